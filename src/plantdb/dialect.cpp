@@ -1,0 +1,121 @@
+#include "plantdb/dialect.h"
+
+#include "core/error.h"
+
+namespace norva::plantdb {
+
+namespace {
+
+// The ERP server's own texts. SetRole is a prefix: a role password cannot travel as a bind
+// parameter there, so the caller appends it as a quoted identifier.
+QString oracleSql(Stmt stmt) {
+    switch (stmt) {
+        case Stmt::SetRole:
+            return QStringLiteral("SET ROLE NORVA_USER IDENTIFIED BY ");
+        case Stmt::SetNlsParameters:
+            return QStringLiteral("BEGIN NORVA.SET_NLS_PARAMETERS; END;");
+        case Stmt::SetEmpresa:
+            return QStringLiteral("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;");
+        case Stmt::GetEmpresa:
+            return QStringLiteral("select NORVA.PKG_NORVA.Get_Empresa EMPRESA from dual");
+        case Stmt::ServerDateTime:
+            return QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL");
+        case Stmt::MensagemErro:
+            return QStringLiteral("select norva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        case Stmt::GravaInconsistencia:
+            return QStringLiteral("BEGIN") +
+                   QStringLiteral("  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+                   QStringLiteral("END;");
+        case Stmt::ZeraInconsistencia:
+            return QStringLiteral("BEGIN") +
+                   QStringLiteral("  NORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+                   QStringLiteral("  DELETE NORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
+                   QStringLiteral("END;");
+        case Stmt::CurrentUser:
+            return QStringLiteral("USER");
+        case Stmt::DeleteClausulaIn:
+            return QStringLiteral("DELETE NORVA.CLAUSULA_IN WHERE CHAVE = :Chave");
+        case Stmt::SelectSessionParams:
+            return QStringLiteral(
+                "select * from norva.norva_session where name like '*BDE*%' order by n_value");
+        case Stmt::DeleteSessionParams:
+            return QStringLiteral("delete norva.norva_session where name like '*BDE*%'");
+    }
+    throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
+}
+
+// The same over the plant files: one statement each (the driver refuses more), session
+// state in the connection's temp schema (session.cpp).
+QString sqliteSql(Stmt stmt) {
+    switch (stmt) {
+        case Stmt::SetRole:
+            // The plant files have no roles: the password is bound and nothing is granted.
+            return QStringLiteral("SELECT :senha AS senha WHERE 0");
+        case Stmt::SetNlsParameters:
+            // Dates travel to the plant files as ISO text; there is nothing to set.
+            return QStringLiteral("SELECT NULL WHERE 0");
+        case Stmt::SetEmpresa:
+            return QStringLiteral("UPDATE temp.norva_sessao SET empresa = :empresa");
+        case Stmt::GetEmpresa:
+            return QStringLiteral(
+                "SELECT (SELECT empresa FROM temp.norva_sessao) AS EMPRESA FROM dual");
+        case Stmt::ServerDateTime:
+            return QStringLiteral("SELECT sysdate() AS \"Data\" FROM dual");
+        case Stmt::MensagemErro:
+            // The first pattern by priority; the raw message when none matches.
+            return QStringLiteral(
+                "SELECT coalesce((SELECT m.mensagem FROM norva.mensagem_erro m "
+                "WHERE :1 LIKE m.padrao ORDER BY m.prioridade, m.rowid LIMIT 1), :1) "
+                "AS mensagem FROM dual");
+        case Stmt::GravaInconsistencia:
+            return QStringLiteral(
+                "INSERT INTO norva_fis.inconsistencia_contabilizacao "
+                "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
+                "FROM norva_fis.inconsistencia_pendente");
+        case Stmt::ZeraInconsistencia:
+            // Two tables emptied together: one statement can only reach them through a
+            // function (session.cpp).
+            return QStringLiteral("SELECT norva_zera_inconsistencia()");
+        case Stmt::CurrentUser:
+            return QStringLiteral("norva_user()");
+        case Stmt::DeleteClausulaIn:
+            return QStringLiteral("DELETE FROM norva.clausula_in WHERE chave = :Chave");
+        // The marker is matched with its letter case, as the ERP server's LIKE does; the
+        // engine's LIKE ignores case.
+        case Stmt::SelectSessionParams:
+            return QStringLiteral(
+                "SELECT * FROM norva.norva_session WHERE substr(name, 1, 5) = '*BDE*' "
+                "ORDER BY n_value");
+        case Stmt::DeleteSessionParams:
+            return QStringLiteral(
+                "DELETE FROM norva.norva_session WHERE substr(name, 1, 5) = '*BDE*'");
+    }
+    throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
+}
+
+}  // namespace
+
+Engine engineOf(NorvaDriverKind kind) {
+    switch (kind) {
+        case NORVA_DRIVER_SQLITE:
+            return Engine::Sqlite;
+        case NORVA_DRIVER_POSTGRES:
+            return Engine::Postgres;
+    }
+    throw core::Error(QStringLiteral("Tipo de banco de dados desconhecido: %1.").arg(int(kind)));
+}
+
+QString dialectSql(Stmt stmt, Engine engine) {
+    switch (engine) {
+        case Engine::Oracle:
+            return oracleSql(stmt);
+        case Engine::Sqlite:
+            return sqliteSql(stmt);
+        case Engine::Postgres:
+            throw core::Error(QStringLiteral("Dialeto PostgreSQL ainda não disponível"));
+    }
+    throw core::Error(QStringLiteral("Dialeto de banco de dados desconhecido."));
+}
+
+}  // namespace norva::plantdb

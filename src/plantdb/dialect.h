@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "norva/host_api.h"
+
+namespace norva::plantdb {
+
+// Statements whose text differs by engine: package calls, PL/SQL blocks, `dual`, SYSDATE.
+// The Oracle form is the ERP's own text; the others are equivalents over the plant database.
+enum class Stmt {
+    SetRole,              // bound :senha (role password)
+    SetNlsParameters,     // no parameters
+    SetEmpresa,           // bound :empresa (float)
+    GetEmpresa,           // one row, column EMPRESA
+    ServerDateTime,       // one row, column "Data" (date and time)
+    MensagemErro,         // bound :1 (raw message); one row, column MENSAGEM
+    GravaInconsistencia,  // records the pending accounting inconsistencies
+    ZeraInconsistencia,   // resets them and empties the inconsistency table
+    CurrentUser,          // expression usable in a select list: the session's user name
+    DeleteClausulaIn,     // bound :Chave
+    SelectSessionParams,  // rows of norva.norva_session named "*BDE*...", by n_value
+    DeleteSessionParams,  // deletes those rows
+};
+
+enum class Engine { Oracle, Sqlite, Postgres };
+
+Engine engineOf(NorvaDriverKind kind);
+QString dialectSql(Stmt stmt, Engine engine);
+
+}  // namespace norva::plantdb

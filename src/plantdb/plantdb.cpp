@@ -1,0 +1,164 @@
+#include "plantdb/plantdb.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/error.h"
+#include "plantdb/internal.h"
+
+namespace norva::plantdb {
+
+namespace {
+
+QString schemaFile(const QString& folder, const QString& schema) {
+    return QDir(folder).filePath(schema + QStringLiteral(".db"));
+}
+
+QString engineMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void attach(sqlite3* db, const QString& path, const QString& schema) {
+    sqlite3_stmt* stmt = nullptr;
+    // The schema name comes from our own list; the path travels bound.
+    const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema).toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray file = path.toUtf8();
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        throw core::Error(QStringLiteral("Não foi possível abrir o arquivo '%1' do banco de "
+                                         "dados da planta: %2")
+                              .arg(path, engineMessage(db)));
+}
+
+}  // namespace
+
+const QStringList& schemaNames() {
+    static const QStringList names = {QStringLiteral("norva"),     QStringLiteral("norva_pcp"),
+                                      QStringLiteral("norva_pec"), QStringLiteral("norva_ven"),
+                                      QStringLiteral("norva_fis"), QStringLiteral("norva_mat"),
+                                      QStringLiteral("norva_fin")};
+    return names;
+}
+
+void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw core::Error(message);
+    }
+}
+
+bool exists(const QString& folder) {
+    for (const QString& schema : schemaNames())
+        if (QFileInfo::exists(schemaFile(folder, schema)))
+            return true;
+    return false;
+}
+
+sqlite3* open(const QString& folder) {
+    for (const QString& schema : schemaNames()) {
+        const QFileInfo info(schemaFile(folder, schema));
+        if (!info.isFile())
+            throw core::Error(
+                QStringLiteral("Arquivo '%1' do banco de dados da planta não encontrado.")
+                    .arg(info.filePath()));
+        if (!info.isReadable())
+            throw core::Error(QStringLiteral("Sem permissão de leitura no arquivo '%1' do banco "
+                                             "de dados da planta.")
+                                  .arg(info.filePath()));
+    }
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const QString message = engineMessage(db);
+        sqlite3_close(db);
+        throw core::Error(message);
+    }
+    try {
+        for (const QString& schema : schemaNames()) {
+            const QString path = schemaFile(folder, schema);
+            attach(db, path, schema);
+            // Attaching is lazy: reading the catalogue tells a non-database file at once.
+            try {
+                exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+            } catch (const core::Error& e) {
+                throw core::Error(
+                    QStringLiteral("O arquivo '%1' não é um banco de dados da planta válido: %2")
+                        .arg(path, e.message()));
+            }
+        }
+        prepareConnection(db);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    return db;
+}
+
+void prepareConnection(sqlite3* db) {
+    registerCompatFunctions(db);
+    prepareSession(db);
+}
+
+void create(const QString& folder, bool force) {
+    if (!force && exists(folder))
+        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
+                              .arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder))
+        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
+                              .arg(QDir::toNativeSeparators(folder)));
+
+    // Each schema is written beside its final name and moved in place only when all are
+    // complete, so a failure leaves any earlier plant untouched.
+    QStringList written;
+    auto cleanup = [&] {
+        for (const QString& path : written)
+            QFile::remove(path);
+    };
+    try {
+        for (const QString& schema : schemaNames()) {
+            const QString temp = schemaFile(folder, schema) + QStringLiteral(".new");
+            QFile::remove(temp);
+            written << temp;
+            QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
+            if (!script.open(QIODevice::ReadOnly))
+                throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
+            sqlite3* db = nullptr;
+            const int rc = sqlite3_open_v2(temp.toUtf8().constData(), &db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            try {
+                if (rc != SQLITE_OK)
+                    throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
+                                          .arg(temp, engineMessage(db)));
+                exec(db, QStringLiteral("BEGIN;") + QString::fromUtf8(script.readAll()) +
+                             QStringLiteral("COMMIT;"));
+            } catch (...) {
+                sqlite3_close(db);
+                throw;
+            }
+            sqlite3_close(db);
+        }
+        for (const QString& schema : schemaNames()) {
+            const QString target = schemaFile(folder, schema);
+            QFile::remove(target);
+            if (!QFile::rename(target + QStringLiteral(".new"), target))
+                throw core::Error(
+                    QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(target));
+        }
+    } catch (...) {
+        cleanup();
+        throw;
+    }
+}
+
+}  // namespace norva::plantdb

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace norva::plantdb {
+
+// The schemas of the plant database, in attach order. Each lives in "<schema>.db".
+const QStringList& schemaNames();
+
+// Opens the plant database in `folder`: every schema file attached under its schema name,
+// compat functions and session state prepared. Raises core::Error naming a schema file that
+// is missing or cannot be opened. Close with sqlite3_close.
+sqlite3* open(const QString& folder);
+
+// Registers the compat functions (decode, nvl, trunc, to_char, date helpers, server clock)
+// and the session objects (dual, session company) on a connection. Idempotent: running it
+// again on a prepared connection keeps the session company.
+void prepareConnection(sqlite3* db);
+
+// Writes an empty plant (every schema file with its tables, views and reference rows) into
+// `folder`, creating the folder. Refuses a folder that already holds a schema file unless
+// `force`, which replaces the files.
+void create(const QString& folder, bool force = false);
+
+// True when `folder` holds at least one schema file.
+bool exists(const QString& folder);
+
+}  // namespace norva::plantdb

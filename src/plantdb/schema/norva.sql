@@ -1,0 +1,58 @@
+-- Shared ERP objects: value lists, host session parameters, permitted companies,
+-- error wordings and the server clock.
+CREATE TABLE clausula_in (
+    chave     INTEGER NOT NULL,
+    numero    NUMERIC,
+    data      DATE,
+    caracter  TEXT
+);
+CREATE INDEX clausula_in_chave ON clausula_in (chave, numero);
+
+CREATE TABLE norva_session (
+    name     TEXT NOT NULL,
+    c_value  TEXT,
+    n_value  NUMERIC
+);
+
+CREATE TABLE empresas_permitidas (
+    codigo_empresa  INTEGER NOT NULL PRIMARY KEY
+);
+
+-- Wordings of raw error messages: the first pattern (LIKE, by prioridade) that matches wins.
+CREATE TABLE mensagem_erro (
+    prioridade  INTEGER NOT NULL,
+    padrao      TEXT NOT NULL,
+    mensagem    TEXT NOT NULL
+);
+
+-- The server clock is the machine's clock plus this offset, in days.
+CREATE TABLE relogio_servidor (
+    deslocamento_dias  REAL NOT NULL DEFAULT 0
+);
+INSERT INTO relogio_servidor (deslocamento_dias) VALUES (0);
+
+-- Reference wordings for the common engine errors (this engine's and the ERP server's
+-- codes). The raw message stays available to support; the user reads these.
+INSERT INTO mensagem_erro (prioridade, padrao, mensagem) VALUES
+    (10, '%UNIQUE constraint failed%',
+         'Registro duplicado: já existe um registro com esta chave.'),
+    (10, '%ORA-00001%', 'Registro duplicado: já existe um registro com esta chave.'),
+    (20, '%NOT NULL constraint failed%', 'Um campo obrigatório não foi preenchido.'),
+    (20, '%ORA-01400%', 'Um campo obrigatório não foi preenchido.'),
+    (30, '%FOREIGN KEY constraint failed%',
+         'Operação não permitida: o registro está relacionado a outros dados.'),
+    (30, '%ORA-02291%', 'O registro relacionado não foi encontrado.'),
+    (30, '%ORA-02292%', 'O registro possui dependentes e não pode ser excluído.'),
+    (40, '%CHECK constraint failed%', 'Valor não permitido para um dos campos.'),
+    (50, '%no such table%', 'Tabela ou visão inexistente no banco de dados.'),
+    (50, '%ORA-00942%', 'Tabela ou visão inexistente no banco de dados.'),
+    (55, '%no such column%', 'Coluna inexistente no banco de dados.'),
+    (55, '%ORA-00904%', 'Coluna inexistente no banco de dados.'),
+    (60, '%syntax error%', 'Erro de sintaxe no comando enviado ao banco de dados.'),
+    (70, '%database is locked%',
+         'O banco de dados está ocupado por outro processo. Tente novamente em instantes.'),
+    (70, '%ORA-00054%',
+         'O registro está em uso por outro usuário. Tente novamente em instantes.'),
+    (80, '%readonly database%', 'Sem permissão para gravar no banco de dados.'),
+    (90, '%not a database%', 'O arquivo não é um banco de dados válido.'),
+    (90, '%disk image is malformed%', 'O banco de dados está danificado.');

@@ -1,0 +1,4 @@
+CREATE TABLE cliente (
+    codigo_cliente  INTEGER NOT NULL PRIMARY KEY,
+    razao_social    TEXT
+);
