@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "db/value.h"
+#include "norva/host_api.h"
+
+namespace norva::db {
+
+// What a statement gave back: the whole result, read into memory, or a change count.
+struct Result {
+    QStringList columns;
+    std::vector<Type> columnTypes;  // type of each column as the engine declares it
+    std::vector<Value> cells;       // row-major, columns.size() cells per row
+    qsizetype rowCount = 0;
+    std::int64_t changes = 0;  // rows changed by a data-changing statement
+};
+
+// One open engine connection. Drivers implement it.
+class Connection {
+  public:
+    virtual ~Connection() = default;
+    virtual NorvaDriverKind kind() const = 0;
+    // Placeholder text for the n-th (1-based) distinct parameter: "?n" or "$n".
+    virtual QString placeholder(int n) const = 0;
+    // Runs a statement whose parameters are already placeholders; args[i] binds
+    // placeholder i+1. Raises DbError with the engine's own message.
+    virtual Result execute(const QString& sql, const std::vector<Value>& args) = 0;
+    // The handle that describes this connection (kept alive with it).
+    virtual NorvaDbHandle* handle() = 0;
+};
+
+// Session token of this process's default database session. Handles carry the token of the
+// session that made them. Every copy of this layer in one process (the host's and the
+// library's) gives the same token: it derives from the process, not from an address.
+std::uint64_t currentSession();
+
+// Makes a handle for an open native connection; the caller keeps both and frees the handle
+// with releaseHandle. The native connection is not owned by the handle.
+NorvaDbHandle* makeHandle(NorvaDriverKind kind, void* native);
+void releaseHandle(NorvaDbHandle* handle);
+
+// Wraps a host handle without owning the native connection. A null handle, a handle the
+// layer did not make (wrong magic, unknown driver, no native connection) or one of another
+// session raises "Database handle owned by a different session". A SQLite connection gets the
+// plant database's compat functions; PostgreSQL raises "Driver not available" for now.
+std::unique_ptr<Connection> adoptHandle(NorvaDbHandle* handle);
+
+}  // namespace norva::db

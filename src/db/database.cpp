@@ -1,0 +1,134 @@
+#include "db/database.h"
+
+#include <algorithm>
+
+#include "core/error.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/sqlite_driver.h"
+#include "plantdb/plantdb.h"
+
+namespace norva::db {
+
+namespace {
+
+// Live databases in order of creation; lookups prefer the newest of an alias.
+std::vector<Database*>& registry() {
+    static std::vector<Database*> databases;
+    return databases;
+}
+
+std::unique_ptr<Connection> openPlantFolder(const Database& database) {
+    const QString folder = database.paramValue(QStringLiteral("SERVER NAME"));
+    if (folder.trimmed().isEmpty())
+        throw DbError(QStringLiteral("O parâmetro SERVER NAME do banco de dados '%1' não foi "
+                                     "informado.")
+                          .arg(database.databaseName()));
+    sqlite3* db = nullptr;
+    try {
+        db = plantdb::open(folder);
+    } catch (const DbError&) {
+        throw;
+    } catch (const core::Error& e) {
+        throw DbError(e.message());
+    }
+    return wrapSqlite(db, true);
+}
+
+}  // namespace
+
+Database::Database(const QString& databaseName) : name_(databaseName) {
+    registry().push_back(this);
+}
+
+Database::~Database() {
+    close();
+    auto& all = registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // Queries outlive their database only as unbound ones.
+    const std::vector<Query*> queries = std::move(queries_);
+    queries_.clear();
+    for (Query* query : queries)
+        query->detachDatabase();
+}
+
+Database* Database::find(const QString& databaseName) {
+    const auto& all = registry();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->name_.compare(databaseName, Qt::CaseInsensitive) == 0)
+            return *it;
+    return nullptr;
+}
+
+void Database::setParams(const QStringList& lines) {
+    if (connected())
+        throw DbError(QStringLiteral("Cannot perform this operation on a connected database"));
+    params_ = lines;
+}
+
+QString Database::paramValue(const QString& name) const {
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+bool Database::hasParam(const QString& name) const {
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Database::setConnector(Connector connector) {
+    connector_ = std::move(connector);
+}
+
+void Database::connect() {
+    if (connected())
+        return;
+    std::unique_ptr<Connection> connection =
+        connector_ ? connector_(*this) : openPlantFolder(*this);
+    if (!connection)
+        throw DbError(
+            QStringLiteral("Não foi possível conectar ao banco de dados '%1'.").arg(name_));
+    connection_ = std::move(connection);
+    adopted_ = false;
+    // A failing hook leaves the connection open, as the hook may have done part of its work.
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::adopt(NorvaDbHandle* handle) {
+    close();
+    connection_ = adoptHandle(handle);
+    adopted_ = true;
+}
+
+void Database::close() {
+    for (Query* query : queries_)
+        query->close();
+    // An adopted connection's wrapper only forgets the host's connection.
+    connection_.reset();
+    adopted_ = false;
+}
+
+Connection& Database::connection() {
+    connect();
+    return *connection_;
+}
+
+void Database::attach(Query* query) {
+    if (std::find(queries_.begin(), queries_.end(), query) == queries_.end())
+        queries_.push_back(query);
+}
+
+void Database::detach(Query* query) {
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+}
+
+}  // namespace norva::db

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/connection.h"
+
+namespace norva::db {
+
+class Query;
+
+// A named database (the alias every query names, such as "Data_Base", matched without regard
+// to case). Holds a list of name=value parameters and one connection: its own, opened by
+// connect() and closed by close(), or a host connection adopted without owning it.
+class Database {
+  public:
+    explicit Database(const QString& databaseName = QStringLiteral("Data_Base"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The registered database of that alias (the newest when several share it), or nullptr.
+    static Database* find(const QString& databaseName);
+
+    const QString& databaseName() const { return name_; }
+
+    const QStringList& params() const { return params_; }
+    // Refused while connected: a connected database's parameter list cannot change.
+    void setParams(const QStringList& lines);
+    // Value of the first line whose name matches without regard to case; empty when none.
+    QString paramValue(const QString& name) const;
+    bool hasParam(const QString& name) const;
+
+    // How connect() opens a connection of its own. The default opens the plant database
+    // folder named by the parameter "SERVER NAME".
+    using Connector = std::function<std::unique_ptr<Connection>(const Database&)>;
+    void setConnector(Connector connector);
+    // Runs right after connect() has opened a connection of its own (never on adoption).
+    std::function<void(Database&)> afterConnect;
+
+    void connect();                     // no-op when connected
+    void adopt(NorvaDbHandle* handle);  // closes first; never runs afterConnect
+    void close();                       // closes every attached query, then the connection
+    bool connected() const { return connection_ != nullptr; }
+    bool adopted() const { return connected() && adopted_; }
+
+    // The open connection, connecting first when needed (as opening a query does).
+    Connection& connection();
+
+    // Queries bound to this database, closed by close().
+    void attach(Query* query);
+    void detach(Query* query);
+
+  private:
+    QString name_;
+    QStringList params_;
+    Connector connector_;
+    std::unique_ptr<Connection> connection_;
+    bool adopted_ = false;
+    std::vector<Query*> queries_;
+};
+
+}  // namespace norva::db

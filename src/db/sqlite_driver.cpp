@@ -1,0 +1,376 @@
+#include "db/sqlite_driver.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <optional>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include "db/errors.h"
+
+namespace norva::db {
+
+namespace {
+
+// How the cells of a column are read, from the column's declared type.
+enum class ColumnKind { Date, Text, Boolean, Storage };
+
+struct ColumnInfo {
+    ColumnKind kind = ColumnKind::Storage;
+    Type type = Type::Null;  // declared type; Null for an expression column
+};
+
+ColumnInfo columnInfo(const char* declared) {
+    if (!declared || !*declared)
+        return {};
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.startsWith("DATE") || t.startsWith("TIMESTAMP"))  // DATE, DATETIME, TIMESTAMP
+        return {ColumnKind::Date, Type::DateTime};
+    if (t.startsWith("BOOL"))
+        return {ColumnKind::Boolean, Type::Boolean};
+    if (t.contains("INT"))
+        return {ColumnKind::Storage, Type::Integer};
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return {ColumnKind::Text, Type::Text};
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB") || t.contains("NUM") ||
+        t.contains("DEC"))
+        return {ColumnKind::Storage, Type::Double};
+    return {};
+}
+
+int digitsAt(const unsigned char* s, int pos, int count) {
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const unsigned char c = s[pos + k];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
+        return 29;
+    return days[month - 1];
+}
+
+// 'YYYY-MM-DD', then optionally ' HH:MM' or 'THH:MM', ':SS', '.fff'. Hand-written: this runs
+// once per date cell of every result.
+std::optional<core::DateTime> parseIso(const unsigned char* s, int n) {
+    if (n < 10 || s[4] != '-' || s[7] != '-')
+        return std::nullopt;
+    const int year = digitsAt(s, 0, 4), month = digitsAt(s, 5, 2), day = digitsAt(s, 8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (n > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || n < 16 || s[13] != ':')
+            return std::nullopt;
+        hour = digitsAt(s, 11, 2);
+        minute = digitsAt(s, 14, 2);
+        if (n > 16) {
+            if (s[16] != ':' || n < 19)
+                return std::nullopt;
+            second = digitsAt(s, 17, 2);
+            if (n > 19) {
+                if (s[19] != '.' || n == 20)
+                    return std::nullopt;
+                int scale = 100;
+                for (int k = 20; k < n; ++k) {
+                    if (s[k] < '0' || s[k] > '9')
+                        return std::nullopt;
+                    msec += (s[k] - '0') * scale;
+                    scale /= 10;
+                }
+            }
+        }
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return std::nullopt;
+    }
+    return core::DateTime::fromDate(year, month, day, hour, minute, second, msec);
+}
+
+// Cells are read through sqlite3_value: the sqlite3_column_* calls each take the
+// connection's mutex, which costs more than the read itself. The values are used on this
+// thread only, while the connection's mutex is held (see execute).
+QString valueText(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+// A cell by its storage class. Blobs have no value type of their own: read as UTF-8 text.
+Value storageValue(sqlite3_value* v, int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return Value(std::int64_t(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return Value(valueText(v));
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_value_blob(v));
+            return Value(QString::fromUtf8(blob, sqlite3_value_bytes(v)));
+        }
+        default:
+            return Value();
+    }
+}
+
+Value cellValue(sqlite3_value* v, ColumnKind kind) {
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL)
+        return Value();
+    switch (kind) {
+        case ColumnKind::Date:
+            if (storage == SQLITE_TEXT) {
+                const unsigned char* text = sqlite3_value_text(v);
+                const int bytes = sqlite3_value_bytes(v);
+                if (const auto date = parseIso(text, bytes))
+                    return Value(*date);
+                // Not a date after all: keep what the database holds.
+                return Value(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes));
+            }
+            break;
+        case ColumnKind::Text:
+            return Value(valueText(v));
+        case ColumnKind::Boolean:
+            if (storage == SQLITE_INTEGER)
+                return Value(sqlite3_value_int64(v) != 0);
+            break;
+        case ColumnKind::Storage:
+            break;
+    }
+    return storageValue(v, storage);
+}
+
+// A large result runs to tens of megabytes, and touching each fresh 4 KiB page costs a fault
+// that outweighs reading the row. Transparent huge pages cut those faults 512-fold.
+void adviseHugePages(void* data, size_t bytes) {
+#ifdef __linux__
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(huge - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+// Grows the cell buffer geometrically, advising the new buffer before anything touches it.
+void reserveCells(std::vector<Value>& cells, size_t needed) {
+    if (needed <= cells.capacity())
+        return;
+    std::vector<Value> bigger;
+    bigger.reserve(std::max(needed, cells.capacity() * 2));
+    adviseHugePages(bigger.data(), bigger.capacity() * sizeof(Value));
+    bigger.insert(bigger.end(), std::make_move_iterator(cells.begin()),
+                  std::make_move_iterator(cells.end()));
+    cells.swap(bigger);
+}
+
+class MutexLock {
+  public:
+    explicit MutexLock(sqlite3_mutex* mutex) : mutex_(mutex) { sqlite3_mutex_enter(mutex_); }
+    ~MutexLock() { sqlite3_mutex_leave(mutex_); }
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+
+  private:
+    sqlite3_mutex* mutex_;
+};
+
+// Leaves a statement reusable and lock-free whatever happens while it runs.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
+    ~ResetOnExit() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    sqlite3_stmt* st_;
+};
+
+class SqliteConnection final : public Connection {
+  public:
+    SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {
+        handle_.magic = NORVA_DB_HANDLE_MAGIC;
+        handle_.driver = NORVA_DRIVER_SQLITE;
+        handle_.session = currentSession();
+        handle_.native = db;
+    }
+
+    ~SqliteConnection() override {
+        // Finalised even when not owned: a statement left behind would keep the owner
+        // from closing its connection.
+        clearCache();
+        if (owned_)
+            sqlite3_close_v2(db_);
+    }
+
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    NorvaDriverKind kind() const override { return NORVA_DRIVER_SQLITE; }
+    QString placeholder(int n) const override { return QLatin1Char('?') + QString::number(n); }
+    NorvaDbHandle* handle() override { return &handle_; }
+
+    Result execute(const QString& sql, const std::vector<Value>& args) override;
+
+  private:
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        qsizetype rowHint = 0;  // rows of the last run, to size the next one
+    };
+    static constexpr qsizetype kMaxCached = 64;
+
+    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    Cached& statement(const QString& sql);
+    void bind(sqlite3_stmt* st, const std::vector<Value>& args);
+    void clearCache() {
+        for (const Cached& c : std::as_const(cache_))
+            sqlite3_finalize(c.stmt);
+        cache_.clear();
+    }
+
+    sqlite3* db_;
+    bool owned_;
+    NorvaDbHandle handle_{};
+    QHash<QString, Cached> cache_;
+};
+
+SqliteConnection::Cached& SqliteConnection::statement(const QString& sql) {
+    const auto found = cache_.find(sql);
+    if (found != cache_.end())
+        return *found;
+
+    const QByteArray utf8 = sql.toUtf8();
+    const char* end = utf8.constData() + utf8.size();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        fail();
+    // A second statement would be silently ignored by the engine: refuse the text instead.
+    while (tail && tail < end) {
+        sqlite3_stmt* extra = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, tail, int(end - tail), &extra, &tail);
+        sqlite3_finalize(extra);
+        if (rc != SQLITE_OK || extra) {
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK)
+                fail();
+            throw DbError(QStringLiteral("O comando contém mais de uma instrução SQL."));
+        }
+    }
+    if (cache_.size() >= kMaxCached)
+        clearCache();
+    return *cache_.insert(sql, Cached{stmt, 0});
+}
+
+void SqliteConnection::bind(sqlite3_stmt* st, const std::vector<Value>& args) {
+    const int count = std::min(sqlite3_bind_parameter_count(st), int(args.size()));
+    for (int i = 0; i < count; ++i) {
+        const Value& v = args[size_t(i)];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+            case Type::Null:
+                rc = sqlite3_bind_null(st, i + 1);
+                break;
+            case Type::Integer:
+                rc = sqlite3_bind_int64(st, i + 1, v.toInt());
+                break;
+            case Type::Double:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case Type::Boolean:
+                rc = sqlite3_bind_int(st, i + 1, v.toBool() ? 1 : 0);
+                break;
+            case Type::Text:
+            case Type::DateTime: {
+                const QString text = v.type() == Type::Text ? v.toString() : v.toDateTime().toIso();
+                rc = sqlite3_bind_text16(st, i + 1, text.utf16(), int(text.size() * 2),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+}
+
+Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    Result result;
+    Cached& cached = statement(sql);
+    sqlite3_stmt* st = cached.stmt;
+    if (!st)  // only whitespace or comments
+        return result;
+    ResetOnExit reset(st);
+    bind(st, args);
+
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
+    const int columns = sqlite3_column_count(st);
+    std::vector<ColumnInfo> info(static_cast<size_t>(columns));
+    result.columns.reserve(columns);
+    result.columnTypes.reserve(size_t(columns));
+    for (int i = 0; i < columns; ++i) {
+        result.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        info[size_t(i)] = columnInfo(sqlite3_column_decltype(st, i));
+        result.columnTypes.push_back(info[size_t(i)].type);
+    }
+    const size_t rowCells = size_t(columns);
+    reserveCells(result.cells, size_t(std::max<qsizetype>(cached.rowHint, 16)) * rowCells);
+
+    int rc;
+    {
+        // Held across the whole read: the engine's own calls then re-enter it cheaply, and
+        // the cell values read below stay consistent.
+        MutexLock lock(sqlite3_db_mutex(db_));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            reserveCells(result.cells, result.cells.size() + rowCells);
+            for (int i = 0; i < columns; ++i)
+                result.cells.push_back(
+                    cellValue(sqlite3_column_value(st, i), info[size_t(i)].kind));
+            ++result.rowCount;
+        }
+        if (rc != SQLITE_DONE)
+            fail();
+    }
+    cached.rowHint = result.rowCount;
+
+    // Expression columns declare nothing: take the class of their first value.
+    for (int i = 0; i < columns; ++i) {
+        if (info[size_t(i)].type != Type::Null)
+            continue;
+        for (qsizetype row = 0; row < result.rowCount; ++row) {
+            const Value& v = result.cells[size_t(row * columns + i)];
+            if (!v.isNull()) {
+                result.columnTypes[size_t(i)] = v.type();
+                break;
+            }
+        }
+    }
+    // sqlite3_changes64 keeps the count of the last data change, so a statement that
+    // changed nothing (DDL, a select) reports 0 rather than a stale count.
+    if (sqlite3_total_changes64(db_) != changesBefore)
+        result.changes = sqlite3_changes64(db_);
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> wrapSqlite(sqlite3* db, bool owned) {
+    return std::make_unique<SqliteConnection>(db, owned);
+}
+
+}  // namespace norva::db

@@ -1,0 +1,283 @@
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/sqlite_driver.h"
+#include "db_test_support.h"
+#include "plantdb/plantdb.h"
+
+using norva::db::Database;
+using norva::db::Query;
+using norva::db::Value;
+
+namespace {
+
+const QString kForeign = QStringLiteral("Database handle owned by a different session");
+
+// A connector that opens a fresh in-memory database of the layer's own.
+Database::Connector memoryConnector(QStringList* events = nullptr) {
+    return [events](const Database&) {
+        if (events)
+            *events << QStringLiteral("connector");
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        return norva::db::wrapSqlite(db, true);
+    };
+}
+
+// A host connection: opened and closed by the test, lent through a handle.
+struct HostConnection {
+    sqlite3* db = nullptr;
+    NorvaDbHandle* handle = nullptr;
+    HostConnection() {
+        sqlite3_open(":memory:", &db);
+        rawExec(db,
+                "create table corte (id integer, nome text);"
+                "insert into corte values (1, 'Acém'), (2, 'Paleta');");
+        handle = norva::db::makeHandle(NORVA_DRIVER_SQLITE, db);
+    }
+    ~HostConnection() {
+        norva::db::releaseHandle(handle);
+        sqlite3_close(db);
+    }
+};
+
+}  // namespace
+
+class TstDatabase : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void findsByAliasWithoutRegardToCase();
+    void params();
+    void setParamsRefusedWhileConnected();
+    void connectRunsConnectorThenHook();
+    void failingHookLeavesConnectionOpen();
+    void defaultConnectorOpensPlantFolder();
+    void defaultConnectorFailures();
+    void adoptionLeavesHostConnectionOpen();
+    void refusesForeignHandles_data();
+    void refusesForeignHandles();
+    void postgresNotYetAvailable();
+    void closeClosesAttachedQueries();
+    void destroyedDatabaseReleasesQueries();
+};
+
+void TstDatabase::findsByAliasWithoutRegardToCase() {
+    QCOMPARE(Database::find(QStringLiteral("Data_Base")), nullptr);
+    Database first;
+    QCOMPARE(Database::find(QStringLiteral("data_base")), &first);
+    {
+        Database second(QStringLiteral("DATA_BASE"));
+        QCOMPARE(Database::find(QStringLiteral("Data_Base")), &second);
+    }
+    QCOMPARE(Database::find(QStringLiteral("DATA_base")), &first);
+    QCOMPARE(Database::find(QStringLiteral("Outra")), nullptr);
+}
+
+void TstDatabase::params() {
+    Database db;
+    db.setParams({QStringLiteral("SERVER NAME=/dados/planta"), QStringLiteral("USER NAME=norva"),
+                  QStringLiteral("EXTRA=a=b")});
+    QCOMPARE(db.paramValue(QStringLiteral("server name")), QStringLiteral("/dados/planta"));
+    QCOMPARE(db.paramValue(QStringLiteral("Extra")), QStringLiteral("a=b"));
+    QVERIFY(db.hasParam(QStringLiteral("user NAME")));
+    QVERIFY(!db.hasParam(QStringLiteral("PASSWORD")));
+    QVERIFY(db.paramValue(QStringLiteral("PASSWORD")).isEmpty());
+}
+
+void TstDatabase::setParamsRefusedWhileConnected() {
+    Database db;
+    db.setConnector(memoryConnector());
+    db.setParams({QStringLiteral("LANGUAGE=1")});
+    db.connect();
+    QCOMPARE(dbErrorOf([&] { db.setParams({QStringLiteral("LANGUAGE=2")}); }),
+             QStringLiteral("Cannot perform this operation on a connected database"));
+    QCOMPARE(db.params(), QStringList{QStringLiteral("LANGUAGE=1")});
+    db.close();
+    db.setParams({QStringLiteral("LANGUAGE=2")});
+    QCOMPARE(db.paramValue(QStringLiteral("LANGUAGE")), QStringLiteral("2"));
+}
+
+void TstDatabase::connectRunsConnectorThenHook() {
+    QStringList events;
+    Database db;
+    db.setConnector(memoryConnector(&events));
+    db.afterConnect = [&](Database& self) {
+        events << QStringLiteral("afterConnect connected=%1").arg(self.connected());
+        Query q;  // the hook may already use the connection
+        q.setSql(QStringLiteral("create table sessao (empresa integer)"));
+        q.execSQL();
+    };
+    // Opening a query connects on demand.
+    Query q;
+    q.setSql(QStringLiteral("select count(*) from sessao"));
+    q.open();
+    QCOMPARE(events, (QStringList{"connector", "afterConnect connected=1"}));
+    QVERIFY(db.connected() && !db.adopted());
+
+    db.connect();  // already connected: nothing runs
+    QCOMPARE(events.size(), 2);
+    db.close();
+    QVERIFY(!db.connected());
+    db.connection();
+    QCOMPARE(events.size(), 4);
+}
+
+void TstDatabase::failingHookLeavesConnectionOpen() {
+    Database db;
+    db.setConnector(memoryConnector());
+    db.afterConnect = [](Database&) {
+        throw norva::db::DbError(QStringLiteral("Empresa padrão inválida."));
+    };
+    QCOMPARE(dbErrorOf([&] { db.connect(); }), QStringLiteral("Empresa padrão inválida."));
+    QVERIFY(db.connected());
+    Query q;
+    q.setSql(QStringLiteral("select 1"));
+    q.open();
+    QCOMPARE(q.field(0), Value(1));
+}
+
+void TstDatabase::defaultConnectorOpensPlantFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    norva::plantdb::create(dir.path());
+    Database db;
+    db.setParams({QStringLiteral("SERVER NAME=") + dir.path()});
+    db.connect();
+    QVERIFY(db.connected() && !db.adopted());
+    Query q;
+    q.setSql(QStringLiteral("select count(*) from norva_pcp.sqlite_master"));
+    q.open();
+    QVERIFY(q.field(0).toInt() > 0);
+}
+
+void TstDatabase::defaultConnectorFailures() {
+    Database db;
+    QCOMPARE(dbErrorOf([&] { db.connect(); }),
+             QStringLiteral("O parâmetro SERVER NAME do banco de dados 'Data_Base' não foi "
+                            "informado."));
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nada"));
+    db.setParams({QStringLiteral("SERVER NAME=") + missing});
+    const QString message = dbErrorOf([&] { db.connect(); });
+    QVERIFY2(message.contains(missing), qPrintable(message));
+    QVERIFY(!db.connected());
+}
+
+void TstDatabase::adoptionLeavesHostConnectionOpen() {
+    HostConnection host;
+    Database db;
+    bool hookRan = false;
+    db.afterConnect = [&](Database&) { hookRan = true; };
+    db.adopt(host.handle);
+    QVERIFY(db.adopted());
+    QVERIFY(!hookRan);
+    QCOMPARE(db.connection().kind(), NORVA_DRIVER_SQLITE);
+
+    Query q;
+    q.setSql(QStringLiteral("select nome, nvl(null, 7) as sete from corte where id = :id"));
+    q.setParam(QStringLiteral("id"), 1);
+    q.open();
+    QCOMPARE(q.field(0), Value("Acém"));
+    QCOMPARE(q.field(1), Value(7));  // compat functions were registered on the host's connection
+
+    db.close();
+    QVERIFY(!db.connected());
+    // The host's connection is open and usable, and holds nothing of the layer.
+    rawExec(host.db, "insert into corte values (3, 'Músculo')");
+    QCOMPARE(rawScalar(host.db, "select count(*) from corte"), QStringLiteral("3"));
+    sqlite3_stmt* leftover = sqlite3_next_stmt(host.db, nullptr);
+    QCOMPARE(leftover, nullptr);
+
+    // Adopting again replaces whatever was open; a destroyed database forgets it too.
+    db.setConnector(memoryConnector());
+    db.connect();
+    db.adopt(host.handle);
+    QVERIFY(db.adopted());
+}
+
+void TstDatabase::refusesForeignHandles_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("null handle") << 0;
+    QTest::newRow("wrong magic") << 1;
+    QTest::newRow("other session") << 2;
+    QTest::newRow("unknown driver") << 3;
+    QTest::newRow("null native") << 4;
+}
+
+void TstDatabase::refusesForeignHandles() {
+    QFETCH(int, fault);
+    HostConnection host;
+    NorvaDbHandle forged = *host.handle;
+    switch (fault) {
+        case 1:
+            forged.magic ^= 1;
+            break;
+        case 2:
+            forged.session += 1;
+            break;
+        case 3:
+            forged.driver = 9;
+            break;
+        case 4:
+            forged.native = nullptr;
+            break;
+    }
+    Database db;
+    db.setConnector(memoryConnector());
+    db.connect();
+    QCOMPARE(dbErrorOf([&] { db.adopt(fault == 0 ? nullptr : &forged); }), kForeign);
+    QVERIFY(!db.connected());
+    QCOMPARE(sqlite3_next_stmt(host.db, nullptr), nullptr);
+}
+
+void TstDatabase::postgresNotYetAvailable() {
+    int dummy = 0;
+    NorvaDbHandle* handle = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, &dummy);
+    Database db;
+    QCOMPARE(dbErrorOf([&] { db.adopt(handle); }), QStringLiteral("Driver not available"));
+    QVERIFY(!db.connected());
+    norva::db::releaseHandle(handle);
+}
+
+void TstDatabase::closeClosesAttachedQueries() {
+    Database db;
+    db.setConnector(memoryConnector());
+    Query a, b;
+    a.setSql(QStringLiteral("select :x as x"));
+    a.setParam(QStringLiteral("x"), 4);
+    a.open();
+    b.setSql(QStringLiteral("select 2"));
+    b.open();
+    db.close();
+    QVERIFY(!a.active() && !b.active());
+    QCOMPARE(a.param(QStringLiteral("x")), Value(4));
+    QCOMPARE(a.sqlText(), QStringLiteral("select :x as x"));
+    a.open();
+    QCOMPARE(a.field(0), Value(4));
+}
+
+void TstDatabase::destroyedDatabaseReleasesQueries() {
+    Query q;
+    q.setSql(QStringLiteral("select 1"));
+    {
+        Database db;
+        db.setConnector(memoryConnector());
+        q.open();
+        QCOMPARE(q.database(), &db);
+    }
+    QVERIFY(!q.active());
+    QCOMPARE(q.database(), nullptr);
+    QCOMPARE(dbErrorOf([&] { q.open(); }),
+             QStringLiteral("Banco de dados 'Data_Base' não encontrado."));
+    Database again;
+    again.setConnector(memoryConnector());
+    q.open();
+    QCOMPARE(q.database(), &again);
+}
+
+QTEST_GUILESS_MAIN(TstDatabase)
+#include "tst_database.moc"

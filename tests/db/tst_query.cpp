@@ -1,0 +1,373 @@
+#include <QtTest>
+#include <memory>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/sqlite_driver.h"
+#include "db_test_support.h"
+
+using norva::core::DateTime;
+using norva::db::Database;
+using norva::db::Query;
+using norva::db::Type;
+using norva::db::Value;
+
+Q_DECLARE_METATYPE(norva::db::Value)
+
+// Every test runs on a fresh in-memory database, lent to the layer through a connector
+// that does not own it, so the test can look at the rows behind the layer's back.
+class TstQuery : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void bindsByNameWithoutRegardToCase();
+    void sameNameTakesOneValue();
+    void unknownAndUnboundParameters();
+    void setSqlKeepsValuesOfRemainingNames();
+    void cursorWalk();
+    void emptyAndClosedResults();
+    void fieldsByNameAndPosition();
+    void cachedEditsAreNotWrittenBack();
+    void readsDeclaredTypes();
+    void bindsByType_data();
+    void bindsByType();
+    void engineErrors_data();
+    void engineErrors();
+    void execSqlCountsRows();
+    void openOnStatementWithoutRows();
+    void resolvesDatabaseByAlias();
+
+  private:
+    sqlite3* raw_ = nullptr;
+    std::unique_ptr<Database> database_;
+};
+
+void TstQuery::init() {
+    QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
+    rawExec(raw_,
+            "create table produto (id integer primary key, nome varchar(40), peso numeric,"
+            "  validade date, criado timestamp, ativo boolean, obs text);"
+            "insert into produto values (1, 'Picanha', 1.5, '2026-03-15', '2026-03-15 10:20:30',"
+            "  1, 'a');"
+            "insert into produto values (2, 'Alcatra', 2, '2026-03-16', null, 0, null);"
+            "insert into produto values (3, 'Fraldinha', null, 'não é data',"
+            "  '2026-03-17 00:00:00', 1, 12);"
+            "create table registro (v);");
+    database_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
+    sqlite3* raw = raw_;
+    database_->setConnector([raw](const Database&) { return norva::db::wrapSqlite(raw, false); });
+}
+
+void TstQuery::cleanup() {
+    database_.reset();
+    // Closing succeeds only when the layer left no statement behind.
+    QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
+    raw_ = nullptr;
+}
+
+void TstQuery::bindsByNameWithoutRegardToCase() {
+    Query q;
+    q.setSql(
+        QStringList{"select nome from produto", "where id = :Id or nome = :NOME", "order by id"});
+    QCOMPARE(q.paramNames(), (QStringList{"id", "nome"}));
+    q.setParam(QStringLiteral("ID"), 2);
+    q.setParam(QStringLiteral("nome"), QStringLiteral("Picanha"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.field(0), Value("Picanha"));
+    q.next();
+    QCOMPARE(q.field(0), Value("Alcatra"));
+
+    // The same statement again with other values.
+    q.close();
+    q.setParam(QStringLiteral("iD"), 3);
+    q.setParam(QStringLiteral("Nome"), QStringLiteral("nada"));
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.field(0), Value("Fraldinha"));
+}
+
+void TstQuery::sameNameTakesOneValue() {
+    Query q;
+    q.setSql(QStringLiteral("select :v + 1 as a, :V * 2 as b, :v as c"));
+    QCOMPARE(q.paramNames(), QStringList{"v"});
+    q.setParam(QStringLiteral("v"), 5);
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("a")), Value(6));
+    QCOMPARE(q.fieldByName(QStringLiteral("b")), Value(10));
+    QCOMPARE(q.fieldByName(QStringLiteral("c")), Value(5));
+}
+
+void TstQuery::unknownAndUnboundParameters() {
+    Query q;
+    q.setSql(QStringLiteral("select :x is null as vazio, :y as y"));
+    QCOMPARE(dbErrorOf([&] { q.setParam(QStringLiteral("Zzz"), 1); }),
+             QStringLiteral("Parameter 'Zzz' not found"));
+    QCOMPARE(dbErrorOf([&] { q.param(QStringLiteral("zzz")); }),
+             QStringLiteral("Parameter 'zzz' not found"));
+    q.setParam(QStringLiteral("y"), 1);
+    q.open();
+    QCOMPARE(q.field(0), Value(1));
+    QVERIFY(q.hasParam(QStringLiteral("X")));
+    QVERIFY(!q.hasParam(QStringLiteral("z")));
+}
+
+void TstQuery::setSqlKeepsValuesOfRemainingNames() {
+    Query q;
+    q.setSql(QStringLiteral("select :a, :b"));
+    q.setParam(QStringLiteral("a"), 1);
+    q.setParam(QStringLiteral("b"), QStringLiteral("dois"));
+    q.open();
+    q.setSql(QStringLiteral("select :B as b, :c as c"));
+    QVERIFY(!q.active());
+    QCOMPARE(q.paramNames(), (QStringList{"b", "c"}));
+    QCOMPARE(q.param(QStringLiteral("b")), Value("dois"));
+    QVERIFY(q.param(QStringLiteral("c")).isNull());
+    QVERIFY(!q.hasParam(QStringLiteral("a")));
+
+    // Lines added one by one keep what was bound between them.
+    q.clearSql();
+    q.addLine(QStringLiteral("select :b as b"));
+    q.setParam(QStringLiteral("b"), 7);
+    q.addLine(QStringLiteral(", :b + 1 as c"));
+    q.open();
+    QCOMPARE(q.sqlText(), QStringLiteral("select :b as b\n, :b + 1 as c"));
+    QCOMPARE(q.field(1), Value(8));
+}
+
+void TstQuery::cursorWalk() {
+    Query q;
+    q.setSql(QStringLiteral("select id from produto order by id"));
+    q.open();
+    QVERIFY(q.active());
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(q.recNo(), 0);
+    QVERIFY(q.bof());
+    QVERIFY(!q.eof());
+
+    QList<qint64> ids;
+    for (q.first(); !q.eof(); q.next())
+        ids << q.field(0).toInt();
+    QCOMPARE(ids, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(q.recNo(), 2);  // stays on the last row
+
+    q.prior();
+    QCOMPARE(q.recNo(), 1);
+    QVERIFY(!q.eof() && !q.bof());
+    q.prior();
+    q.prior();
+    QCOMPARE(q.recNo(), 0);
+    QVERIFY(q.bof());
+
+    q.last();
+    QCOMPARE(q.field(0), Value(3));
+    QVERIFY(q.eof());
+    q.setRecNo(1);
+    QCOMPARE(q.field(0), Value(2));
+    QVERIFY(!q.eof() && !q.bof());
+    QCOMPARE(dbErrorOf([&] { q.setRecNo(3); }), QStringLiteral("Record index 3 out of range"));
+    QCOMPARE(q.recNo(), 1);
+}
+
+void TstQuery::emptyAndClosedResults() {
+    Query q;
+    q.setSql(QStringLiteral("select id, nome from produto where id < 0"));
+    q.open();
+    QVERIFY(q.active());
+    QVERIFY(q.isEmpty());
+    QVERIFY(q.eof() && q.bof());
+    QCOMPARE(q.fieldCount(), 2);
+    QVERIFY(q.fieldByName(QStringLiteral("NOME")).isNull());
+    q.next();
+    QVERIFY(q.eof());
+    QCOMPARE(dbErrorOf([&] { q.setFieldValue(0, 1); }),
+             QStringLiteral("Cannot perform this operation on an empty dataset"));
+
+    q.close();
+    QVERIFY(!q.active());
+    QVERIFY(q.eof() && q.bof());
+    QCOMPARE(q.recordCount(), 0);
+    QCOMPARE(dbErrorOf([&] { q.next(); }),
+             QStringLiteral("Cannot perform this operation on a closed dataset"));
+    QCOMPARE(dbErrorOf([&] { q.fieldByName(QStringLiteral("id")); }),
+             QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TstQuery::fieldsByNameAndPosition() {
+    Query q;
+    q.setSql(QStringLiteral("select id, nome as Nome_Produto from produto order by id"));
+    q.open();
+    QCOMPARE(q.fieldCount(), 2);
+    QCOMPARE(q.fieldName(1), QStringLiteral("Nome_Produto"));
+    QCOMPARE(q.fieldIndex(QStringLiteral("NOME_PRODUTO")), 1);
+    QCOMPARE(q.fieldIndex(QStringLiteral("nome")), -1);
+    QCOMPARE(q.fieldByName(QStringLiteral("nome_produto")), Value("Picanha"));
+    QCOMPARE(q.field(0), Value(1));
+    QCOMPARE(q.value(2, 1), Value("Fraldinha"));
+    QCOMPARE(dbErrorOf([&] { q.fieldByName(QStringLiteral("Nada")); }),
+             QStringLiteral("Field 'Nada' not found"));
+    QCOMPARE(dbErrorOf([&] { q.field(2); }), QStringLiteral("Field index 2 out of range"));
+    QCOMPARE(dbErrorOf([&] { q.value(3, 0); }), QStringLiteral("Cell (3, 0) out of range"));
+}
+
+void TstQuery::cachedEditsAreNotWrittenBack() {
+    Query q;
+    q.setSql(QStringLiteral("select id, nome, ativo from produto order by id"));
+    q.open();
+    q.setFieldValue(QStringLiteral("NOME"), QStringLiteral("Editado"));
+    q.next();
+    q.setFieldValue(2, true);
+    q.first();
+    QCOMPARE(q.fieldByName(QStringLiteral("nome")), Value("Editado"));
+    QCOMPARE(q.value(1, 2), Value(true));
+    QCOMPARE(q.value(0, 1), Value("Editado"));
+    QCOMPARE(dbErrorOf([&] { q.setFieldValue(QStringLiteral("x"), 1); }),
+             QStringLiteral("Field 'x' not found"));
+
+    QCOMPARE(rawScalar(raw_, "select nome from produto where id = 1"), QStringLiteral("Picanha"));
+    QCOMPARE(rawScalar(raw_, "select ativo from produto where id = 2"), QStringLiteral("0"));
+    q.close();
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("nome")), Value("Picanha"));
+}
+
+void TstQuery::readsDeclaredTypes() {
+    Query q;
+    q.setSql(
+        QStringLiteral("select id, nome, peso, validade, criado, ativo, obs,"
+                       " count(*) over () as n, 1.5 * id as calc, null as nada"
+                       " from produto order by id"));
+    q.open();
+    const QList<Type> declared{Type::Integer,  Type::Text,    Type::Double, Type::DateTime,
+                               Type::DateTime, Type::Boolean, Type::Text,   Type::Integer,
+                               Type::Double,   Type::Null};
+    for (int i = 0; i < q.fieldCount(); ++i)
+        QCOMPARE(q.fieldType(i), declared[i]);
+
+    QCOMPARE(q.fieldByName(QStringLiteral("validade")), Value(DateTime::fromDate(2026, 3, 15)));
+    QCOMPARE(q.fieldByName(QStringLiteral("criado")),
+             Value(DateTime::fromDate(2026, 3, 15, 10, 20, 30)));
+    QCOMPARE(q.fieldByName(QStringLiteral("peso")), Value(1.5));
+    QCOMPARE(q.fieldByName(QStringLiteral("ativo")), Value(true));
+    QCOMPARE(q.fieldByName(QStringLiteral("calc")), Value(1.5));
+    QCOMPARE(q.fieldByName(QStringLiteral("n")), Value(3));
+
+    q.next();
+    QCOMPARE(q.fieldByName(QStringLiteral("peso")), Value(2));  // a whole number stays integer
+    QVERIFY(q.fieldByName(QStringLiteral("criado")).isNull());
+    QCOMPARE(q.fieldByName(QStringLiteral("ativo")), Value(false));
+
+    q.next();
+    QCOMPARE(q.fieldByName(QStringLiteral("validade")), Value("não é data"));
+    QCOMPARE(q.fieldByName(QStringLiteral("criado")), Value(DateTime::fromDate(2026, 3, 17)));
+    QCOMPARE(q.fieldByName(QStringLiteral("obs")), Value("12"));
+}
+
+void TstQuery::bindsByType_data() {
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<QString>("storage");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("integer") << Value(std::int64_t(1) << 40) << "integer"
+                             << "1099511627776";
+    QTest::newRow("double") << Value(2.5) << "real"
+                            << "2.5";
+    QTest::newRow("text") << Value("Coxão mole") << "text"
+                          << "Coxão mole";
+    QTest::newRow("date") << Value(DateTime::fromDate(2026, 3, 15)) << "text"
+                          << "2026-03-15";
+    QTest::newRow("date and time") << Value(DateTime::fromDate(2026, 3, 15, 8, 5, 9)) << "text"
+                                   << "2026-03-15 08:05:09";
+    QTest::newRow("true") << Value(true) << "integer"
+                          << "1";
+    QTest::newRow("false") << Value(false) << "integer"
+                           << "0";
+    QTest::newRow("null") << Value() << "null"
+                          << "";
+}
+
+void TstQuery::bindsByType() {
+    QFETCH(Value, value);
+    QFETCH(QString, storage);
+    QFETCH(QString, text);
+    Query ins;
+    ins.setSql(QStringLiteral("insert into registro (v) values (:v)"));
+    ins.setParam(QStringLiteral("v"), value);
+    ins.execSQL();
+    QCOMPARE(ins.rowsAffected(), std::int64_t(1));
+    QCOMPARE(rawScalar(raw_, "select typeof(v) from registro"), storage);
+    QCOMPARE(rawScalar(raw_, "select v from registro"), text);
+}
+
+void TstQuery::engineErrors_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("exec");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("syntax") << "selec 1" << false << "near \"selec\": syntax error";
+    QTest::newRow("missing table") << "select * from nada" << false << "no such table: nada";
+    QTest::newRow("constraint while running") << "insert into produto (id, nome) values (1, 'x')"
+                                              << true << "UNIQUE constraint failed: produto.id";
+    QTest::newRow("two statements")
+        << "select 1; select 2" << false << "O comando contém mais de uma instrução SQL.";
+}
+
+void TstQuery::engineErrors() {
+    QFETCH(QString, sql);
+    QFETCH(bool, exec);
+    QFETCH(QString, message);
+    Query q;
+    q.setSql(sql);
+    QCOMPARE(dbErrorOf([&] { exec ? q.execSQL() : q.open(); }), message);
+    QVERIFY(!q.active());
+
+    // The connection is still usable, and the failed statement can be run again.
+    QCOMPARE(dbErrorOf([&] { exec ? q.execSQL() : q.open(); }), message);
+    Query ok;
+    ok.setSql(QStringLiteral("select count(*) from produto"));
+    ok.open();
+    QCOMPARE(ok.field(0), Value(3));
+}
+
+void TstQuery::execSqlCountsRows() {
+    Query q;
+    q.setSql(QStringLiteral("update produto set peso = :p where id <= :id"));
+    q.setParam(QStringLiteral("p"), 3);
+    q.setParam(QStringLiteral("id"), 2);
+    q.execSQL();
+    QCOMPARE(q.rowsAffected(), std::int64_t(2));
+    QCOMPARE(rawScalar(raw_, "select sum(peso) from produto"), QStringLiteral("6"));
+
+    q.setSql(QStringLiteral("delete from produto where id = 99"));
+    q.execSQL();
+    QCOMPARE(q.rowsAffected(), std::int64_t(0));
+    q.setSql(QStringLiteral("create table outra (a)"));  // changes no row
+    q.execSQL();
+    QCOMPARE(q.rowsAffected(), std::int64_t(0));
+}
+
+void TstQuery::openOnStatementWithoutRows() {
+    Query q;
+    q.setSql(QStringLiteral("update produto set nome = 'Maminha' where id = 1"));
+    QCOMPARE(dbErrorOf([&] { q.open(); }), QStringLiteral("O comando não retorna registros."));
+    QVERIFY(!q.active());
+}
+
+void TstQuery::resolvesDatabaseByAlias() {
+    Query upper(QStringLiteral("DATA_BASE"));
+    upper.setSql(QStringLiteral("select 1"));
+    upper.open();
+    QCOMPARE(upper.database(), database_.get());
+
+    Query other(QStringLiteral("Outra"));
+    other.setSql(QStringLiteral("select 1"));
+    QCOMPARE(dbErrorOf([&] { other.open(); }),
+             QStringLiteral("Banco de dados 'Outra' não encontrado."));
+    QCOMPARE(other.database(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(TstQuery)
+#include "tst_query.moc"
