@@ -1580,6 +1580,9 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
         builder.run();
     }
     c.exec("COMMIT");
+    // Back to write-ahead logging, as every plant file is made (plantdb::create).
+    for (const QString& schema : schemaNames())
+        c.exec("PRAGMA " + schema.toUtf8() + ".journal_mode = WAL");
 
     QList<QPair<QString, qint64>> counts;
     for (const QString& schema : schemaNames()) {

@@ -88,6 +88,7 @@ sqlite3* open(const QString& folder) {
         for (const QString& schema : schemaNames()) {
             const QString path = schemaFile(folder, schema);
             attach(db, path, schema);
+            exec(db, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(schema));
             // Attaching is lazy: reading the catalogue tells a non-database file at once.
             try {
                 exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
@@ -140,8 +141,13 @@ void create(const QString& folder, bool force) {
                 if (rc != SQLITE_OK)
                     throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
                                           .arg(temp, engineMessage(db)));
-                exec(db, QStringLiteral("BEGIN;") + QString::fromUtf8(script.readAll()) +
-                             QStringLiteral("COMMIT;"));
+                // A half-written file is never moved in place, so the new files need no
+                // journal or syncs while they are built.
+                exec(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;") +
+                             QString::fromUtf8(script.readAll()) + QStringLiteral("COMMIT;"));
+                // Write-ahead logging lets the many small writes of a report run (value
+                // lists, session rows) commit without a disk sync each.
+                exec(db, QStringLiteral("PRAGMA journal_mode=WAL;"));
             } catch (...) {
                 sqlite3_close(db);
                 throw;

@@ -5,12 +5,13 @@ CREATE TABLE almoxarifado (
 );
 
 -- Stock ledger. operacao 'E' = entry; quantidade is the weight, quantidade2 the pieces.
+-- Weights and yields are REAL so arithmetic on them never falls into integer division.
 CREATE TABLE conta_corrente_estoque (
     sequencial_material       INTEGER NOT NULL PRIMARY KEY,
     codigo_material           INTEGER,
     codigo_empresa            INTEGER,
     operacao                  TEXT,
-    quantidade                NUMERIC,
+    quantidade                REAL,
     quantidade2               NUMERIC,
     data_saldo                DATE,
     codigo_tipo_movimentacao  INTEGER

@@ -75,7 +75,7 @@ CREATE TABLE grupo (
     descricao                 TEXT,
     tipo_grupo                TEXT,
     apuracao_rendimento       TEXT,
-    rendimento_padrao         NUMERIC,
+    rendimento_padrao         REAL,
     id_familia                INTEGER,
     sequencial_produto        INTEGER,
     codigo_tipo_movimentacao  INTEGER
@@ -96,13 +96,17 @@ CREATE TABLE lote_entrada (
     codigo_almoxarifado  INTEGER,
     id_tabela_pcp        INTEGER,
     quantidade           NUMERIC,
-    peso                 NUMERIC,
+    peso                 REAL,
     cancelado            INTEGER,
     data_cancelamento    TIMESTAMP,
     data_producao        TIMESTAMP,
     id_ordem_venda       INTEGER
 );
 CREATE INDEX lote_entrada_tabela ON lote_entrada (id_tabela_pcp);
+-- An order's lots by kind and product: the production report sums them per product and
+-- reaches the few leftover lots without reading the rest.
+CREATE INDEX lote_entrada_tabela_parametro
+    ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto);
 
 CREATE TABLE movimento_condenacao (
     id_movimento_condenacao  INTEGER NOT NULL PRIMARY KEY,
@@ -110,7 +114,7 @@ CREATE TABLE movimento_condenacao (
     id_tabela_pcp            INTEGER,
     data_movimento           DATE,
     quantidade               NUMERIC,
-    peso                     NUMERIC
+    peso                     REAL
 );
 CREATE INDEX movimento_condenacao_tabela ON movimento_condenacao (id_tabela_pcp);
 
@@ -120,6 +124,7 @@ CREATE TABLE tabela_pcp_rendimento (
     id_tabela_pcp              INTEGER,
     sequencial_conta_corrente  INTEGER
 );
+CREATE INDEX tabela_pcp_rendimento_conta ON tabela_pcp_rendimento (sequencial_conta_corrente);
 
 -- Direct weighings of products.
 CREATE TABLE pesagem_produto (
@@ -130,11 +135,11 @@ CREATE TABLE pesagem_produto (
     codigo_empresa      INTEGER,
     data_movimento      TIMESTAMP,
     quantidade_pecas    NUMERIC,
-    peso                NUMERIC
+    peso                REAL
 );
 
 -- Weighted target yield per product group.
 CREATE TABLE ppl_meta_redimento_ponderada (
     id_grupo        INTEGER NOT NULL PRIMARY KEY,
-    meta_ponderada  NUMERIC
+    meta_ponderada  REAL
 );

@@ -18,7 +18,7 @@ CREATE TABLE registro_abate (
 CREATE TABLE pesagem_desossa (
     id_pesagem_desossa    INTEGER NOT NULL PRIMARY KEY,
     sequencial_produto    INTEGER,
-    peso                  NUMERIC,
+    peso                  REAL,
     id_lote_entrada       INTEGER,
     id_parametro_lote     INTEGER,
     id_ordem_producao     INTEGER,
@@ -33,6 +33,6 @@ CREATE INDEX pesagem_desossa_lote ON pesagem_desossa (id_lote_entrada);
 CREATE TABLE entrada_desossa_retorno (
     id_entrada_desossa_retorno  INTEGER NOT NULL PRIMARY KEY,
     id_lote_entrada_lido        INTEGER,
-    peso_retorno                NUMERIC
+    peso_retorno                REAL
 );
 CREATE INDEX entrada_desossa_retorno_lote ON entrada_desossa_retorno (id_lote_entrada_lido);

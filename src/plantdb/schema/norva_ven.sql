@@ -3,8 +3,8 @@ CREATE TABLE produto (
     codigo_produto         INTEGER,
     descricao              TEXT,
     id_grupo               INTEGER,
-    rendimento_padrao      NUMERIC,
-    rendimento_reprocesso  NUMERIC,
+    rendimento_padrao      REAL,
+    rendimento_reprocesso  REAL,
     codigo_material        INTEGER,
     tipo_classificacao     TEXT
 );
@@ -37,3 +37,4 @@ CREATE TABLE conta_corrente_produto (
     sequencial_produto         INTEGER
 );
 CREATE INDEX conta_corrente_produto_estoque ON conta_corrente_produto (conta_corrente_estoque);
+CREATE INDEX conta_corrente_produto_tabela ON conta_corrente_produto (id_tabela_pcp);
