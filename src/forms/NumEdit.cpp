@@ -1,0 +1,497 @@
+#include "forms/NumEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include "core/format_float.h"
+#include "core/format_settings.h"
+#include "forms/dispatch.h"
+
+namespace norva {
+
+namespace {
+
+// QLineEdit keeps its text this far inside the contents rectangle; the unfocused painting
+// uses the same room so the text does not jump when the focus comes or goes.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+constexpr char16_t kCopy = 3;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kPaste = 22;
+constexpr char16_t kCut = 24;
+constexpr char16_t kDelete = 127;
+
+QChar decimalSeparator() {
+    return core::formatSettings().decimalSeparator;
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString displayMask(bool grouped, int decimals) {
+    QString mask = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0) {
+        mask += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    }
+    return mask;
+}
+
+// What a key press types, as an edit box sees characters: Ctrl+letter gives the control
+// characters 1-26 (Ctrl+C 3, Ctrl+V 22, Ctrl+X 24), Backspace 8 (Ctrl+Backspace 127).
+struct TypedKey {
+    enum class Kind { Characters, NotTyping, Nothing } kind = Kind::NotTyping;
+    QString characters;
+};
+
+TypedKey typedKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+        return {};  // menu accelerators and the like
+    }
+    const int key = event->key();
+    if (key == Qt::Key_Backspace) {
+        return {TypedKey::Kind::Characters,
+                QString(QChar((mods & Qt::ControlModifier) ? kDelete : kBackspace))};
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    if (mods & Qt::ControlModifier) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+            return {TypedKey::Kind::Characters, QString(QChar(char16_t(key - Qt::Key_A + 1)))};
+        }
+        // Ctrl+digit and friends type nothing; editing shortcuts such as Ctrl+Left stay.
+        return {printable ? TypedKey::Kind::Nothing : TypedKey::Kind::NotTyping, QString()};
+    }
+    if (!printable) {
+        return {};  // navigation, Delete, Enter, Tab, Escape, function keys
+    }
+    return {TypedKey::Kind::Characters, text};
+}
+
+}  // namespace
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
+    QLineEdit::setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Every character must pass the key filters: no composed input and no dropped text.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
+}
+
+TNumEdit::~TNumEdit() = default;
+
+double TNumEdit::TextoParaValor(const QString& text, const QString& componentName) {
+    // A freshly placed edit shows its own name, which may hold digits ("NumEdit1").
+    if (text == componentName) {
+        return 0;
+    }
+    const QChar separator = decimalSeparator();
+    QString digits = QStringLiteral("0");
+    bool separatorSeen = false;
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            digits += c;
+        } else if (c == separator && !separatorSeen) {
+            digits += c;
+            separatorSeen = true;
+        }
+    }
+    const bool zero = digits == QLatin1String("0");
+    if (digits.endsWith(separator)) {
+        digits.chop(1);
+    }
+    double value = core::strToFloat(digits).value_or(0.0);
+    if (!zero && text.startsWith(QLatin1Char('-'))) {
+        value = -value;
+    }
+    return value;
+}
+
+double TNumEdit::Value() const {
+    return TextoParaValor(text(), objectName());
+}
+
+void TNumEdit::SetValue(double value) {
+    setText(core::formatFloat(displayMask(false, FDecimals), value));
+    selectAllIfFocused();
+    update();
+}
+
+void TNumEdit::SetDecimals(quint8 decimals) {
+    const double value = Value();
+    FDecimals = decimals;
+    setText(core::formatFloat(displayMask(false, FDecimals), value));
+    selectAllIfFocused();
+    update();
+}
+
+void TNumEdit::SetAlignment(TAlignment alignment) {
+    if (alignment == FAlignment) {
+        return;
+    }
+    FAlignment = alignment;
+    Qt::Alignment horizontal = Qt::AlignRight;
+    if (alignment == taLeftJustify) {
+        horizontal = Qt::AlignLeft;
+    } else if (alignment == taCenter) {
+        horizontal = Qt::AlignHCenter;
+    }
+    QLineEdit::setAlignment(horizontal | Qt::AlignVCenter);
+    selectAllIfFocused();
+    update();
+}
+
+void TNumEdit::SetShowSeparator(bool show) {
+    if (show != FShowSeparator) {
+        FShowSeparator = show;
+        update();
+    }
+}
+
+QString TNumEdit::FixedText() const {
+    return core::formatFloat(displayMask(false, FDecimals), Value());
+}
+
+QString TNumEdit::NumberText() const {
+    return core::formatFloat(displayMask(true, FDecimals), Value());
+}
+
+bool TNumEdit::ValidaFaixa() const {
+    if (FMaxValue == 0 && FMinValue == 0) {
+        return true;
+    }
+    const double value = Value();
+    return FMinValue <= value && value <= FMaxValue;
+}
+
+int TNumEdit::selStart() const {
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+int TNumEdit::selLength() const {
+    return hasSelectedText() ? selectionLength() : 0;
+}
+
+void TNumEdit::selectAllIfFocused() {
+    if (hasFocus()) {
+        selectAll();
+    }
+}
+
+void TNumEdit::beep() {
+    QApplication::beep();
+    emit beeped();
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
+    dispatch(this, [&] { handleKeyPress(event); });
+}
+
+void TNumEdit::handleKeyPress(QKeyEvent* event) {
+    int key = event->key();
+    emit OnKeyDown(key, event->modifiers());
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    const TypedKey typed = typedKey(event);
+    if (typed.kind == TypedKey::Kind::NotTyping || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    for (QChar c : typed.characters) {
+        emit OnKeyPress(c);
+        if (!c.isNull()) {
+            FiltraTecla(c);
+        }
+        if (c == QLatin1Char('-')) {
+            AlternaSinal(c);
+        }
+        if (!c.isNull() && c == decimalSeparator()) {
+            TrataSeparador(c);
+        }
+        if (!c.isNull()) {
+            TrataDecimais(c);
+        }
+        if (!c.isNull()) {
+            deliverKey(c);
+        }
+    }
+}
+
+void TNumEdit::FiltraTecla(QChar& key) {
+    const QChar separator = decimalSeparator();
+    if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
+        key = separator;
+    }
+    const char16_t code = key.unicode();
+    bool allowed = code == kCopy || code == kBackspace || code == kPaste || code == kCut ||
+                   key == QLatin1Char(',') || key == QLatin1Char('-') || key == QLatin1Char('.') ||
+                   key == separator || isDigit(key);
+    // Nothing may be typed in front of the sign.
+    if (allowed && key != QLatin1Char('-') && selStart() == 0 && selLength() == 0 && Value() < 0) {
+        allowed = false;
+    }
+    if (allowed && key == separator && FDecimals == 0) {
+        allowed = false;
+    }
+    if (!allowed) {
+        beep();
+        key = QChar();
+    }
+}
+
+void TNumEdit::AlternaSinal(QChar& key) {
+    if (wholeTextSelected()) {
+        return;  // typed normally, replacing the selection
+    }
+    key = QChar();
+    const double value = Value();
+    if (value == 0) {
+        return;
+    }
+    const QString current = text();
+    const int fromEnd = int(current.size()) - selStart();
+    const QString changed = value > 0 ? QLatin1Char('-') + current : current.mid(1);
+    setText(changed);
+    setCursorPosition(std::max(0, int(changed.size()) - fromEnd));
+}
+
+void TNumEdit::TrataSeparador(QChar& key) {
+    const QString current = text();
+    if (wholeTextSelected()) {
+        return;
+    }
+    const qsizetype existing = current.indexOf(decimalSeparator());
+    if (existing >= 0) {
+        setCursorPosition(int(existing) + 1);
+        key = QChar();
+        return;
+    }
+    const int caret = selStart();
+    if (caret + FDecimals < current.size()) {
+        // No more than Decimals digits may follow the separator about to be typed.
+        setText(current.left(caret + FDecimals));
+        setCursorPosition(caret);
+    }
+}
+
+void TNumEdit::TrataDecimais(QChar& key) {
+    const QString current = text();
+    const int p = int(current.indexOf(decimalSeparator())) + 1;  // 1-based, 0 when absent
+    if (p == 0 || selLength() != 0) {
+        return;
+    }
+    const int caret = selStart();
+    if (caret < p || current.size() - p < FDecimals) {
+        return;
+    }
+    if (caret < current.size()) {
+        // The key takes the place of the last decimal.
+        setText(current.left(current.size() - 1));
+        setCursorPosition(caret);
+    } else if (key.unicode() != kBackspace) {
+        beep();
+        key = QChar();
+    }
+}
+
+// The key that survived the filters reaches the edit box.
+void TNumEdit::deliverKey(QChar key) {
+    switch (key.unicode()) {
+        case kBackspace:
+            backspace();
+            return;
+        case kCopy:
+            copy();
+            return;
+        case kPaste:
+            paste();
+            return;
+        case kCut:
+            cut();
+            return;
+        default:
+            break;
+    }
+    if (!key.isPrint()) {
+        return;
+    }
+    if (!insertionFits(key)) {
+        beep();
+        return;
+    }
+    insert(QString(key));
+}
+
+// The box does not scroll sideways: a character that would not fit in the visible width is
+// refused, as is one beyond the maximum length.
+bool TNumEdit::insertionFits(QChar key) const {
+    QString candidate = text();
+    if (selLength() == 0 && candidate.size() >= maxLength()) {
+        return false;
+    }
+    if (!isVisible()) {
+        return true;
+    }
+    candidate.replace(selStart(), selLength(), key);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    const int lineWidth = contents.width() - 2 * kHorizontalMargin;
+    const int used = qRound(QFontMetricsF(font()).horizontalAdvance(candidate)) + 1;
+    return used <= lineWidth;
+}
+
+// ---- focus and mouse --------------------------------------------------------------------
+
+void TNumEdit::focusInEvent(QFocusEvent* event) {
+    dispatch(this, [&] { handleFocusIn(event); });
+}
+
+void TNumEdit::handleFocusIn(QFocusEvent* event) {
+    const bool entering = !entered_;
+    if (entering) {
+        entered_ = true;
+        setText(FixedText());
+    }
+    QLineEdit::focusInEvent(event);
+    if (!entering) {
+        return;  // back from another window or a popup, or kept after a failed exit
+    }
+    clickEntry_ = event->reason() == Qt::MouseFocusReason;
+    QPointer<TNumEdit> self(this);
+    emit OnEnter();
+    if (self) {
+        selectAll();
+    }
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
+    dispatch(this, [&] { handleFocusOut(event); });
+}
+
+void TNumEdit::handleFocusOut(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    clickEntry_ = false;
+    const Qt::FocusReason reason = event->reason();
+    if (!entered_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        update();
+        return;
+    }
+    if (!isVisible() || !isEnabled()) {
+        // The focus cannot come back here, so there is nothing to check it against.
+        entered_ = false;
+        update();
+        emit OnExit();
+        return;
+    }
+    if (ValidaFaixa()) {
+        entered_ = false;
+        update();
+        emit OnExit();
+        return;
+    }
+    QPointer<TNumEdit> self(this);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::OnOutOfRange))) {
+        emit OnOutOfRange(this);
+    } else {
+        beep();
+    }
+    if (self) {
+        selectAll();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
+    dispatch(this, [&] {
+        // A click that brought the focus in selects everything once it has placed the caret.
+        const bool selectAfter = clickEntry_ && event->button() == Qt::LeftButton;
+        clickEntry_ = false;
+        QLineEdit::mousePressEvent(event);
+        if (selectAfter) {
+            selectAll();
+        }
+    });
+}
+
+void TNumEdit::hideEvent(QHideEvent* event) {
+    // Shown again, the control starts a fresh entry.
+    entered_ = false;
+    clickEntry_ = false;
+    QLineEdit::hideEvent(event);
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+void TNumEdit::paintEvent(QPaintEvent* event) {
+    if (entered_ || hasFocus()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    paintUnfocused();
+}
+
+// Draws the formatted value where QLineEdit would draw its own text.
+void TNumEdit::paintUnfocused() {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                               .marginsRemoved(textMargins());
+    painter.setClipRect(contents);
+
+    const QFontMetrics fm = fontMetrics();
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    int top = contents.y() + (contents.height() - fm.height() + 1) / 2;
+    if (align & Qt::AlignTop) {
+        top = contents.y() + kVerticalMargin;
+    } else if (align & Qt::AlignBottom) {
+        top = contents.bottom() + 1 - fm.height() - kVerticalMargin;
+    }
+    const QRect line(contents.x() + kHorizontalMargin, top,
+                     contents.width() - 2 * kHorizontalMargin, fm.height());
+
+    QTextLayout layout(UnfocusedText(), font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine textLine = layout.createLine();
+    layout.endLayout();
+
+    // Offset of the text's start to the left of the line's start.
+    const int used = qRound(textLine.naturalTextWidth()) + 1;
+    int scroll = 0;
+    if (align & Qt::AlignRight) {
+        scroll = used - line.width() + 1;
+    } else if (align & Qt::AlignHCenter) {
+        scroll = (used - line.width()) / 2;
+    }
+    const QPoint origin = line.topLeft() - QPoint(scroll, qRound(textLine.ascent()) - fm.ascent());
+    painter.setPen(palette().text().color());  // the disabled colour group greys it
+    layout.draw(&painter, origin);
+}
+
+}  // namespace norva

@@ -1,0 +1,91 @@
+#include "forms/dispatch.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QtGlobal>
+
+#include "core/error.h"
+
+namespace norva {
+
+namespace {
+
+ExceptionHandler& installedHandler() {
+    static ExceptionHandler handler;
+    return handler;
+}
+
+// Hands one caught exception to the installed handler or to the default box. Nothing may
+// leave: this runs where Qt's event loop is the caller.
+void report(QObject* sender, const std::exception& e) noexcept {
+    try {
+        // A copy, so that a handler that replaces the handler keeps running safely.
+        const ExceptionHandler handler = installedHandler();
+        if (!handler) {
+            showExceptionMessage(exceptionMessage(e));
+            return;
+        }
+        try {
+            handler(sender, e);
+        } catch (const EAbort&) {
+        } catch (const std::exception& failure) {
+            showExceptionMessage(exceptionMessage(failure));
+        } catch (...) {
+            showExceptionMessage(QStringLiteral("Erro desconhecido."));
+        }
+    } catch (...) {
+        qCritical("norva: exception handler failed");
+    }
+}
+
+}  // namespace
+
+QString exceptionMessage(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const core::Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
+void setExceptionHandler(ExceptionHandler handler) {
+    installedHandler() = std::move(handler);
+}
+
+bool hasExceptionHandler() {
+    return bool(installedHandler());
+}
+
+bool dispatch(QObject* sender, const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        report(sender, e);
+    } catch (...) {
+        try {
+            report(sender, core::Error(QStringLiteral("Erro desconhecido.")));
+        } catch (...) {
+            qCritical("norva: unknown exception");
+        }
+    }
+    return false;
+}
+
+void showExceptionMessage(const QString& text) noexcept {
+    try {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            qCritical("%s", qPrintable(text));
+            return;
+        }
+        QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.setObjectName(QStringLiteral("ExceptionMessageBox"));
+        box.exec();
+    } catch (...) {
+        qCritical("%s", qPrintable(text));
+    }
+}
+
+}  // namespace norva

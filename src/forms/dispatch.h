@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace norva {
+
+// The platform's silent abort: raised to stop an action without telling the user.
+// The dispatcher drops it without a message.
+class EAbort : public std::exception {
+  public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// The text a user reads for an exception (core::Error's message, else what()).
+QString exceptionMessage(const std::exception& e);
+
+// Receives every exception that escapes a handler of a library window. `sender` is the
+// object whose event failed (may be null).
+using ExceptionHandler = std::function<void(QObject* sender, const std::exception& e)>;
+
+// Installs the application exception handler; an empty handler restores the default, a
+// plain message box with the exception's text.
+void setExceptionHandler(ExceptionHandler handler);
+bool hasExceptionHandler();
+
+// Runs `handler` so that no exception crosses Qt's event loop: an escaping exception goes to
+// the installed handler (EAbort is dropped). If the exception handler itself fails, its
+// failure is shown in a plain message box. Returns false when `handler` failed.
+bool dispatch(QObject* sender, const std::function<void()>& handler) noexcept;
+
+// The plain message box of the default handler: critical icon, the application's display
+// name as title, an OK button; shown modally over the active window. Without a widget
+// application the text goes to the log instead.
+void showExceptionMessage(const QString& text) noexcept;
+
+namespace detail {
+
+template <typename Signal>
+struct SignalArgs;
+template <typename C, typename R, typename... A>
+struct SignalArgs<R (C::*)(A...)> {
+    using type = std::tuple<A...>;
+};
+template <typename C, typename R, typename... A>
+struct SignalArgs<R (C::*)(A...) const> {
+    using type = std::tuple<A...>;
+};
+
+template <typename F, typename Args, std::size_t... I>
+constexpr bool invocableWith(std::index_sequence<I...>) {
+    return std::is_invocable_v<F&, std::tuple_element_t<I, Args>&...>;
+}
+
+// The most leading signal arguments the functor accepts, as Qt's own connect allows a slot
+// to take fewer arguments than its signal.
+template <typename F, typename Args, std::size_t N = std::tuple_size_v<Args>>
+constexpr std::size_t leadingArgCount() {
+    if constexpr (invocableWith<F, Args>(std::make_index_sequence<N>{}))
+        return N;
+    else if constexpr (N == 0)
+        static_assert(N != 0, "handler cannot take the signal's arguments");
+    else
+        return leadingArgCount<F, Args, N - 1>();
+}
+
+template <typename Sender, typename Signal, typename F, typename Args, std::size_t... I>
+QMetaObject::Connection connectDispatched(Sender* sender, Signal signal, QObject* context, F f,
+                                          std::index_sequence<I...>) {
+    return QObject::connect(
+        sender, signal, context,
+        [sender, f = std::move(f)](std::tuple_element_t<I, Args>... args) mutable {
+            dispatch(sender, [&] { f(args...); });
+        });
+}
+
+}  // namespace detail
+
+// Connects a signal to a handler that runs through dispatch(); `sender` is reported as the
+// failing object. The handler may take the signal's leading arguments or none of them.
+template <typename Sender, typename Signal, typename Functor>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, QObject* context,
+                                       Functor&& functor) {
+    using F = std::decay_t<Functor>;
+    using Args = typename detail::SignalArgs<Signal>::type;
+    constexpr std::size_t count = detail::leadingArgCount<F, Args>();
+    return detail::connectDispatched<Sender, Signal, F, Args>(sender, signal, context,
+                                                              F(std::forward<Functor>(functor)),
+                                                              std::make_index_sequence<count>{});
+}
+
+}  // namespace norva
