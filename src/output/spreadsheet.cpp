@@ -1,0 +1,339 @@
+#include "output/spreadsheet.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "core/format_settings.h"
+#include "db/query.h"
+#include "db/value.h"
+
+namespace norva::output {
+
+namespace {
+
+// 1900-03-01: from here on a day count is also the serial number spreadsheet programs read
+// (they count a 29 February 1900 that never was). 9999-12-31 is the last day they show.
+constexpr double kFirstSerialDay = 61.0;
+constexpr double kLastSerialDay = 2958466.0;
+// Integers beyond this lose digits as a double; they are kept as text.
+constexpr std::int64_t kExactIntegerLimit = std::int64_t(1) << 53;
+
+QString cannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString lxwReason(lxw_error error) {
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+// Creates an empty file with a fresh name beside `target`, with the permissions a new file
+// gets (the writer reopens and fills it).
+QString reserveTemporary(const QString& target) {
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString candidate =
+            QStringLiteral("%1/.%2.%3.tmp")
+                .arg(folder, info.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QByteArray native = QFile::encodeName(candidate);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            throw SpreadsheetError(cannotWrite(target, qt_error_string(errno)));
+        }
+    }
+    throw SpreadsheetError(cannotWrite(target, qt_error_string(EEXIST)));
+}
+
+// Day zero is also what unreadable text converts to, so it counts only when the text says so.
+std::optional<core::DateTime> textAsDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    const core::DateTime date = db::Value(t).toDateTime();
+    if (date != core::DateTime()) {
+        return date;
+    }
+    const QString dayZero = core::formatShortDate(core::DateTime());
+    if (t.startsWith(dayZero) || t.startsWith(QLatin1String("1899-12-30"))) {
+        return date;
+    }
+    return std::nullopt;
+}
+
+bool isNumeric(const db::Value& v) {
+    return v.type() == db::Type::Integer || v.type() == db::Type::Double;
+}
+
+void writeNumericValue(XlsxSheet& sheet, int row, int column, const db::Value& v) {
+    const std::int64_t n = v.toInt();
+    if (v.type() == db::Type::Integer && (n > kExactIntegerLimit || n < -kExactIntegerLimit)) {
+        sheet.writeText(row, column, v.toString());
+    } else {
+        sheet.writeNumber(row, column, v.toDouble());
+    }
+}
+
+// A cell typed by what its text reads as: number, then date, else text.
+void writeByText(XlsxSheet& sheet, int row, int column, const db::Value& v, const QString& text) {
+    if (const auto number = core::strToFloat(text)) {
+        // A numeric field keeps its full precision; the text has at most 15 digits.
+        sheet.writeNumber(row, column, isNumeric(v) ? v.toDouble() : *number);
+        return;
+    }
+    const std::optional<core::DateTime> date =
+        v.type() == db::Type::DateTime ? std::optional(v.toDateTime()) : textAsDate(text);
+    if (date) {
+        sheet.writeDateTime(row, column, *date);
+    } else {
+        sheet.writeText(row, column, text);
+    }
+}
+
+// A cell typed by its field's declared type. A value the declared type cannot hold (the
+// database does not enforce column types) goes as text rather than being lost.
+void writeByFieldType(XlsxSheet& sheet, int row, int column, db::Type type, const db::Value& v) {
+    if (v.isNull()) {
+        return;
+    }
+    switch (type) {
+        case db::Type::Integer:
+        case db::Type::Double:
+            if (isNumeric(v)) {
+                writeNumericValue(sheet, row, column, v);
+                return;
+            }
+            break;
+        case db::Type::DateTime:
+            if (v.type() == db::Type::DateTime) {
+                sheet.writeDateTime(row, column, v.toDateTime());
+                return;
+            }
+            break;
+        case db::Type::Null:
+        case db::Type::Text:
+        case db::Type::Boolean:
+            break;
+    }
+    sheet.writeText(row, column, v.toString());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void XlsxSheet::writeNumber(int row, int column, double value) {
+    if (!std::isfinite(value)) {
+        // The file format has no infinity or NaN.
+        writeText(row, column, db::Value(value).toString());
+        return;
+    }
+    file_->checkCell(row, column);
+    file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr));
+}
+
+void XlsxSheet::writeText(int row, int column, const QString& text) {
+    file_->checkCell(row, column);
+    if (text.isEmpty()) {
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    file_->check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                        nullptr));
+}
+
+void XlsxSheet::writeDateTime(int row, int column, core::DateTime value) {
+    const double day = value.days();
+    if (!(day >= kFirstSerialDay && day < kLastSerialDay)) {
+        writeText(row, column, db::Value(value).toString());
+        return;
+    }
+    file_->checkCell(row, column);
+    file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), day,
+                                        file_->dateFormat(value.hasTime())));
+}
+
+void XlsxSheet::setColumnWidth(int column, double width) {
+    file_->checkCell(0, column);
+    file_->check(
+        worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+}
+
+// ---------------------------------------------------------------------------------------
+
+XlsxFile::XlsxFile(const QString& targetPath) : target_(targetPath) {
+    QFileInfo info(targetPath);
+    if (info.isSymLink()) {
+        // Replace the file the link points to, not the link.
+        target_ = info.symLinkTarget();
+        info = QFileInfo(target_);
+    }
+    if (info.fileName().isEmpty() || info.isDir()) {
+        fail(qt_error_string(EISDIR));
+    }
+    if (info.exists() && !info.isWritable()) {
+        fail(qt_error_string(EACCES));
+    }
+    temp_ = reserveTemporary(target_);
+    const QByteArray native = QFile::encodeName(temp_);
+    workbook_ = workbook_new(native.constData());
+    if (!workbook_) {
+        fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+}
+
+XlsxFile::~XlsxFile() {
+    if (workbook_) {
+        lxw_workbook_free(workbook_);
+    }
+    if (!temp_.isEmpty()) {
+        QFile::remove(temp_);
+    }
+}
+
+XlsxSheet XlsxFile::addSheet(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(workbook_, name.isEmpty() ? nullptr : utf8.constData());
+    if (!sheet) {
+        fail(QStringLiteral("Nome de planilha inválido: \"%1\"").arg(name));
+    }
+    return XlsxSheet(this, sheet);
+}
+
+void XlsxFile::commit() {
+    const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
+    if (closed != LXW_NO_ERROR) {
+        fail(lxwReason(closed));
+    }
+    const QByteArray temp = QFile::encodeName(temp_);
+    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fail(qt_error_string(error));
+    }
+    ::close(fd);
+    if (QFileInfo::exists(target_)) {
+        QFile::setPermissions(temp_, QFile::permissions(target_));
+    }
+    if (std::rename(temp.constData(), QFile::encodeName(target_).constData()) != 0) {
+        fail(qt_error_string(errno));
+    }
+    temp_.clear();
+}
+
+void XlsxFile::fail(const QString& reason) const {
+    throw SpreadsheetError(cannotWrite(target_, reason));
+}
+
+void XlsxFile::check(int lxwError) const {
+    if (lxwError != LXW_NO_ERROR) {
+        fail(lxwReason(lxw_error(lxwError)));
+    }
+}
+
+void XlsxFile::checkCell(int row, int column) const {
+    if (row < 0 || row >= LXW_ROW_MAX || column < 0 || column >= LXW_COL_MAX) {
+        fail(QStringLiteral("A célula (linha %1, coluna %2) está fora dos limites da planilha.")
+                 .arg(qint64(row) + 1)
+                 .arg(qint64(column) + 1));
+    }
+}
+
+lxw_format* XlsxFile::dateFormat(bool withTime) {
+    lxw_format*& format = withTime ? dateTime_ : date_;
+    if (!format) {
+        format = workbook_add_format(workbook_);
+        if (!format) {
+            fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        format_set_num_format(format, withTime ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy");
+    }
+    return format;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void writeQueryByText(db::Query& query, const QString& path, int columnCount) {
+    query.first();  // a closed query fails here, before any file is touched
+    const int fields = query.fieldCount();
+    if (columnCount == 0) {
+        columnCount = fields;
+    }
+    if (columnCount < 0 || columnCount > fields) {
+        throw SpreadsheetError(
+            QStringLiteral("O número de colunas a exportar (%1) excede os campos da consulta (%2).")
+                .arg(columnCount)
+                .arg(fields));
+    }
+    XlsxFile file(path);
+    XlsxSheet sheet = file.addSheet();
+    std::vector<double> widths(size_t(columnCount), XlsxFile::kDefaultColumnWidth);
+    for (int row = 1; !query.eof(); ++row, query.next()) {
+        for (int i = 0; i < columnCount; ++i) {
+            double& width = widths[size_t(i)];
+            if (row == 1) {
+                const QString name = query.fieldName(i);
+                if (width < name.size()) {
+                    width = double(name.size()) + 3;
+                }
+                sheet.writeText(0, i, name);
+            }
+            const db::Value& value = query.field(i);
+            if (value.isNull()) {
+                continue;
+            }
+            const QString text = value.toString();
+            if (width < text.size()) {
+                width = double(text.size()) + 10;
+            }
+            writeByText(sheet, row, i, value, text);
+        }
+    }
+    for (int i = 0; i < columnCount; ++i) {
+        if (widths[size_t(i)] != XlsxFile::kDefaultColumnWidth) {
+            sheet.setColumnWidth(i, widths[size_t(i)]);
+        }
+    }
+    file.commit();
+}
+
+void writeQueryByFieldType(db::Query& query, const QString& path) {
+    query.first();
+    const int fields = query.fieldCount();
+    XlsxFile file(path);
+    XlsxSheet sheet = file.addSheet(QStringLiteral("Relatório"));
+    file.addSheet();
+    for (int c = 0; c < fields; ++c) {
+        sheet.writeText(0, c, query.fieldName(c));
+    }
+    for (int row = 1; !query.eof(); ++row, query.next()) {
+        for (int c = 0; c < fields; ++c) {
+            writeByFieldType(sheet, row, c, query.fieldType(c), query.field(c));
+        }
+    }
+    file.commit();
+}
+
+}  // namespace norva::output

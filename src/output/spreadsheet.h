@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QString>
+
+#include "core/datetime.h"
+#include "core/error.h"
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace norva::db {
+class Query;
+}
+
+namespace norva::output {
+
+// A workbook or its file could not be written. The message names the file.
+class SpreadsheetError : public core::Error {
+  public:
+    using core::Error::Error;
+};
+
+class XlsxFile;
+
+// One worksheet of an XlsxFile; valid while the file object lives. Rows and columns are
+// 0-based. Every write raises SpreadsheetError when the sheet refuses the cell (beyond the
+// last row or column, text longer than a cell holds).
+class XlsxSheet {
+  public:
+    void writeNumber(int row, int column, double value);
+    // Empty text leaves the cell blank.
+    void writeText(int row, int column, const QString& text);
+    // A date (or date and time) value shown as "dd/mm/yyyy" ("dd/mm/yyyy hh:mm:ss" when it
+    // carries a time). Days before 1 March 1900 have no serial number that spreadsheet
+    // programs read the same way; they are written as text.
+    void writeDateTime(int row, int column, core::DateTime value);
+    void setColumnWidth(int column, double width);
+
+  private:
+    friend class XlsxFile;
+    XlsxSheet(XlsxFile* file, lxw_worksheet* sheet) : file_(file), sheet_(sheet) {}
+    XlsxFile* file_;
+    lxw_worksheet* sheet_;
+};
+
+// An .xlsx file written so that its path only ever shows a complete workbook: the workbook
+// goes to a temporary file beside the target and is renamed over it by commit(). Destroying
+// an uncommitted file removes the temporary and leaves the target as it was.
+class XlsxFile {
+  public:
+    // Width of a column nobody sized, in characters.
+    static constexpr double kDefaultColumnWidth = 8.43;
+
+    // Reserves the temporary file in the target's folder; raises SpreadsheetError when the
+    // folder cannot be written.
+    explicit XlsxFile(const QString& targetPath);
+    ~XlsxFile();
+    XlsxFile(const XlsxFile&) = delete;
+    XlsxFile& operator=(const XlsxFile&) = delete;
+
+    // An empty name takes the writer's default ("Sheet1", "Sheet2", ...).
+    XlsxSheet addSheet(const QString& name = QString());
+    // Writes the workbook and puts it in place of the target. Raises SpreadsheetError.
+    void commit();
+
+    const QString& targetPath() const { return target_; }
+
+  private:
+    friend class XlsxSheet;
+    [[noreturn]] void fail(const QString& reason) const;
+    void check(int lxwError) const;
+    void checkCell(int row, int column) const;
+    lxw_format* dateFormat(bool withTime);
+
+    QString target_;
+    QString temp_;
+    lxw_workbook* workbook_ = nullptr;
+    lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
+};
+
+// Writes the rows of `query` from its first row on into the first sheet of a new workbook at
+// `path`, typing each cell from its text: text that reads as a number becomes a number, text
+// that reads as a date a date, anything else stays text. Row 1 holds the field names, written
+// together with the first data row (an empty result gives an empty sheet). Column widths grow
+// to fit names and values and never shrink. `columnCount` 0 takes every field; a count beyond
+// the query's fields raises SpreadsheetError.
+void writeQueryByText(db::Query& query, const QString& path, int columnCount);
+
+// Writes every field and row of `query` into the sheet "Relatório" of a new workbook at
+// `path`, followed by a second, empty sheet. Row 1 holds the field names; cells are typed by
+// their field's declared type: real numbers and integers as numbers, dates as dates, the rest
+// as the value's display text. Null values leave the cell blank.
+void writeQueryByFieldType(db::Query& query, const QString& path);
+
+}  // namespace norva::output
