@@ -4,24 +4,17 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "host/dialect_sql.h"
 #include "plantdb/dialect.h"
 
 namespace norva {
 
 namespace {
 
-const QString kAlias = QStringLiteral("Data_Base");
+const QString kAlias = host::dataBaseAlias();
 
-plantdb::Engine engine() {
-    db::Database* database = db::Database::find(kAlias);
-    if (!database)
-        throw db::DbError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(kAlias));
-    return plantdb::engineOf(database->connection().kind());
-}
-
-QString sqlFor(plantdb::Stmt stmt) {
-    return plantdb::dialectSql(stmt, engine());
-}
+using host::engine;
+using host::sqlFor;
 
 // The text form in which a value travels to the database. Numbers and text as the
 // workstation writes them; dates as the session reads them: the short date format on the
