@@ -107,6 +107,10 @@ sqlite3* open(const QString& folder) {
 }
 
 void prepareConnection(sqlite3* db) {
+    // A double-quoted name that matches no column is an error, as on the ERP's server,
+    // never a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerCompatFunctions(db);
     prepareSession(db);
 }
