@@ -3,7 +3,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 
 #include "core/error.h"
@@ -11,6 +13,7 @@
 #include "db/query.h"
 #include "plantdb/demo.h"
 #include "plantdb/plantdb.h"
+#include "reports/deboning_yield/report_data.h"
 
 using namespace norva;
 
@@ -129,6 +132,195 @@ int info(const QStringList& args) {
     return 0;
 }
 
+// ---- query: the report's data as CSV ----
+
+QByteArray csvField(const db::Value& value) {
+    switch (value.type()) {
+        case db::Type::Null:
+            return {};
+        case db::Type::Integer:
+            return QByteArray::number(qlonglong(value.toInt()));
+        case db::Type::Double: {
+            // Shortest text that reads back as the same double, '.' as the decimal point.
+            char buffer[32];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
+            return QByteArray(buffer, int(result.ptr - buffer));
+        }
+        case db::Type::DateTime:
+            return value.toDateTime().toIso().toUtf8();
+        case db::Type::Boolean:
+            return value.toBool() ? "1" : "0";
+        case db::Type::Text:
+            break;
+    }
+    QByteArray text = value.toString().toUtf8();
+    if (text.contains(',') || text.contains('"') || text.contains('\n') || text.contains('\r')) {
+        text.replace("\"", "\"\"");
+        text = '"' + text + '"';
+    }
+    return text;
+}
+
+void writeCsvHeader(QByteArray& out, const db::Query& q, bool withRun) {
+    QStringList names;
+    if (withRun)
+        names << QStringLiteral("RUN");
+    for (int c = 0; c < q.fieldCount(); ++c)
+        names << q.fieldName(c).toUpper();
+    out += names.join(QLatin1Char(',')).toUtf8() + '\n';
+}
+
+void writeCsvRows(QByteArray& out, const db::Query& q, int run) {
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (run > 0)
+            out += QByteArray::number(run) + ',';
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            if (c > 0)
+                out += ',';
+            out += csvField(q.value(r, c));
+        }
+        out += '\n';
+    }
+}
+
+double numberOption(const QCommandLineParser& parser, const QString& name) {
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        usage(parser, QStringLiteral("--%1 inválido: %2").arg(name, parser.value(name)));
+    return value;
+}
+
+core::DateTime dateOption(const QCommandLineParser& parser, const QString& name) {
+    const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
+    if (!parser.isSet(name) || !date.isValid())
+        usage(parser,
+              QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
+    return core::DateTime::fromQDate(date);
+}
+
+int query(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Imprime em CSV os dados do relatório Rendimento Desossa."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("query"), QString());
+    parser.addPositionalArgument(QStringLiteral("main|production|contract"),
+                                 QStringLiteral("consulta a imprimir"));
+    const auto value = [&](const char* name, const char* valueName, const char* description,
+                           const char* fallback) {
+        parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
+                          QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
+    };
+    value("db", "DIR", "pasta da planta", "");
+    value("company", "N", "empresa (0 = todas)", "");
+    value("from", "AAAA-MM-DD", "primeira data de programação", "");
+    value("to", "AAAA-MM-DD", "última data de programação", "");
+    value("line", "N", "linha de produção (0 = todas)", "0");
+    value("family", "N", "família (0 = todas)", "0");
+    value("lot", "N", "lote (0 = todos)", "0");
+    value("mother", "N", "ordem de produção mãe (0 = todas)", "0");
+    value("orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
+    value("order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
+    value("format", "csv", "formato de saída", "csv");
+    parser.addOption({QStringLiteral("by-slaughter-line"),
+                      QStringLiteral("quebra a matéria-prima por linha de abate")});
+    parser.process(args);
+
+    // Every argument is checked before any statement runs.
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        usage(parser, QStringLiteral("Informe a consulta: main, production ou contract."));
+    const QString kind = positional.at(1);
+    if (kind != QLatin1String("main") && kind != QLatin1String("production") &&
+        kind != QLatin1String("contract"))
+        usage(parser, QStringLiteral("Consulta desconhecida: %1").arg(kind));
+    if (parser.value(QStringLiteral("db")).isEmpty())
+        usage(parser, QStringLiteral("Informe a pasta da planta (--db)."));
+    if (!parser.isSet(QStringLiteral("company")))
+        usage(parser, QStringLiteral("Informe a empresa (--company)."));
+    if (parser.value(QStringLiteral("format")) != QLatin1String("csv"))
+        usage(parser, QStringLiteral("Formato desconhecido: %1").arg(parser.value("format")));
+
+    deboning_yield::Filtros filtros;
+    filtros.empresa = numberOption(parser, QStringLiteral("company"));
+    filtros.dataInicial = dateOption(parser, QStringLiteral("from"));
+    filtros.dataFinal = dateOption(parser, QStringLiteral("to"));
+    filtros.linha = numberOption(parser, QStringLiteral("line"));
+    filtros.familia = numberOption(parser, QStringLiteral("family"));
+    filtros.lote = numberOption(parser, QStringLiteral("lot"));
+    filtros.opMae = numberOption(parser, QStringLiteral("mother"));
+    filtros.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
+    const QString order = parser.value(QStringLiteral("order")).toUpper();
+    if (order != QLatin1String("C") && order != QLatin1String("R"))
+        usage(parser, QStringLiteral("--order deve ser C ou R: %1").arg(parser.value("order")));
+    filtros.ordenaPor = order.at(0);
+
+    QStringList ordens;
+    const QString ordersText = parser.value(QStringLiteral("orders"));
+    if (!ordersText.trimmed().isEmpty()) {
+        ordens = ordersText.split(QLatin1Char(','));
+        for (const QString& ordem : ordens)
+            if (!ordem.trimmed().isEmpty())
+                deboning_yield::paraInteiro(ordem);
+    }
+
+    db::Database database;
+    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
+    database.connect();
+
+    // The weighting method is the chosen company's; 0 for all companies or one without
+    // settings.
+    filtros.metodoRendimentoPonderado = db::Value(0);
+    if (filtros.empresa != 0) {
+        db::Query metodo;
+        metodo.setSql(
+            QStringLiteral("select metodo_rendimento_ponderado from "
+                           "norva_pcp.parametros where codigo_empresa = :empresa"));
+        metodo.setParam(QStringLiteral("empresa"), filtros.empresa);
+        metodo.open();
+        if (!metodo.eof())
+            filtros.metodoRendimentoPonderado = metodo.field(0);
+    }
+
+    deboning_yield::RelatorioDados dados;
+    dados.carregarFiltro(filtros, ordens.join(QLatin1Char('\n')));
+    dados.abrirRelatorio(filtros);
+
+    QByteArray csv;
+    if (kind == QLatin1String("main")) {
+        writeCsvHeader(csv, dados.Q_Relatorio, false);
+        writeCsvRows(csv, dados.Q_Relatorio, 0);
+    } else {
+        // One run of the production query per raw-material group, as the report breaks them.
+        const bool contrato = kind == QLatin1String("contract");
+        db::Query& main = dados.Q_Relatorio;
+        const QStringList chaves = {QStringLiteral("TIPO_PROCESSO"),
+                                    QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("TIPO")};
+        auto chave = [&] {
+            QList<db::Value> values;
+            for (const QString& field : chaves)
+                values << main.fieldByName(field);
+            return values;
+        };
+        db::Query& producao = dados.abrirProducao(filtros, contrato);
+        writeCsvHeader(csv, producao, true);
+        int run = 0;
+        QList<db::Value> anterior;
+        for (main.first(); !main.eof(); main.next()) {
+            const QList<db::Value> atual = chave();
+            if (run > 0 && atual == anterior)
+                continue;
+            if (run > 0)
+                dados.reabrirProducao(contrato);
+            writeCsvRows(csv, producao, ++run);
+            anterior = atual;
+        }
+    }
+    std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +333,14 @@ int main(int argc, char** argv) {
             return makeDemo(args);
         if (command == QLatin1String("info"))
             return info(args);
+        if (command == QLatin1String("query"))
+            return query(args);
         err() << "uso: norva-desossa make-demo DIR [--scale X] [--seed N] [--force]\n"
-              << "     norva-desossa info DIR\n";
+              << "     norva-desossa info DIR\n"
+              << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
+                 "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
+                 "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
+                 "main|production|contract\n";
         return 2;
     } catch (const core::Error& e) {
         err() << e.message() << "\n";

@@ -1,0 +1,179 @@
+#include "reports/deboning_yield/report_data.h"
+
+#include <QFile>
+
+#include "core/error.h"
+#include "db/database.h"
+#include "host/U_NORVA.h"
+#include "plantdb/dialect.h"
+
+namespace norva::deboning_yield {
+
+namespace {
+
+constexpr int kChaveOrdens = 1;
+
+db::Value dia(const core::DateTime& d) {
+    return db::Value(d.datePart());
+}
+
+}  // namespace
+
+QString statement(const QString& name) {
+    QFile file(QStringLiteral(":/deboning_yield/sql/%1.sql").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
+    QString sql = QString::fromUtf8(file.readAll());
+    if (sql.contains(QLatin1String("{{CURRENT_USER}}"))) {
+        db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
+        const plantdb::Engine engine =
+            database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
+        sql.replace(QLatin1String("{{CURRENT_USER}}"),
+                    plantdb::dialectSql(plantdb::Stmt::CurrentUser, engine));
+    }
+    return sql;
+}
+
+int paraInteiro(const QString& line) {
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start) == QLatin1Char(' '))
+        ++start;
+    qsizetype digit = start;
+    if (digit < line.size() &&
+        (line.at(digit) == QLatin1Char('-') || line.at(digit) == QLatin1Char('+')))
+        ++digit;
+    bool ok = digit < line.size();
+    for (qsizetype k = digit; ok && k < line.size(); ++k)
+        ok = line.at(k) >= QLatin1Char('0') && line.at(k) <= QLatin1Char('9');
+    const int value = ok ? line.mid(start).toInt(&ok) : 0;  // toInt checks the range
+    if (!ok)
+        throw core::Error(QStringLiteral("'%1' is not a valid integer value").arg(line));
+    return value;
+}
+
+void CarregarFiltroOrdens(const QString& lista) {
+    ApagaClausulaIn(kChaveOrdens);
+    if (lista.trimmed().isEmpty())
+        return;
+    for (const QString& line : lista.split(QLatin1Char('\n'))) {
+        // A list typed on the workstation may carry carriage returns.
+        QString texto = line;
+        if (texto.endsWith(QLatin1Char('\r')))
+            texto.chop(1);
+        if (texto.trimmed().isEmpty())
+            continue;
+        InsereClausulaIn(kChaveOrdens, db::Value(paraInteiro(texto)));
+    }
+}
+
+void PreencherFiltroPeriodo(const Filtros& filtros) {
+    ApagaClausulaIn(kChaveOrdens);
+    db::Query q;
+    q.setSql(statement(QStringLiteral("FiltroOrdensPeriodo")));
+    q.setParam(QStringLiteral("data_inicial"), dia(filtros.dataInicial));
+    q.setParam(QStringLiteral("data_final"), dia(filtros.dataFinal));
+    q.setParam(QStringLiteral("linha_producao"), filtros.linha);
+    q.setParam(QStringLiteral("codigo_familia"), filtros.familia);
+    q.setParam(QStringLiteral("codigo_empresa"), filtros.empresa);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        InsereClausulaIn(kChaveOrdens,
+                         db::Value(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
+}
+
+RelatorioDados::RelatorioDados() {
+    Q_Empresa.setSql(statement(QStringLiteral("Q_Empresa")));
+    Q_Linha.setSql(statement(QStringLiteral("Q_Linha")));
+    Q_Relatorio.setSql(statement(QStringLiteral("Q_Relatorio")));
+    Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
+    Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
+}
+
+void RelatorioDados::abrirEmpresas() {
+    Q_Empresa.close();
+    Q_Empresa.open();
+}
+
+void RelatorioDados::abrirLinhas(double empresa) {
+    Q_Linha.close();
+    Q_Linha.setParam(QStringLiteral("empresa"), empresa);
+    Q_Linha.open();
+}
+
+void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
+    if (!listaOrdens.trimmed().isEmpty())
+        CarregarFiltroOrdens(listaOrdens);
+    else
+        PreencherFiltroPeriodo(filtros);
+}
+
+void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
+    Q_Relatorio.close();
+    Q_Relatorio.prepare();
+    Q_Relatorio.setParam(QStringLiteral("DATA_MOVIMENTO"), dia(filtros.dataInicial));
+    Q_Relatorio.setParam(QStringLiteral("DATA_MOVIMENTO_FINAL"), dia(filtros.dataFinal));
+    Q_Relatorio.setParam(QStringLiteral("PARAMETRO_LOTE"), filtros.lote);
+    Q_Relatorio.setParam(QStringLiteral("CODIGO_FAMILIA"), filtros.familia);
+    Q_Relatorio.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), filtros.linha);
+    Q_Relatorio.setParam(QStringLiteral("CODIGO_EMPRESA"), filtros.empresa);
+    Q_Relatorio.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), filtros.opMae);
+    Q_Relatorio.setParam(QStringLiteral("quebraLinhaProducao"), filtros.quebraLinhaAbate ? 1 : 0);
+    Q_Relatorio.open();
+}
+
+bool RelatorioDados::bindGrupo(db::Query& q) {
+    // An empty main query binds family 0, no operation and weight 0.
+    const bool vazio = !Q_Relatorio.active() || Q_Relatorio.isEmpty();
+    const auto campo = [&](const char* name, const db::Value& seVazio) {
+        return vazio ? seVazio : Q_Relatorio.fieldByName(QString::fromLatin1(name));
+    };
+    QList<QPair<QString, db::Value>> valores = {
+        {QStringLiteral("CODIGO_FAMILIA"), campo("CODIGO_FAMILIA", db::Value(0))},
+        {QStringLiteral("OPERACAO"), db::Value(campo("OPERACAO", db::Value()).toString())}};
+    if (q.hasParam(QStringLiteral("peso_total")))
+        valores.append({QStringLiteral("peso_total"), campo("PESO_TOTAL", db::Value(0))});
+    bool mudou = false;
+    for (const auto& [nome, valor] : valores) {
+        mudou = mudou || !(q.param(nome) == valor);
+        q.setParam(nome, valor);
+    }
+    return mudou;
+}
+
+db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
+    db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
+    q.close();
+    if (!q.prepared())
+        q.prepare();
+    q.setParam(QStringLiteral("DATA_MOVIMENTO"), dia(filtros.dataInicial));
+    q.setParam(QStringLiteral("DATA_MOVIMENTO_Final"), dia(filtros.dataFinal));
+    q.setParam(QStringLiteral("PARAMETRO_LOTE"), filtros.lote);
+    q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), filtros.linha);
+    q.setParam(QStringLiteral("CODIGO_EMPRESA"), filtros.empresa);
+    q.setParam(QStringLiteral("METODO_RENDIMENTO_PONDERADO"), filtros.metodoRendimentoPonderado);
+    q.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), filtros.opMae);
+    if (!porContrato)
+        q.setParam(QStringLiteral("ORDENA_POR"), QString(filtros.ordenaPor));
+    bindGrupo(q);
+    q.open();
+    return q;
+}
+
+db::Query& RelatorioDados::reabrirProducao(bool porContrato) {
+    db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
+    // A family whose raw material has two origins comes back with the same binding: the
+    // open result already holds its lines.
+    if (bindGrupo(q) || !q.active()) {
+        q.close();
+        q.open();
+    }
+    return q;
+}
+
+void RelatorioDados::fecharConsultas() {
+    Q_Relatorio.close();
+    Q_SubRelatorio.close();
+    Q_SubRelatorioContrato.close();
+}
+
+}  // namespace norva::deboning_yield

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include "core/datetime.h"
+#include "db/query.h"
+
+// The data the deboning-yield report reads: the company and line lists, the production-order
+// filter (key 1 of NORVA.CLAUSULA_IN), the main raw-material query and the production query
+// re-opened for every raw-material group.
+namespace norva::deboning_yield {
+
+// The filters of a run, as the report window holds them.
+struct Filtros {
+    double empresa = 0;                   // CODIGO_EMPRESA of the chosen company row; 0 = all
+    db::Value metodoRendimentoPonderado;  // of that row; 0 weights by group, other by parent
+    double linha = 0;                     // ID_LINHA_PRODUCAO of the chosen line row; 0 = all
+    core::DateTime dataInicial;           // programming dates, day part
+    core::DateTime dataFinal;
+    double familia = 0;
+    double lote = 0;
+    double opMae = 0;                    // mother production order
+    bool quebraLinhaAbate = false;       // break the raw material by slaughter line
+    QChar ordenaPor = QLatin1Char('C');  // products by code ('C') or description ('R')
+};
+
+// A report statement as compiled in, with the engine's expressions filled in.
+QString statement(const QString& name);
+
+// Converts one line of the order list as the platform's StrToInt does: leading blanks, an
+// optional sign and digits, nothing after. Raises "'<line>' is not a valid integer value".
+int paraInteiro(const QString& line);
+
+// Copies the order list (one order per line; blank lines skipped) into key 1. Key 1 is
+// cleared first; on a bad line it holds the lines converted so far.
+void CarregarFiltroOrdens(const QString& lista);
+
+// Fills key 1 with every production order of the period, company, line and family.
+void PreencherFiltroPeriodo(const Filtros& filtros);
+
+// Run data of one report window: its queries live as long as it does.
+class RelatorioDados {
+  public:
+    RelatorioDados();
+
+    db::Query Q_Empresa;
+    db::Query Q_Linha;
+    db::Query Q_Relatorio;
+    db::Query Q_SubRelatorio;
+    db::Query Q_SubRelatorioContrato;
+
+    void abrirEmpresas();
+    void abrirLinhas(double empresa);  // close, bind `empresa`, open
+
+    // The production-order filter of a run: the list when it holds anything, else the
+    // period's orders.
+    void carregarFiltro(const Filtros& filtros, const QString& listaOrdens);
+
+    // Opens the main query for the filters.
+    void abrirRelatorio(const Filtros& filtros);
+
+    // Binds every parameter of the production query (or its contract variant) from the
+    // filters and the current row of Q_Relatorio, and opens it.
+    db::Query& abrirProducao(const Filtros& filtros, bool porContrato);
+
+    // For a new raw-material group: re-binds family, operation and weight from the current
+    // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
+    db::Query& reabrirProducao(bool porContrato);
+
+    // Closes the main query and the production queries.
+    void fecharConsultas();
+
+  private:
+    // Binds the group's family, operation and weight; true when a value changed.
+    bool bindGrupo(db::Query& q);
+};
+
+}  // namespace norva::deboning_yield

@@ -1,0 +1,133 @@
+-- Raw material that entered deboning, by processing type, family, group and product.
+-- {{CURRENT_USER}} is filled from the dialect table when the statement is loaded. A null
+-- operand of || reads as empty text, as on the ERP server, hence the nvl(…, '') wrappers;
+-- weights are made real at the source so no division truncates, and shares are first
+-- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
+-- up as on a calculator.
+WITH pesagens AS (
+    -- One row per weighing of raw material; its net weight is the weighing less the returns
+    -- of the input lot it read. The order filter is a set, so reading it through IN keeps
+    -- one row per weighing even when an order is listed twice.
+    SELECT 'MATÉRIA-PRIMA' AS tipo,
+           DECODE(:quebraLinhaProducao, 1, la.id_linha_abate, null) AS id_linha_abate,
+           DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
+               AS descricao_linha_abate,
+           (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
+           f.codigo_familia AS codigo_familia,
+           ('[ ' || nvl(f.descricao, '') || ' ]') AS nome_familia,
+           p.id_pesagem_desossa AS id_pesagem_desossa,
+           mp.codigo_produto AS codigo_produto,
+           mp.descricao AS descricao_produto,
+           1 AS quantidade,
+           p.peso - NVL((SELECT SUM(edr.peso_retorno)
+                           FROM norva_pec.entrada_desossa_retorno edr
+                          WHERE edr.id_lote_entrada_lido = p.id_lote_entrada), 0) + 0.0 AS peso,
+           o.id_ordem_producao AS id_ordem_producao,
+           pr.descricao AS procedencia,
+           q.descricao AS classificacao,
+           decode(op.operacao, 'P', 'Produção', 'R', 'Reprocesso', 'Reclassificacao')
+               AS tipo_processo,
+           op.operacao AS operacao,
+           1 AS caixas
+      FROM norva_pec.pesagem_desossa p
+      JOIN norva_ven.produto mp ON p.sequencial_produto = mp.sequencial_produto
+      LEFT JOIN norva_pcp.lote_entrada le ON p.id_lote_entrada = le.id_lote_entrada
+      LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
+      JOIN norva_pcp.parametro_lote l ON p.id_parametro_lote = l.id_parametro_lote
+      JOIN norva_pcp.ordem_producao o ON o.id_ordem_producao = p.id_ordem_producao
+      JOIN norva_pcp.procedencia pr ON o.id_procedencia = pr.id_procedencia
+      LEFT JOIN norva_pec.qualidade_carcaca q ON p.id_qualidade_carcaca = q.id_qualidade_carcaca
+      JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
+      JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
+      JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
+      LEFT JOIN norva_pec.registro_abate r ON p.id_registro_abate = r.id_registro_abate
+      LEFT JOIN norva_pec.linha_abate la ON r.id_linha_abate = la.id_linha_abate
+     WHERE l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+       AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+       AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+       AND lp.codigo_empresa IN (SELECT es.codigo_empresa FROM norva.empresas_permitidas es)
+       AND op.id_linha_producao = decode(:id_linha_producao, 0, op.id_linha_producao,
+                                         :id_linha_producao)
+       AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
+       AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
+                                                 nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+       AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+       AND NOT EXISTS (SELECT 1
+                         FROM norva_pcp.lote_entrada le2
+                         JOIN norva_pcp.parametro_lote l2
+                           ON le2.id_parametro_lote = l2.id_parametro_lote
+                        WHERE le2.id_lote_entrada = p.id_lote_entrada
+                          AND l2.sobra_producao = 1)
+),
+linhas AS (
+    SELECT codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
+           codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
+           operacao,
+           sum(quantidade) AS quantidade,
+           sum(peso) AS peso,
+           (sum(peso) / decode(sum(quantidade),0,1,sum(quantidade)) ) AS peso_medio,
+           (sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia)
+              / decode(sum(sum(quantidade)) over(PARTITION BY tipo_processo,codigo_familia),
+                       0, 1,
+                       sum(sum(quantidade)) over(PARTITION BY tipo_processo,codigo_familia)))
+               AS peso_medio_geral,
+           decode(sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia),0,0,
+                  round(round( (SUM(peso) * 100)
+                         / sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia),10),3))
+               AS rendimento,
+           sum(caixas) AS caixas
+      FROM pesagens
+     WHERE peso > 0
+     GROUP BY codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
+              codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
+              operacao
+)
+SELECT x.tipo AS TIPO,
+       x.id_linha_abate AS ID_LINHA_ABATE,
+       x.descricao_linha_abate AS DESCRICAO_LINHA_ABATE,
+       x.grupo AS GRUPO,
+       x.codigo_familia AS CODIGO_FAMILIA,
+       x.nome_familia AS NOME_FAMILIA,
+       x.codigo_produto AS CODIGO_PRODUTO,
+       x.descricao_produto AS DESCRICAO_PRODUTO,
+       x.quantidade AS QUANTIDADE,
+       x.peso AS PESO,
+       x.peso_medio AS PESO_MEDIO,
+       x.peso_medio_geral AS PESO_MEDIO_GERAL,
+       x.rendimento AS RENDIMENTO,
+       x.procedencia AS PROCEDENCIA,
+       x.classificacao AS CLASSIFICACAO,
+       x.tipo_processo AS TIPO_PROCESSO,
+       x.operacao AS OPERACAO,
+       x.caixas AS CAIXAS,
+       sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia) AS PESO_TOTAL,
+       :data_movimento AS P_DATA_MOVIMENTO,
+       :data_movimento_final AS P_DATA_MOVIMENTO_FINAL,
+       (sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia, x.tipo, x.grupo)
+          / decode(sum(x.quantidade) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                               x.tipo, x.grupo),
+                   0, 1,
+                   sum(x.quantidade) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                               x.tipo, x.grupo)))
+           AS PESO_MEDIO_GRUPO,
+       decode(sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia, x.tipo, x.grupo),
+              0, 0,
+              decode(sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia), 0, 0,
+                     round(round( (SUM(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                                   x.tipo, x.grupo) * 100)
+                            / sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia),
+                            10), 3)))
+           AS RENDIMENTO_GRUPO,
+       decode(:codigo_empresa, 0, '< Todas >',
+              (SELECT x2.codigo_empresa || ' -  ' || nvl(x2.razao_social, '')
+                 FROM norva_fis.empresa x2
+                WHERE x2.codigo_empresa = :codigo_empresa)) AS P_EMPRESA,
+       {{CURRENT_USER}} AS NOME_USUARIO,
+       decode(:id_tabela_pcp_mae, 0, '<Todas>',
+              (SELECT t.id_tabela_pcp_mae || ' - ' || nvl(t.descricao, '')
+                 FROM norva_pcp.tabela_pcp_mae t
+                WHERE t.id_tabela_pcp_mae = :id_tabela_pcp_mae)) AS P_TABELA_MAE
+  FROM linhas x
+ ORDER BY x.tipo_processo, x.procedencia NULLS LAST, x.codigo_familia, x.tipo,
+          decode(:quebraLinhaProducao,1,x.descricao_linha_abate) NULLS LAST,
+          x.grupo NULLS LAST, x.classificacao NULLS LAST, x.descricao_produto NULLS LAST
