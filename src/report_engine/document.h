@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+#include "db/value.h"
+#include "report_engine/definition.h"
+
+namespace norva::engine {
+
+// One positioned item of a filled page. Coordinates are millimetres from the page's
+// top-left corner. Each element keeps its raw typed value and the band it came from, so an
+// exporter can write real numbers and skip page bands without reading the definition.
+struct Element {
+    enum class Kind { Text, Line, Rect, CheckBox };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    db::Value value;
+    FontSpec font;
+    Align align = Align::Left;
+    QColor color = Qt::black;  // text and line colour, rectangle fill
+    double penWidth = 0.25;
+    bool checked = false;
+    QString band;
+    BandKind bandKind = BandKind::Detail;
+    QString component;
+    // Page numbers are written when the page count is known.
+    bool pageVariable = false;
+    SystemVariable variable = SystemVariable::PageNumber;
+};
+
+struct Page {
+    std::vector<Element> elements;
+};
+
+struct Document {
+    QString name;
+    PageSetup page;
+    std::vector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    // One line per element: page|band|component|kind|x,y,w,h|text, positions in pixels at
+    // 96 dpi with one decimal and a '.' point. Golden layout tests compare this form.
+    QStringList serialize() const;
+    QStringList serializePage(int pageIndex) const;
+};
+
+QString serializeElement(int pageNumber, const Element& element);
+
+}  // namespace norva::engine
