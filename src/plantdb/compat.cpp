@@ -13,6 +13,7 @@
 //   to_char(date, fmt)            YYYY YY MM DD DDD D J Q HH24 HH12 HH MI SS SSSSS AM PM,
 //                                 FM, punctuation and "quoted text"
 //   upper(text), lower(text)      fold accented letters too
+//   to_number(x)                  a number, or an error for text that is not one
 //   days_between(a, b)            a - b in days, a real: Oracle's difference of two dates,
 //                                 so "trunc(a - b) > 3" is "trunc(days_between(a, b)) > 3"
 //   add_days(d, n)                d + n days to the second: Oracle's "d + n"
@@ -774,6 +775,24 @@ void lowerFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
         resultText(ctx, textOf(argv[0]).toLower());
 }
 
+// ---- conversion ----
+
+// Oracle converts text compared with a number and refuses text that is not one; SQLite would
+// compare across types silently, so statements convert explicitly where that matters.
+void toNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto n = numberOf(argv[0]);
+    if (!n)
+        fail(ctx, QStringLiteral("to_number: número inválido: %1.").arg(quoted(argv[0])));
+    else if (n->isInteger)
+        sqlite3_result_int64(ctx, n->integer);
+    else
+        sqlite3_result_double(ctx, n->real);
+}
+
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 struct Registration {
@@ -796,6 +815,7 @@ const Registration kFunctions[] = {
     {"end_of_day", 1, endOfDayFn},
     {"upper", 1, upperFn},
     {"lower", 1, lowerFn},
+    {"to_number", 1, toNumberFn},
 };
 
 }  // namespace
