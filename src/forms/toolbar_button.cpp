@@ -256,8 +256,9 @@ QIcon glyphIcon(Glyph glyph) {
 
 QFont windowFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
+    // Built at run time: Qt's font cache keeps the names beyond an unload of this library.
+    font.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Liberation Sans"),
+                      QString::fromLatin1("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;

@@ -13,9 +13,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
+#include <exception>
 
 #include "db/query.h"
 #include "forms/dispatch.h"
+#include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "host/dialect_sql.h"
 
 namespace norva {
@@ -170,11 +172,38 @@ void TF_Erro::Translate(QObject* Sender, const std::exception& E) {
         MostraMensagem(exceptionMessage(E));
 }
 
-// Not finished yet: recording and listing the accounting inconsistencies comes with the
-// report window that prints them; until then such an error gets the normal window.
+// The exception's own text is never shown here: the database records what the posting
+// rejected, the user sees the list, and the records are reset whatever happened meanwhile.
 void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
     Q_UNUSED(Sender);
-    MostraMensagem(exceptionMessage(E));
+    Q_UNUSED(E);
+    {
+        db::Query grava(host::dataBaseAlias());
+        grava.setSql(host::sqlFor(plantdb::Stmt::GravaInconsistencia));
+        grava.execSQL();
+    }
+    std::exception_ptr failure;
+    TF_ProcessarContabilizacaoInconsistencia* form = nullptr;
+    try {
+        form = new TF_ProcessarContabilizacaoInconsistencia();
+        form->runFormCreate();
+        form->Q_Inconsistencia.close();
+        form->Q_Inconsistencia.open();
+        form->refreshGrid();
+        if (!form->Q_Inconsistencia.isEmpty())
+            form->exec();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (form)
+        form->release();
+    {
+        db::Query zera(host::dataBaseAlias());
+        zera.setSql(host::sqlFor(plantdb::Stmt::ZeraInconsistencia));
+        zera.execSQL();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TF_Erro::MostraMensagem(const QString& mensagem) {

@@ -9,13 +9,17 @@ namespace norva::engine {
 void ensureFontSubstitutions() {
     static std::once_flag once;
     std::call_once(once, [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        // Qt's font tables outlive this library when a host unloads it: hand them strings
+        // allocated at run time, never literals stored in the library's image.
+        QFont::insertSubstitution(QString::fromLatin1("Arial"),
+                                  QString::fromLatin1("Liberation Sans"));
     });
 }
 
 QFont toQFont(const FontSpec& spec) {
     ensureFontSubstitutions();
-    QFont font(spec.family);
+    // A deep copy: the family may be a literal of this library, and the font cache keeps it.
+    QFont font(QString(spec.family.constData(), spec.family.size()));
     font.setPointSizeF(spec.pointSize);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);

@@ -291,9 +291,10 @@ class TestErro : public QObject {
         ModalCloser closer(w, clickOk);
         w.Translate(nullptr, core::Error(message));
         QCOMPARE(w.contabil, contabil ? 1 : 0);
-        // Both branches show the window for now.
-        QCOMPARE(closer.showings.size(), 1);
-        QCOMPARE(closer.showings.first().memo, message);
+        // With nothing pending the accounting branch shows no window at all.
+        QCOMPARE(closer.showings.size(), contabil ? 0 : 1);
+        if (!contabil)
+            QCOMPARE(closer.showings.first().memo, message);
     }
 
     void windowReused() {
