@@ -10,11 +10,16 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
+#include "output/U_Preview.h"
+#include "output/U_RelatorioExportar.h"
 #include "output/spreadsheet.h"
+#include "report_engine/render.h"
+#include "report_engine/report.h"
 
 namespace norva {
 
@@ -248,6 +253,34 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
     } catch (const std::exception&) {
         ask({QMessageBox::Information, kTituloInformacao, kErroGerar, QMessageBox::Ok});
     }
+}
+
+void TF_Print_Form5::Preview(QObject*, engine::Report& Report) {
+    auto window = std::make_unique<TF_Preview>(this);
+    window->Execute(Report);
+}
+
+void TF_Print_Form5::exportar_pdf(engine::Report& ppRelatorio, const QString& caminho) {
+    if (fileExists(caminho) && ask({QMessageBox::Warning, kTituloAviso, kSobrescrever,
+                                    QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
+        return;
+    }
+    ppRelatorio.setDevice(engine::Device::PdfFile);
+    {
+        WaitCursor wait(this);
+        const engine::Document document = ppRelatorio.fill();
+        engine::writePdf(document, caminho);
+    }
+    ask({QMessageBox::Information, kTituloInformacao, kExportado, QMessageBox::Ok});
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, engine::Report* ppRelatorio,
+                                        int NumeroTotalColunas) {
+    auto dialog = std::make_unique<TF_RelatorioExportar>(this);
+    dialog->Q_Registro = Q_Registro;
+    dialog->ppRelatorio = ppRelatorio;
+    dialog->NumeroTotalColunas = NumeroTotalColunas;
+    dialog->exec();
 }
 
 void TF_Print_Form5::abrir_planilha(const QString& path) {

@@ -13,6 +13,9 @@ class ToolBarButton;
 namespace db {
 class Query;
 }
+namespace engine {
+class Report;
+}
 
 // Base of every report-parameter window: the tool bar with Visualiza / Imprime / Sair, Enter
 // moving between fields, a guard that keeps the two report actions from re-entering each
@@ -69,6 +72,17 @@ class TF_Print_Form5 : public QDialog {
     // Any failure is reported to the user instead of propagating.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
 
+    // Shows the report in a preview window (modal); the window is released afterwards, also
+    // when the preview fails, and the failure propagates.
+    void Preview(QObject* Sender, engine::Report& Report);
+    // Fills the report and writes it as a PDF at `caminho`. Asks before replacing an existing
+    // file (and does nothing on No); reports success. The report's device stays "PDFFile".
+    // A failure propagates, with any file already at `caminho` left as it was.
+    void exportar_pdf(engine::Report& ppRelatorio, const QString& caminho);
+    // Opens the export dialog with these values and waits for it to close.
+    void exportar_relatorio(db::Query* Q_Registro, engine::Report* ppRelatorio,
+                            int NumeroTotalColunas);
+
     // A guarded action is running.
     bool botaoClicado() const { return BotaoClicado; }
 
@@ -91,6 +105,8 @@ class TF_Print_Form5 : public QDialog {
     void setVisible(bool visible) override;
 
   protected:
+    // The export dialog puts its own message through the hook of the base it owns.
+    friend class TF_RelatorioExportar;
     QMessageBox::StandardButton ask(const Message& message);
 
     void showEvent(QShowEvent* event) override;

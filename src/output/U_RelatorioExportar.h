@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "forms/C_Consult_Form5.h"
+
+namespace norva {
+
+class TF_Print_Form5;
+
+namespace db {
+class Query;
+}
+namespace engine {
+class Report;
+}
+
+// Small modal dialog that exports a report window's data to a spreadsheet or its report to
+// a PDF file, through a report-form base instance it owns.
+class TF_RelatorioExportar : public TF_Consult_Form5 {
+    Q_OBJECT
+
+  public:
+    // Returns the chosen file name, empty when the user cancelled.
+    using FileChooser = std::function<QString(const QString& defaultSuffix)>;
+
+    explicit TF_RelatorioExportar(QWidget* parent = nullptr);
+    ~TF_RelatorioExportar() override;
+
+    QLabel* Label1;
+    QComboBox* cxComboFormaExportar;  // "Excel" (0), "PDF" (1)
+    QLabel* Label11;
+    QLineEdit* caminho;
+    ToolBarButton* b_arquivo;
+
+    // Set by the caller before the dialog is shown.
+    db::Query* Q_Registro = nullptr;
+    engine::Report* ppRelatorio = nullptr;
+    int NumeroTotalColunas = 0;  // handed over, not used
+
+    // The base whose export routines run the exports; exists between FormCreate and
+    // FormDestroy. Its message hook answers the dialog's own message too.
+    TF_Print_Form5* F_Print_Form5() const { return printForm_.get(); }
+
+    // Replaces the save-file dialog (tests answer it).
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void FormDestroy(QObject* Sender) override;
+    void b_arquivoClick(QObject* Sender);
+    void B_LocalizaClick(QObject* Sender) override;
+
+  private:
+    QString SaveDialog1(const QString& defaultSuffix);
+
+    std::unique_ptr<TF_Print_Form5> printForm_;
+    FileChooser chooser_;
+};
+
+}  // namespace norva

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QString>
+#include <list>
+#include <utility>
+
+#include "report_engine/document.h"
+
+namespace norva {
+
+// Shows one page of a filled document at a zoom inside scroll bars, with a margin of dead
+// space around the page. Rendered pages are kept in a small cache keyed by page and scale,
+// so paging back and forth through a long report repaints from memory.
+class PageView : public QAbstractScrollArea {
+    Q_OBJECT
+
+  public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit PageView(QWidget* parent = nullptr);
+    ~PageView() override;
+
+    // The document must outlive the view or be replaced first; nullptr clears the view.
+    void setDocument(const engine::Document* document);
+    const engine::Document* document() const { return document_; }
+
+    int pageCount() const;
+    // 1-based; 0 when there is no page.
+    int absolutePageNo() const { return page_ + 1; }
+    // Out-of-range numbers are clamped to the first or last page.
+    void gotoPage(int pageNo);
+    void firstPage() { gotoPage(1); }
+    void priorPage() { gotoPage(absolutePageNo() - 1); }
+    void nextPage() { gotoPage(absolutePageNo() + 1); }
+    void lastPage() { gotoPage(pageCount()); }
+
+    ZoomSetting zoomSetting() const { return zoomSetting_; }
+    void setZoomSetting(ZoomSetting setting);
+    int zoomPercentage() const { return zoomPercentage_; }
+    // Switches to ZoomSetting::Percentage.
+    void setZoomPercentage(int percent);
+    // The scale actually in use, 1.0 being 96 dpi.
+    double effectiveScale() const;
+
+    QString statusText() const { return status_; }
+
+    // Space around the page, in pixels.
+    static constexpr int kDeadSpace = 30;
+
+    // Pages currently held by the cache (for tests and the benchmark).
+    int cachedPages() const { return int(cache_.size()); }
+
+  signals:
+    void pageChanged();
+    void statusChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    QSizeF pageSizePixels(double scale) const;  // at the given scale, logical pixels
+    const QImage& pageImage(int pageIndex, double scale);
+    void updateScrollBars();
+    void setStatus(const QString& text);
+
+    const engine::Document* document_ = nullptr;
+    int page_ = -1;
+    ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
+    int zoomPercentage_ = 100;
+    QString status_;
+    // Most recently used first.
+    struct CacheEntry {
+        int page;
+        double scale;
+        QImage image;
+    };
+    std::list<CacheEntry> cache_;
+    static constexpr std::size_t kCacheSize = 12;
+};
+
+}  // namespace norva

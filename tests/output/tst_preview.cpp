@@ -1,0 +1,245 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "forms/NumEdit.h"
+#include "forms/toolbar_button.h"
+#include "output/U_Preview.h"
+#include "report_fixture.h"
+
+using norva::PageView;
+using norva::TF_Preview;
+
+class TstPreview : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void pageKeys();
+    void pageBoxAndButtons();
+    void zoomList_data();
+    void zoomList();
+    void showKeepsZoomAndResetsExecuted();
+    void pageCacheIsBounded();
+
+  private:
+    // Shows the window at a size where a page at page width scrolls vertically.
+    void showPreview(int rows = 20);
+
+    std::unique_ptr<ReportFixture> fixture_;
+    std::unique_ptr<TF_Preview> preview_;
+};
+
+void TstPreview::init() {
+    preview_ = std::make_unique<TF_Preview>();
+}
+
+void TstPreview::cleanup() {
+    preview_.reset();
+    fixture_.reset();
+}
+
+void TstPreview::showPreview(int rows) {
+    fixture_ = std::make_unique<ReportFixture>(rows);
+    preview_->setDocument(fixture_->report().fill());
+    preview_->setWindowState(Qt::WindowNoState);
+    preview_->resize(800, 600);
+    preview_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview_.get()));
+    preview_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(preview_.get()));
+    preview_->NumEdit1->setFocus();
+    QTRY_VERIFY(preview_->NumEdit1->hasFocus());
+}
+
+// The key table of the page box: Page Up/Down cross page boundaries only at the ends of the
+// scroll range, Ctrl alone on Home/End changes pages, the rest only scrolls.
+void TstPreview::pageKeys() {
+    showPreview();
+    PageView* view = preview_->ppViewer1;
+    QScrollBar* v = view->verticalScrollBar();
+    QScrollBar* h = view->horizontalScrollBar();
+    QCOMPARE(view->pageCount(), 4);
+    QVERIFY(v->maximum() > 10 * v->singleStep());
+    auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(preview_->NumEdit1, k, m);
+    };
+
+    key(Qt::Key_PageDown);
+    QCOMPARE(view->absolutePageNo(), 1);
+    QCOMPARE(v->value(), 10 * v->singleStep());
+    key(Qt::Key_PageUp);
+    QCOMPARE(v->value(), 0);
+    QCOMPARE(view->absolutePageNo(), 1);
+
+    // Page Up at the top of the first page stays on it and goes to its bottom.
+    key(Qt::Key_PageUp);
+    QCOMPARE(view->absolutePageNo(), 1);
+    QCOMPARE(v->value(), v->maximum());
+
+    // Page Down at the bottom goes to the top of the next page, and back.
+    key(Qt::Key_PageDown);
+    QCOMPARE(view->absolutePageNo(), 2);
+    QCOMPARE(v->value(), 0);
+    QCOMPARE(preview_->NumEdit1->Value(), 2.0);
+    key(Qt::Key_PageUp);
+    QCOMPARE(view->absolutePageNo(), 1);
+    QCOMPARE(v->value(), v->maximum());
+
+    key(Qt::Key_Home);
+    QCOMPARE(v->value(), 0);
+    key(Qt::Key_Down);
+    QCOMPARE(v->value(), v->singleStep());
+    key(Qt::Key_Up);
+    QCOMPARE(v->value(), 0);
+
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(view->absolutePageNo(), 1);
+    QCOMPARE(v->value(), v->maximum());
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->absolutePageNo(), 4);
+    QCOMPARE(preview_->NumEdit1->Value(), 4.0);
+    key(Qt::Key_PageDown);  // at the bottom of the last page: nowhere to go
+    QCOMPARE(view->absolutePageNo(), 4);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view->absolutePageNo(), 1);
+
+    // Horizontal arrows need a page wider than the view.
+    view->setZoomPercentage(150);
+    QVERIFY(h->maximum() > 0);
+    key(Qt::Key_Right);
+    QCOMPARE(h->value(), h->singleStep());
+    key(Qt::Key_Left);
+    QCOMPARE(h->value(), 0);
+    // Navigation keys do not edit the box.
+    QCOMPARE(preview_->NumEdit1->Value(), 1.0);
+}
+
+void TstPreview::pageBoxAndButtons() {
+    showPreview();
+    PageView* view = preview_->ppViewer1;
+    QVERIFY(preview_->executed());  // the box got the focus
+
+    preview_->NumEdit1->selectAll();
+    QTest::keyClicks(preview_->NumEdit1, QStringLiteral("3"));
+    QTest::keyClick(preview_->NumEdit1, Qt::Key_Return);
+    QCOMPARE(view->absolutePageNo(), 3);
+    QCOMPARE(preview_->NumEdit1->Value(), 3.0);
+    QVERIFY(preview_->L_Status->text().contains(QLatin1String("3")));
+
+    preview_->SpeedButton6->click();
+    QCOMPARE(view->absolutePageNo(), 4);
+    QCOMPARE(preview_->NumEdit1->Value(), 4.0);
+    preview_->SpeedButton4->click();
+    QCOMPARE(view->absolutePageNo(), 3);
+    preview_->SpeedButton3->click();
+    QCOMPARE(view->absolutePageNo(), 1);
+    preview_->SpeedButton5->click();
+    QCOMPARE(view->absolutePageNo(), 2);
+
+    // A number past the last page shows the last one; the box follows the viewer.
+    preview_->NumEdit1->setFocus();
+    preview_->NumEdit1->selectAll();
+    QTest::keyClicks(preview_->NumEdit1, QStringLiteral("99"));
+    QTest::keyClick(preview_->NumEdit1, Qt::Key_Return);
+    QCOMPARE(view->absolutePageNo(), 4);
+    QCOMPARE(preview_->NumEdit1->Value(), 4.0);
+
+    // Ctrl+G focuses the page box, Ctrl+Z the zoom list, Esc closes.
+    preview_->AdrockComboBox1->setFocus();
+    QTRY_VERIFY(preview_->AdrockComboBox1->hasFocus());
+    QTest::keyClick(preview_.get(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY(preview_->NumEdit1->hasFocus());
+    QTest::keyClick(preview_.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(preview_->AdrockComboBox1->hasFocus());
+    QTest::keyClick(preview_->AdrockComboBox1, Qt::Key_Escape);
+    QTRY_VERIFY(!preview_->isVisible());
+}
+
+void TstPreview::zoomList_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("percent");
+    const int pct = int(PageView::ZoomSetting::Percentage);
+    QTest::newRow("Largura da Página") << 0 << int(PageView::ZoomSetting::PageWidth) << 0;
+    QTest::newRow("Página Inteira") << 1 << int(PageView::ZoomSetting::WholePage) << 0;
+    QTest::newRow("Tamanho Normal") << 2 << pct << 100;
+    QTest::newRow("10%") << 3 << pct << 10;
+    QTest::newRow("25%") << 4 << pct << 25;
+    QTest::newRow("50%") << 5 << pct << 50;
+    QTest::newRow("75%") << 6 << pct << 75;
+    QTest::newRow("100%") << 7 << pct << 100;
+    QTest::newRow("150%") << 8 << pct << 150;
+}
+
+void TstPreview::zoomList() {
+    QFETCH(int, index);
+    QFETCH(int, setting);
+    QFETCH(int, percent);
+    showPreview();
+    PageView* view = preview_->ppViewer1;
+    QCOMPARE(preview_->AdrockComboBox1->count(), 9);
+    // Start from a zoom none of the items gives, so every item visibly changes it.
+    preview_->AdrockComboBox1->setCurrentIndex(index == 0 ? 1 : 0);
+    view->setZoomPercentage(33);
+    preview_->AdrockComboBox1->setFocus();
+    QTRY_VERIFY(preview_->AdrockComboBox1->hasFocus());
+    preview_->AdrockComboBox1->setCurrentIndex(index);
+    QCOMPARE(int(view->zoomSetting()), setting);
+    const QSize vp = view->viewport()->size();
+    const double pageW = 210 * 96 / 25.4, pageH = 297 * 96 / 25.4;
+    switch (view->zoomSetting()) {
+        case PageView::ZoomSetting::PageWidth:
+            QCOMPARE(view->effectiveScale(), (vp.width() - 60) / pageW);
+            break;
+        case PageView::ZoomSetting::WholePage:
+            QCOMPARE(view->effectiveScale(),
+                     std::min((vp.width() - 60) / pageW, (vp.height() - 60) / pageH));
+            break;
+        case PageView::ZoomSetting::Percentage:
+            QCOMPARE(view->zoomPercentage(), percent);
+            QCOMPARE(view->effectiveScale(), percent / 100.0);
+            break;
+    }
+    // The change handler hands the focus to the page box.
+    QTRY_VERIFY(preview_->NumEdit1->hasFocus());
+}
+
+// Showing selects the first zoom item without applying it, and starts a new showing.
+void TstPreview::showKeepsZoomAndResetsExecuted() {
+    showPreview();
+    QVERIFY(preview_->executed());
+    preview_->AdrockComboBox1->setCurrentIndex(5);  // 50%
+    preview_->hide();
+    preview_->NumEdit1->clearFocus();
+    preview_->show();
+    QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 0);
+    QCOMPARE(preview_->ppViewer1->zoomSetting(), PageView::ZoomSetting::Percentage);
+    QCOMPARE(preview_->ppViewer1->zoomPercentage(), 50);
+    QVERIFY(!preview_->executed());
+}
+
+// Paging through a long report keeps a bounded number of rendered pages, and the page
+// painted is the one asked for.
+void TstPreview::pageCacheIsBounded() {
+    showPreview(200);
+    PageView* view = preview_->ppViewer1;
+    QCOMPARE(view->pageCount(), 40);
+    for (int i = 0; i < view->pageCount(); ++i) {
+        view->viewport()->repaint();
+        view->nextPage();
+    }
+    QVERIFY(view->cachedPages() > 1);
+    QVERIFY(view->cachedPages() <= 12);
+    QCOMPARE(view->absolutePageNo(), 40);
+    const QImage shot = view->viewport()->grab().toImage();
+    QVERIFY(!shot.isNull());
+    // The viewer's background differs from the white page in its centre.
+    QCOMPARE(shot.pixelColor(shot.width() / 2, PageView::kDeadSpace + 5), QColor(Qt::white));
+    QVERIFY(shot.pixelColor(2, 2) != QColor(Qt::white));
+}
+
+QTEST_MAIN(TstPreview)
+#include "tst_preview.moc"

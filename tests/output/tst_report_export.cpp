@@ -1,0 +1,291 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "forms/C_Global_Form5.h"
+#include "forms/toolbar_button.h"
+#include "output/C_Print_Form5.h"
+#include "output/U_Preview.h"
+#include "output/U_RelatorioExportar.h"
+#include "report_fixture.h"
+
+using norva::TF_Preview;
+using norva::TF_Print_Form5;
+using norva::TF_RelatorioExportar;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Records every message and answers questions with `answer`.
+struct Messages {
+    QStringList texts;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    TF_Print_Form5::MessageHook hook() {
+        return [this](const TF_Print_Form5::Message& m) {
+            texts << m.text;
+            return m.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
+        };
+    }
+};
+
+const QString kOverwrite =
+    QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const QString kDone = QStringLiteral("Relatório exportado com sucesso");
+const QString kNoPath =
+    QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
+
+}  // namespace
+
+class TstReportExport : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void pdfReadBack();
+    void pdfOverwriteQuestion_data();
+    void pdfOverwriteQuestion();
+    void pdfFailureKeepsExistingFile_data();
+    void pdfFailureKeepsExistingFile();
+    void previewRunsModallyAndIsReleased();
+    void previewFailureReleasesWindow();
+    void dialogPaths_data();
+    void dialogPaths();
+    void dialogEmptyPathAndFileChoice();
+    void exportarRelatorioOpensDialog();
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ReportFixture> fixture_;
+    std::unique_ptr<TF_Print_Form5> form_;
+    Messages messages_;
+};
+
+void TstReportExport::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    fixture_ = std::make_unique<ReportFixture>(12);
+    form_ = std::make_unique<TF_Print_Form5>();
+    messages_ = Messages();
+    form_->setMessageHook(messages_.hook());
+}
+
+void TstReportExport::cleanup() {
+    form_.reset();
+    fixture_.reset();
+    dir_.reset();
+}
+
+void TstReportExport::pdfReadBack() {
+    const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
+    form_->exportar_pdf(fixture_->report(), path);
+    QCOMPARE(messages_.texts, QStringList{kDone});
+    QCOMPARE(fixture_->report().device(), norva::engine::Device::PdfFile);
+    const QString text = pdfText(path);
+    for (const char* expected :
+         {"Relação", "Linha 1", "Linha 5", "Página 1 de 3", "Linha 12", "Página 3 de 3"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    }
+    QCOMPARE(text.count(QLatin1Char('\f')), 3);
+}
+
+void TstReportExport::pdfOverwriteQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+}
+
+void TstReportExport::pdfOverwriteQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    messages_.answer = QMessageBox::StandardButton(answer);
+    form_->exportar_pdf(fixture_->report(), path);
+    QCOMPARE(messages_.texts,
+             replaced ? (QStringList{kOverwrite, kDone}) : QStringList{kOverwrite});
+    QCOMPARE(readAll(path).startsWith("%PDF"), replaced);
+}
+
+// A fill that fails and a path that cannot be written both propagate, show no success and
+// leave an existing file as it was.
+void TstReportExport::pdfFailureKeepsExistingFile_data() {
+    QTest::addColumn<bool>("failingFill");
+    QTest::newRow("fill fails") << true;
+    QTest::newRow("path unwritable") << false;
+}
+
+void TstReportExport::pdfFailureKeepsExistingFile() {
+    QFETCH(bool, failingFill);
+    QString path = dir_->filePath(QStringLiteral("rel.pdf"));
+    if (failingFill) {
+        fixture_->report().onBeforePrint(QStringLiteral("D"), [](norva::engine::Report& r) {
+            if (r.currentPage() == 2) {
+                throw std::runtime_error("data failure");
+            }
+        });
+    } else {
+        // A directory where the file should go: it exists, yet cannot be replaced by a file.
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("rel.pdf")));
+        path = dir_->filePath(QStringLiteral("rel.pdf"));
+    }
+    if (failingFill) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QVERIFY_THROWS_EXCEPTION(std::exception, form_->exportar_pdf(fixture_->report(), path));
+    QVERIFY(!messages_.texts.contains(kDone));
+    if (failingFill) {
+        QCOMPARE(messages_.texts, QStringList{kOverwrite});
+        QCOMPARE(readAll(path), QByteArray("old"));
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
+             failingFill ? 1 : 0);
+}
+
+void TstReportExport::previewRunsModallyAndIsReleased() {
+    int pagesSeen = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+        QVERIFY(preview);
+        pagesSeen = preview->ppViewer1->pageCount();
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Visualização"));
+        QVERIFY(preview->windowState().testFlag(Qt::WindowMaximized));
+        preview->B_Sair->click();
+    });
+    form_->Preview(form_.get(), fixture_->report());
+    QCOMPARE(pagesSeen, 3);
+    QVERIFY(form_->findChildren<TF_Preview*>().isEmpty());
+}
+
+void TstReportExport::previewFailureReleasesWindow() {
+    fixture_->report().onStart([](norva::engine::Report&) { throw std::runtime_error("boom"); });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, form_->Preview(form_.get(), fixture_->report()));
+    QVERIFY(form_->findChildren<TF_Preview*>().isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstReportExport::dialogPaths_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("pdf gets .pdf") << 1 << "saida"
+                                   << "saida.pdf";
+    QTest::newRow("pdf after .pdf") << 1 << "saida.pdf"
+                                    << "saida.pdf.pdf";
+    QTest::newRow("pdf after .xlsx") << 1 << "saida.xlsx"
+                                     << "saida.xlsx.pdf";
+    QTest::newRow("excel as typed") << 0 << "planilha"
+                                    << "planilha";
+    QTest::newRow("excel blanks") << 0 << "   "
+                                  << "   ";
+}
+
+// Several exports from one showing; the dialog stays open.
+void TstReportExport::dialogPaths() {
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    auto dialog = norva::createForm<TF_RelatorioExportar>();
+    Messages messages;
+    messages.answer = QMessageBox::No;  // do not open the spreadsheet
+    dialog->F_Print_Form5()->setMessageHook(messages.hook());
+    dialog->Q_Registro = &fixture_->query();
+    dialog->ppRelatorio = &fixture_->report();
+    dialog->show();
+    QCOMPARE(dialog->cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+    QCOMPARE(dialog->cxComboFormaExportar->count(), 2);
+    QCOMPARE(dialog->cxComboFormaExportar->itemText(1), QStringLiteral("PDF"));
+    dialog->cxComboFormaExportar->setCurrentIndex(format);
+    dialog->caminho->setText(typed);
+    dialog->B_Localiza->click();
+    QVERIFY(QDir::setCurrent(previous));
+    const QByteArray bytes = readAll(dir_->filePath(written));
+    QVERIFY2(bytes.startsWith(format == 1 ? "%PDF" : "PK"), qPrintable(written));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 1);
+    QVERIFY(!messages.texts.contains(kNoPath));
+    QVERIFY(dialog->isVisible());
+}
+
+void TstReportExport::dialogEmptyPathAndFileChoice() {
+    auto dialog = norva::createForm<TF_RelatorioExportar>();
+    Messages messages;
+    dialog->F_Print_Form5()->setMessageHook(messages.hook());
+    dialog->ppRelatorio = &fixture_->report();
+    dialog->Q_Registro = &fixture_->query();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QCOMPARE(dialog->B_Localiza->text(), QStringLiteral("&Salvar"));
+    QVERIFY(!dialog->b_detalhe->isVisible() && !dialog->b_imprime->isVisible());
+
+    dialog->cxComboFormaExportar->setCurrentIndex(1);
+    dialog->B_Localiza->click();
+    QCOMPARE(messages.texts, QStringList{kNoPath});
+    QTRY_VERIFY(dialog->caminho->hasFocus());
+    QVERIFY(QDir(dir_->path()).isEmpty());
+
+    // The chooser's name goes into the box for either format; cancelling keeps the box.
+    QString asked;
+    const QString chosen = dir_->filePath(QStringLiteral("escolhido.xlsx"));
+    dialog->setFileChooser([&](const QString& suffix) {
+        asked = suffix;
+        return chosen;
+    });
+    dialog->b_arquivo->click();
+    QCOMPARE(asked, QStringLiteral("xlsx"));
+    QCOMPARE(dialog->caminho->text(), chosen);
+    dialog->setFileChooser([](const QString&) { return QString(); });
+    dialog->b_arquivo->click();
+    QCOMPARE(dialog->caminho->text(), chosen);
+    dialog->B_Localiza->click();
+    QVERIFY(readAll(chosen + QStringLiteral(".pdf")).startsWith("%PDF"));
+    QCOMPARE(messages.texts.last(), kDone);
+}
+
+void TstReportExport::exportarRelatorioOpensDialog() {
+    bool checked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = form_->findChild<TF_RelatorioExportar*>();
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        poll.stop();
+        checked = dialog->isModal() && dialog->Q_Registro == &fixture_->query() &&
+                  dialog->ppRelatorio == &fixture_->report() && dialog->NumeroTotalColunas == 7 &&
+                  dialog->windowTitle() == QStringLiteral("Exportar");
+        dialog->B_Sair->click();
+    });
+    poll.start(5);
+    form_->exportar_relatorio(&fixture_->query(), &fixture_->report(), 7);
+    QVERIFY(checked);
+    QVERIFY(form_->findChildren<TF_RelatorioExportar*>().isEmpty());
+}
+
+QTEST_MAIN(TstReportExport)
+#include "tst_report_export.moc"
