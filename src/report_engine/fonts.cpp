@@ -16,13 +16,13 @@ void ensureFontSubstitutions() {
     });
 }
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& fontSpec) {
     ensureFontSubstitutions();
     // A deep copy: the family may be a literal of this library, and the font cache keeps it.
-    QFont font(QString(spec.family.constData(), spec.family.size()));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(QString(fontSpec.family.constData(), fontSpec.family.size()));
+    font.setPointSizeF(fontSpec.pointSize);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
     // Unhinted outlines keep widths proportional across resolutions, so what was measured
     // for the layout is what the screen, the printer and the PDF draw.
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -12,7 +12,7 @@ namespace norva::engine {
 // fallback font is about 12 % wider and every layout shifts.
 void ensureFontSubstitutions();
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 
 // Text measurements in millimetres, taken on a paint device of the given resolution.
 class TextMeasurer {
