@@ -1,7 +1,9 @@
-// Command-line tool of the deboning-yield module: builds the demo plant database and reads
-// report data without a display.
+// Command-line tool of the deboning-yield module: builds the demo plant database, reads report
+// data and renders the report without a display.
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
 #include <QTextStream>
 #include <charconv>
 #include <cmath>
@@ -11,9 +13,13 @@
 #include "core/error.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "output/document_xlsx.h"
 #include "plantdb/demo.h"
+#include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
+#include "report_engine/render.h"
 #include "reports/deboning_yield/report_data.h"
+#include "reports/deboning_yield/report_run.h"
 
 using namespace norva;
 
@@ -321,13 +327,244 @@ int query(const QStringList& args) {
     return 0;
 }
 
+// ---- render: the whole report without a window ----
+
+// Wrong arguments of render: one line, exit status 1.
+class BadArgument : public core::Error {
+  public:
+    using core::Error::Error;
+};
+
+double renderNumber(const QCommandLineParser& parser, const QString& name) {
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw BadArgument(QStringLiteral("--%1 inválido: '%2'").arg(name, parser.value(name)));
+    return value;
+}
+
+core::DateTime renderDate(const QCommandLineParser& parser, const QString& name) {
+    const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
+    if (!date.isValid())
+        throw BadArgument(
+            QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
+    return core::DateTime::fromQDate(date);
+}
+
+// "report.png" → "report-3.png".
+QString pagePath(const QString& path, int page) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return QStringLiteral("%1-%2%3").arg(base).arg(page).arg(
+        suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+void commitAll(std::vector<std::unique_ptr<QSaveFile>>& files) {
+    for (auto& file : files)
+        if (!file->commit())
+            throw core::Error(QStringLiteral("Não foi possível gravar %1: %2")
+                                  .arg(file->fileName(), file->errorString()));
+}
+
+std::unique_ptr<QSaveFile> openOutput(const QString& path) {
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw core::Error(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path, file->errorString()));
+    return file;
+}
+
+// The element dump: only what prints (blank cells print nothing).
+QByteArray elementDump(const engine::Document& document) {
+    QByteArray out;
+    for (int p = 0; p < document.pageCount(); ++p)
+        for (const engine::Element& e : document.pages[p].elements)
+            if (e.kind != engine::Element::Kind::Text || !e.text.isEmpty())
+                out += engine::serializeElement(p + 1, e).toUtf8() + '\n';
+    return out;
+}
+
+int render(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Gera o relatório Rendimento Desossa sem janela."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("render"), QString());
+    const auto value = [&](const char* name, const char* valueName, const char* description,
+                           const char* fallback) {
+        parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
+                          QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
+    };
+    value("db", "DIR", "pasta da planta", "");
+    value("company", "N", "empresa", "");
+    value("from", "AAAA-MM-DD", "primeira data de programação", "");
+    value("to", "AAAA-MM-DD", "última data de programação", "");
+    value("line", "N", "linha de produção (0 = todas)", "0");
+    value("family", "N", "família (0 = todas)", "0");
+    value("lot", "N", "lote (0 = todos)", "0");
+    value("reception", "N", "recepção de produto (0 = todas)", "0");
+    value("mother", "N", "ordem de produção mãe (0 = todas)", "0");
+    value("orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
+    value("order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
+    value("user", "NOME", "usuário impresso no rodapé", "");
+    value("printed-at", "AAAA-MM-DD HH:MM", "data e hora de emissão impressas", "");
+    value("format", "pdf|png|xlsx|elements", "formato de saída", "pdf");
+    value("dpi", "N", "resolução das imagens PNG", "96");
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("arquivo de saída"),
+                      QStringLiteral("ARQUIVO")});
+    parser.addOption({QStringLiteral("by-slaughter-line"),
+                      QStringLiteral("quebra a matéria-prima por classificação de abate")});
+    parser.addOption({QStringLiteral("contract"),
+                      QStringLiteral("quebra a produção por contrato de venda de exportação")});
+    if (!parser.parse(args))
+        throw BadArgument(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << parser.helpText();
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1)
+        throw BadArgument(QStringLiteral("Argumento inesperado: %1")
+                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
+
+    // Every argument is checked before the plant is opened.
+    const QString format = parser.value(QStringLiteral("format"));
+    static const QStringList formats = {QStringLiteral("pdf"), QStringLiteral("png"),
+                                        QStringLiteral("xlsx"), QStringLiteral("elements")};
+    if (!formats.contains(format))
+        throw BadArgument(
+            QStringLiteral("Formato desconhecido: '%1' (pdf, png, xlsx ou elements)").arg(format));
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty() && format != QLatin1String("elements"))
+        throw BadArgument(QStringLiteral("Informe o arquivo de saída (-o)."));
+    if (parser.value(QStringLiteral("db")).isEmpty())
+        throw BadArgument(QStringLiteral("Informe a pasta da planta (--db)."));
+    if (!parser.isSet(QStringLiteral("company")))
+        throw BadArgument(QStringLiteral("Informe a empresa (--company)."));
+    const double dpi = renderNumber(parser, QStringLiteral("dpi"));
+    if (dpi < 10 || dpi > 1200)
+        throw BadArgument(QStringLiteral("--dpi fora de 10 a 1200: %1").arg(dpi));
+
+    deboning_yield::ParametrosRelatorio p;
+    deboning_yield::Filtros& f = p.filtros;
+    f.empresa = renderNumber(parser, QStringLiteral("company"));
+    f.dataInicial = renderDate(parser, QStringLiteral("from"));
+    f.dataFinal = renderDate(parser, QStringLiteral("to"));
+    f.linha = renderNumber(parser, QStringLiteral("line"));
+    f.familia = renderNumber(parser, QStringLiteral("family"));
+    f.lote = renderNumber(parser, QStringLiteral("lot"));
+    f.opMae = renderNumber(parser, QStringLiteral("mother"));
+    p.recepcaoProduto = renderNumber(parser, QStringLiteral("reception"));
+    f.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
+    p.quebraContrato = parser.isSet(QStringLiteral("contract"));
+    const QString order = parser.value(QStringLiteral("order")).toUpper();
+    if (order != QLatin1String("C") && order != QLatin1String("R"))
+        throw BadArgument(QStringLiteral("--order deve ser C ou R: '%1'").arg(order));
+    f.ordenaPor = order.at(0);
+    QStringList ordens;
+    for (const QString& ordem : parser.value(QStringLiteral("orders")).split(QLatin1Char(','))) {
+        if (ordem.trimmed().isEmpty())
+            continue;
+        try {
+            deboning_yield::paraInteiro(ordem.trimmed());
+        } catch (const core::Error& e) {
+            throw BadArgument(e.message());
+        }
+        ordens << ordem.trimmed();
+    }
+    p.ordemProducao = ordens.join(QLatin1Char('\n'));
+    engine::FillOptions options;
+    if (parser.isSet(QStringLiteral("printed-at"))) {
+        const QDateTime at = QDateTime::fromString(parser.value(QStringLiteral("printed-at")),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!at.isValid())
+            throw BadArgument(QStringLiteral("--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)")
+                                  .arg(parser.value(QStringLiteral("printed-at"))));
+        options.printDateTime = core::DateTime::fromQDateTime(at);
+    }
+
+    db::Database database;
+    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
+    database.connect();
+    const plantdb::Engine engine = plantdb::engineOf(database.connection().kind());
+    {
+        db::Query session;
+        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
+        session.setParam(QStringLiteral("empresa"), f.empresa);
+        session.execSQL();
+        const QString user = parser.value(QStringLiteral("user"));
+        if (!user.isEmpty()) {
+            session.setSql(QStringLiteral("select norva_set_user(:nome)"));
+            session.setParam(QStringLiteral("nome"), user);
+            session.open();
+        }
+    }
+
+    deboning_yield::completarParametros(p);
+    deboning_yield::RelatorioDados dados;
+    deboning_yield::RelatorioRendimentoDesossa relatorio(dados);
+    const engine::Document document = relatorio.executar(p, options);
+
+    QString written = output;
+    if (format == QLatin1String("pdf")) {
+        engine::writePdf(document, output);
+    } else if (format == QLatin1String("xlsx")) {
+        output::writeDocumentXlsx(document, output, QStringLiteral("Report"));
+    } else if (format == QLatin1String("png")) {
+        std::vector<std::unique_ptr<QSaveFile>> files;
+        for (int i = 0; i < document.pageCount(); ++i) {
+            files.push_back(openOutput(pagePath(output, i + 1)));
+            if (!engine::renderPageImage(document, i, dpi).save(files.back().get(), "PNG"))
+                throw core::Error(
+                    QStringLiteral("Não foi possível gravar %1").arg(files.back()->fileName()));
+        }
+        commitAll(files);
+        written = pagePath(output, 1);
+        if (document.pageCount() > 1)
+            written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
+    } else {
+        const QByteArray dump = elementDump(document);
+        if (output.isEmpty()) {
+            std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
+            err() << document.pageCount() << " página(s)\n";
+            return 0;
+        }
+        std::vector<std::unique_ptr<QSaveFile>> files;
+        files.push_back(openOutput(output));
+        files.back()->write(dump);
+        commitAll(files);
+    }
+    out() << document.pageCount() << " página(s) gravada(s) em " << written << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bool rendering = argc > 1 && qstrcmp(argv[1], "render") == 0;
+    // Rendering needs fonts but no display.
+    if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = rendering
+                                                ? std::make_unique<QGuiApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("norva-desossa"));
     const QStringList args = QCoreApplication::arguments();
     const QString command = args.size() > 1 ? args.at(1) : QString();
+    if (rendering) {
+        try {
+            return render(args);
+        } catch (const BadArgument& e) {
+            err() << "norva-desossa render: " << e.message() << "\n";
+            return 1;
+        } catch (const core::Error& e) {
+            err() << "norva-desossa render: " << e.message() << "\n";
+        } catch (const std::exception& e) {
+            err() << "norva-desossa render: " << QString::fromUtf8(e.what()) << "\n";
+        }
+        return 3;
+    }
     try {
         if (command == QLatin1String("make-demo"))
             return makeDemo(args);
@@ -340,7 +577,11 @@ int main(int argc, char** argv) {
               << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
                  "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
                  "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
-                 "main|production|contract\n";
+                 "main|production|contract\n"
+              << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
+                 "AAAA-MM-DD [filtros de query] [--reception N] [--contract] [--user NOME] "
+                 "[--printed-at 'AAAA-MM-DD HH:MM'] [--format pdf|png|xlsx|elements] [--dpi N] "
+                 "[-o ARQUIVO]\n";
         return 2;
     } catch (const core::Error& e) {
         err() << e.message() << "\n";

@@ -27,6 +27,8 @@ struct Element {
     QString band;
     BandKind bandKind = BandKind::Detail;
     QString component;
+    // A group header printed again at the top of a following page.
+    bool repeated = false;
     // Page numbers are written when the page count is known.
     bool pageVariable = false;
     SystemVariable variable = SystemVariable::PageNumber;

@@ -81,6 +81,7 @@ struct Report::State {
     int groupIndex = -1;       // band: the group it heads or foots
     int resetGroupIndex = -1;  // sum reset by group: index in owner's groups
     QString caption;
+    db::Value captionValue;  // typed value behind a computed caption; null = the caption
     bool visible = true;
     bool checked = false;
     double sum = 0;
@@ -243,7 +244,13 @@ void Report::onPrint(const QString& componentName, Callback callback) {
 }
 
 void Report::setCaption(const QString& name, const QString& caption) {
-    state(name).caption = caption;
+    setCaption(name, caption, db::Value());
+}
+
+void Report::setCaption(const QString& name, const QString& caption, const db::Value& value) {
+    State& s = state(name);
+    s.caption = caption;
+    s.captionValue = value;
 }
 
 QString Report::caption(const QString& name) const {
@@ -613,6 +620,14 @@ class Filler {
                 return core::formatDateTime(c.mask, dt, fs_);
             }
             case db::Type::Text:
+                // A date bound into a statement comes back as ISO text on some engines; a
+                // date mask still shows it as a date.
+                if (c.mask.contains(QLatin1String("yy"), Qt::CaseInsensitive)) {
+                    if (const auto dt = core::DateTime::fromIso(v.toString())) {
+                        return core::formatDateTime(c.mask, *dt, fs_);
+                    }
+                }
+                return v.toString();
             case db::Type::Boolean:
                 return v.toString();
         }
@@ -635,7 +650,8 @@ class Filler {
                        double y, std::vector<Element>& out) {
         switch (c.kind) {
             case ComponentKind::Label:
-                emitText(level, band, c, y, cs.caption, db::Value(cs.caption), out);
+                emitText(level, band, c, y, cs.caption,
+                         cs.captionValue.isNull() ? db::Value(cs.caption) : cs.captionValue, out);
                 break;
             case ComponentKind::DataText: {
                 const db::Value v = fieldValue(level, c.field);
@@ -713,6 +729,7 @@ class Filler {
         auto& elements = doc_.pages.back().elements;
         for (Element& e : block.elements) {
             e.rect.translate(0, top);
+            e.repeated = reprinting_;
             elements.push_back(std::move(e));
         }
         block.elements.clear();

@@ -71,6 +71,8 @@ class Report {
 
     // State that callbacks change. Names of bands and components; unknown ones raise.
     void setCaption(const QString& name, const QString& caption);
+    // A caption computed from a number: exports see `value` (a real number) in its place.
+    void setCaption(const QString& name, const QString& caption, const db::Value& value);
     QString caption(const QString& name) const;
     void setVisible(const QString& name, bool visible);
     bool isVisible(const QString& name) const;

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/datetime.h"
 #include "db/query.h"
@@ -39,6 +40,27 @@ void CarregarFiltroOrdens(const QString& lista);
 
 // Fills key 1 with every production order of the period, company, line and family.
 void PreencherFiltroPeriodo(const Filtros& filtros);
+
+// The lot lookup statement: every lot of the family (0 = any) whose company runs the line
+// (0 = any), and a "<Todos>" row for lot 0. Columns "Nº Lote" and "Descrição".
+QString MontarSqlLote(double familia, double linha);
+
+// Description of `lote` in the lot statement's result; nullopt when the lot is not there.
+std::optional<QString> DescricaoLote(double lote, double familia, double linha);
+
+// Supplier name of a reception of the company that has production orders; nullopt when none.
+std::optional<QString> NomeRecepcao(double empresa, double recepcao);
+
+// The production orders of a reception, as the order list's lines.
+QStringList OrdensRecepcao(double recepcao);
+
+// Description of a mother order programmed in the period (and on the line, 0 = any); nullopt
+// when it is not.
+std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
+                                      const core::DateTime& dataFinal, double linha);
+
+// The production orders of a mother order, as the order list's lines.
+QStringList OrdensOpMae(double opMae);
 
 // Run data of one report window: its queries live as long as it does.
 class RelatorioDados {

@@ -1,0 +1,837 @@
+#include "reports/deboning_yield/report_layout.h"
+
+#include "db/query.h"
+
+namespace norva::deboning_yield {
+
+using namespace engine;
+
+namespace {
+
+const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
+const QString kQtdPrincipal = QStringLiteral("#.###.###,#;-#.###.###,#");
+const QString kQtdProducao = QStringLiteral("0,;-0,");
+const QString kPerc = QStringLiteral("0.000 %");
+
+// Width of a band: A4 landscape less 12.7 mm on each side.
+constexpr double kLargura = 271.6;
+
+FontSpec arial(double pt, bool bold = false, bool italic = false) {
+    return FontSpec::arial(pt, bold, italic);
+}
+
+// Texts take the height of their font's line (height 0 lets the engine measure it).
+Component rotulo(const QString& name, const QString& caption, double left, double right, double top,
+                 const FontSpec& font, Align align = Align::Left) {
+    return Component::label(name, caption)
+        .at(left, top, right - left, 0)
+        .withFont(font)
+        .aligned(align);
+}
+
+Component campo(const QString& name, const QString& field, double left, double right, double top,
+                const FontSpec& font, const QString& mask = QString(), Align align = Align::Right) {
+    return Component::dataText(name, field)
+        .at(left, top, right - left, 0)
+        .withFont(font)
+        .aligned(align)
+        .withMask(mask);
+}
+
+Component soma(const QString& name, const QString& field, double left, double right, double top,
+               const FontSpec& font, const QString& mask) {
+    return Component::sum(name, field)
+        .at(left, top, right - left, 0)
+        .withFont(font)
+        .aligned(Align::Right)
+        .withMask(mask);
+}
+
+Component linha(const QString& name, double left, double right, double top) {
+    return Component::line(name).at(left, top, right - left, 0);
+}
+
+Component sombra(const QString& name, const char* color, double left, double right, double top,
+                 double height) {
+    return Component::shape(name, QColor(QLatin1String(color))).at(left, top, right - left, height);
+}
+
+Band banda(const QString& name, BandKind kind, double height) {
+    Band b;
+    b.name = name;
+    b.kind = kind;
+    b.height = height;
+    return b;
+}
+
+// ---- main report --------------------------------------------------------------------------
+
+// Right edges of the numeric columns of the raw-material table; titles, rows and sums of a
+// column share them so the figures line up.
+struct ColunaPrincipal {
+    double titulo;
+    double detalhe;
+    double direita;
+};
+constexpr ColunaPrincipal kCaixas{193.9, 193.9, 207.9};
+constexpr ColunaPrincipal kPecas{208.8, 208.8, 216.9};
+constexpr ColunaPrincipal kPesoMp{217.5, 217.5, 240.9};
+constexpr ColunaPrincipal kPesoMedio{241.8, 241.8, 258.9};
+constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
+
+Band cabecalhoPagina() {
+    Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
+    const FontSpec it = arial(8, false, true);
+    b.add(rotulo(QStringLiteral("ppLblTitulo"), QStringLiteral("Rendimento Desossa"), 215.4, 269.3,
+                 2.6, arial(14, true), Align::Right));
+    b.add(linha(QStringLiteral("ppLine1"), 0, kLargura, 8.7));
+    b.add(rotulo(QStringLiteral("ppLblEmpresa"), QStringLiteral("Empresa:"), 22.8, 35.5, 11.4, it));
+    b.add(campo(QStringLiteral("P_EMPRESA"), QStringLiteral("P_EMPRESA"), 36.0, 175.0, 11.4, it,
+                QString(), Align::Left));
+    b.add(rotulo(QStringLiteral("ppLblLote"), QStringLiteral("Lote:"), 199.5, 207.4, 11.4, it));
+    b.add(rotulo(QStringLiteral("ppLabel33"), QString(), 207.9, kLargura, 11.4, it));
+    b.add(rotulo(QStringLiteral("ppLblLinhaProducao"), QStringLiteral("Linha de Produção:"), 10.3,
+                 35.5, 15.3, it));
+    b.add(rotulo(QStringLiteral("ppLabel30"), QString(), 36.0, 175.0, 15.3, it));
+    b.add(rotulo(QStringLiteral("ppLblPeriodo"), QStringLiteral("Período Programação:"), 178.8,
+                 207.7, 15.6, it));
+    b.add(campo(QStringLiteral("P_DATA_MOVIMENTO"), QStringLiteral("P_DATA_MOVIMENTO"), 208.2,
+                223.6, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
+    b.add(rotulo(QStringLiteral("ppLblPeriodoA"), QStringLiteral("a"), 224.1, 227.3, 15.6, it));
+    b.add(campo(QStringLiteral("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("P_DATA_MOVIMENTO_FINAL"),
+                227.8, 245.0, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
+    b.add(rotulo(QStringLiteral("ppLblOrdemProducao"), QStringLiteral("Ordem de Produção:"), 7.7,
+                 35.5, 19.3, it));
+    b.add(rotulo(QStringLiteral("ppLabel41"), QString(), 36.0, 196.0, 19.3, it));
+    b.add(
+        rotulo(QStringLiteral("ppLblFamilia"), QStringLiteral("Família:"), 197.1, 208.0, 19.6, it));
+    b.add(rotulo(QStringLiteral("ppLabel32"), QString(), 208.5, kLargura, 19.6, it));
+    b.add(rotulo(QStringLiteral("ppLblOrdemProducaoMae"), QStringLiteral("Ordem de Produção Mãe:"),
+                 1.6, 35.5, 23.3, it));
+    b.add(campo(QStringLiteral("P_TABELA_MAE"), QStringLiteral("P_TABELA_MAE"), 36.0, 175.0, 23.3,
+                it, QString(), Align::Left));
+    b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarLinhaAbate")).at(204.3, 23.8, 3.2, 3.2));
+    b.add(rotulo(QStringLiteral("ppLblQuebrarLinhaAbate"),
+                 QStringLiteral("Quebrar por Classificação Abate"), 208.8, kLargura, 23.8, it));
+    b.add(rotulo(QStringLiteral("ppLabel40"), QStringLiteral("Recepção Produto:"), 10.1, 35.5, 27.5,
+                 it));
+    b.add(rotulo(QStringLiteral("ppLabelRecepcaoProduto"), QString(), 36.0, 175.0, 27.5, it));
+    b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarContrato")).at(204.3, 27.5, 3.2, 3.2));
+    b.add(rotulo(QStringLiteral("ppLblQuebrarContrato"),
+                 QStringLiteral("Quebrar por Contrato de Venda de Exportação"), 208.8, kLargura,
+                 27.5, it));
+    b.add(linha(QStringLiteral("ppLine2"), 0, kLargura, 33.3));
+    return b;
+}
+
+Band rodapePagina() {
+    Band b = banda(QStringLiteral("ppFooterBand1"), BandKind::PageFooter, 4.2);
+    const FontSpec f = arial(8);
+    b.add(linha(QStringLiteral("ppLine3"), 0, kLargura, 0));
+    b.add(rotulo(QStringLiteral("ppLblSoftware"), QStringLiteral("BREVANT Software"), 2.9, 60.0,
+                 0.3, f));
+    b.add(rotulo(QStringLiteral("ppLblUsuario"), QStringLiteral("Usuário:"), 85.7, 99.2, 0.3, f,
+                 Align::Right));
+    b.add(campo(QStringLiteral("NOME_USUARIO"), QStringLiteral("NOME_USUARIO"), 99.7, 170.0, 0.3, f,
+                QString(), Align::Left));
+    b.add(rotulo(QStringLiteral("ppLblEmissao"), QStringLiteral("Emissão:"), 172.8, 184.7, 0.3, f));
+    b.add(Component::systemVariable(QStringLiteral("ppSystemVariableEmissao"),
+                                    SystemVariable::PrintDateTime)
+              .at(185.2, 0.3, 30.0, 0)
+              .withFont(f));
+    b.add(Component::systemVariable(QStringLiteral("ppSystemVariablePagina"),
+                                    SystemVariable::PageNofM)
+              .at(229.3, 0.3, 42.0, 0)
+              .withFont(f)
+              .aligned(Align::Right));
+    return b;
+}
+
+Component colunaTitulo(const QString& name, const QString& caption, const ColunaPrincipal& c) {
+    return rotulo(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right);
+}
+
+Group grupoOperacao() {
+    Group g;
+    g.name = QStringLiteral("ppGroup11");
+    g.breakField = QStringLiteral("TIPO_PROCESSO");
+    g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
+    g.header.add(rotulo(QStringLiteral("ppLblOperacao"), QStringLiteral("Operação:"), 0.8, 19.3,
+                        2.4, arial(10, true, true), Align::Right));
+    g.header.add(campo(QStringLiteral("TIPO_PROCESSO"), QStringLiteral("TIPO_PROCESSO"), 19.8,
+                       120.0, 2.4, arial(10, true), QString(), Align::Left));
+    g.header.add(linha(QStringLiteral("ppLine4"), 0, kLargura, 8.0));
+    g.keepTogether = true;
+    return g;
+}
+
+Group grupoFamilia() {
+    Group g;
+    g.name = QStringLiteral("ppGroup6");
+    g.breakField = QStringLiteral("CODIGO_FAMILIA");
+    g.header = banda(QStringLiteral("ppGroupHeaderBand6"), BandKind::GroupHeader, 4.8);
+    const FontSpec f = arial(9, true, true);
+    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"), QStringLiteral("Matéria Prima"), 3.8,
+                        40.0, 0.4, f));
+    g.header.add(
+        campo(QStringLiteral("NOME_FAMILIA"), QStringLiteral("NOME_FAMILIA"), 26.2, 267.2, 0.4, f));
+    g.newPage = true;
+    g.reprintHeader = false;
+    return g;
+}
+
+Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
+                std::shared_ptr<const ReportDefinition> producaoContrato) {
+    Group g;
+    g.name = QStringLiteral("ppGroup4");
+    g.breakField = QStringLiteral("TIPO");
+    g.reprintHeader = false;
+
+    g.header = banda(QStringLiteral("ppGroupHeaderBand4"), BandKind::GroupHeader, 5.6);
+    const FontSpec t = arial(7, false, true);
+    g.header.add(rotulo(QStringLiteral("ppLblProcedencia"), QStringLiteral("Procedência"), 8.2,
+                        36.0, 2.1, t));
+    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrimaTitulo"), QStringLiteral("Matéria Prima"),
+                        40.0, 108.2, 2.1, t));
+    g.header.add(rotulo(QStringLiteral("ppLblClassificacao"), QStringLiteral("Classificação"),
+                        108.7, 190.0, 2.1, t));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblCaixas"), QStringLiteral("Caixas"), kCaixas));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPecas"), QStringLiteral("Peças"), kPecas));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPeso"), QStringLiteral("Peso"), kPesoMp));
+    g.header.add(
+        colunaTitulo(QStringLiteral("ppLblPesoMedio"), QStringLiteral("Peso Médio"), kPesoMedio));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPercentual"), QStringLiteral("%"), kPercentual));
+    g.header.add(linha(QStringLiteral("ppLine5"), 0, kLargura, 5.3));
+
+    // The band grows with the sub-report that prints at 5.6.
+    g.footer = banda(QStringLiteral("ppGroupFooterBand4"), BandKind::GroupFooter, 7.0);
+    const FontSpec b = arial(7, true);
+    g.footer.add(linha(QStringLiteral("ppLine6"), 188.6, 272.5, 0.5));
+    g.footer.add(rotulo(QStringLiteral("ppLblTotalGeral"), QStringLiteral("Total Geral"), 169.1,
+                        187.3, 1.3, arial(8, true), Align::Right));
+    g.footer.add(soma(QStringLiteral("ppDBCalc41"), QStringLiteral("CAIXAS"), 187.9,
+                      kCaixas.direita, 1.3, b, kQtdPrincipal));
+    g.footer.add(soma(QStringLiteral("ppDBCalcQuantidadeTipoMp"), QStringLiteral("QUANTIDADE"),
+                      201.9, kPecas.direita, 1.3, b, kQtdPrincipal));
+    g.footer.add(soma(QStringLiteral("ppDBCalcPesoTipoMp"), QStringLiteral("PESO"), 217.2,
+                      kPesoMp.direita, 1.3, b, kPeso));
+    g.footer.add(campo(QStringLiteral("PESO_MEDIO_GERAL"), QStringLiteral("PESO_MEDIO_GERAL"),
+                       241.8, kPesoMedio.direita, 1.3, b, kPeso));
+    g.footer.add(rotulo(QStringLiteral("ppLbl100"), QStringLiteral("100 %"), 260.4,
+                        kPercentual.direita, 1.3, arial(7, true, true), Align::Right));
+    g.footer.add(Component::subReport(QStringLiteral("ppSubReport1"), std::move(producao))
+                     .at(0, 5.6, kLargura, 0));
+    g.footer.add(Component::subReport(QStringLiteral("ppSubReport2"), std::move(producaoContrato))
+                     .at(0, 5.6, kLargura, 0)
+                     .hidden());
+    return g;
+}
+
+Group grupoLinhaAbate() {
+    Group g;
+    g.name = QStringLiteral("ppGroup10");
+    g.breakField = QStringLiteral("ID_LINHA_ABATE");
+    g.reprintHeader = false;
+    g.header = banda(QStringLiteral("ppGroupHeaderBand10"), BandKind::GroupHeader, 4.8);
+    const FontSpec f = arial(8, true);
+    g.header.add(rotulo(QStringLiteral("ppLblClassificacaoAbate"),
+                        QStringLiteral("Classificação Abate:"), 1.9, 30.7, 0.7, f, Align::Right));
+    g.header.add(campo(QStringLiteral("DESCRICAO_LINHA_ABATE"),
+                       QStringLiteral("DESCRICAO_LINHA_ABATE"), 31.2, 180.0, 0.7, f, QString(),
+                       Align::Left));
+    g.footer = banda(QStringLiteral("ppGroupFooterBand10"), BandKind::GroupFooter, 0);
+    return g;
+}
+
+Group grupoGrupo() {
+    Group g;
+    g.name = QStringLiteral("ppGroup2");
+    g.breakField = QStringLiteral("GRUPO");
+    g.footer = banda(QStringLiteral("ppGroupFooterBand2"), BandKind::GroupFooter, 6.3);
+    const FontSpec b = arial(7, true);
+    g.footer.add(linha(QStringLiteral("ppLine7"), 188.6, 272.5, 0.3));
+    g.footer.add(soma(QStringLiteral("ppDBCalcCaixas"), QStringLiteral("CAIXAS"), 187.9,
+                      kCaixas.direita, 1.1, b, kQtdPrincipal));
+    g.footer.add(soma(QStringLiteral("ppDBCalcQuantidadeGrupoMp"), QStringLiteral("QUANTIDADE"),
+                      202.7, kPecas.direita, 1.1, b, kQtdPrincipal));
+    g.footer.add(soma(QStringLiteral("ppDBCalcPesoGrupoMp"), QStringLiteral("PESO"), 217.5,
+                      kPesoMp.direita, 1.1, b, kPeso));
+    g.footer.add(campo(QStringLiteral("PESO_MEDIO_GRUPO"), QStringLiteral("PESO_MEDIO_GRUPO"),
+                       241.6, kPesoMedio.direita, 1.1, b, kPeso));
+    g.footer.add(campo(QStringLiteral("RENDIMENTO_GRUPO"), QStringLiteral("RENDIMENTO_GRUPO"),
+                       259.6, kPercentual.direita, 1.1, arial(7), kPerc));
+    return g;
+}
+
+Band detalhePrincipal() {
+    Band b = banda(QStringLiteral("ppDetailBand1"), BandKind::Detail, 3.2);
+    const FontSpec f = arial(7);
+    b.add(campo(QStringLiteral("PROCEDENCIA"), QStringLiteral("PROCEDENCIA"), 8.2, 35.7, 0.1, f,
+                QString(), Align::Left));
+    b.add(campo(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), 36.2, 46.9, 0.1,
+                f));
+    b.add(campo(QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO"), 47.9,
+                108.2, 0.1, f, QString(), Align::Left));
+    b.add(campo(QStringLiteral("CLASSIFICACAO"), QStringLiteral("CLASSIFICACAO"), 108.7, 190.0, 0.1,
+                f, QString(), Align::Left));
+    b.add(campo(QStringLiteral("ppDBTxtCaixas"), QStringLiteral("CAIXAS"), kCaixas.detalhe,
+                kCaixas.direita, 0.1, f, kQtdPrincipal));
+    b.add(campo(QStringLiteral("QUANTIDADE"), QStringLiteral("QUANTIDADE"), kPecas.detalhe,
+                kPecas.direita, 0.1, f, kQtdPrincipal));
+    b.add(campo(QStringLiteral("PESO"), QStringLiteral("PESO"), kPesoMp.detalhe, kPesoMp.direita,
+                0.1, f, kPeso));
+    b.add(campo(QStringLiteral("PESO_MEDIO"), QStringLiteral("PESO_MEDIO"), kPesoMedio.detalhe,
+                kPesoMedio.direita, 0.1, f, kPeso));
+    b.add(campo(QStringLiteral("RENDIMENTO"), QStringLiteral("RENDIMENTO"), kPercentual.detalhe,
+                kPercentual.direita, 0.1, f, kPerc));
+    return b;
+}
+
+// ---- production sub-reports ----------------------------------------------------------------
+
+// A column of a production sub-report: left and right edges.
+struct Col {
+    double l;
+    double r;
+};
+
+// Where the columns of the two production sub-reports stand; the contract one has contract
+// and customer columns after the description and no condemnation blocks.
+struct Colunas {
+    bool contrato;
+    Col codigo, descricao, contratoCol, cliente;
+    Col caixas, pecas, peso, pmCx, pmPc;
+    Col sobraAntPc, sobraAntPeso, sobraPerPc, sobraPerPeso;
+    Col rendPc, rendPeso, condPc, condPeso, totPc, totPeso;
+    Col pmEnt, meta, real, pond, varPerc, varKg;
+    double linha3;  // top of the type footer's third line
+};
+
+const Colunas kProducao{false,          {1.9, 16.2},    {16.7, 47.9},
+                        {0, 0},         {0, 0},         {48.4, 56.1},
+                        {56.6, 64.6},   {65.1, 77.0},   {77.5, 82.8},
+                        {83.3, 94.7},   {95.2, 106.4},  {106.9, 118.0},
+                        {118.5, 128.1}, {128.6, 139.7}, {140.2, 146.1},
+                        {146.6, 159.0}, {159.5, 164.9}, {165.4, 174.7},
+                        {175.2, 182.6}, {183.1, 196.3}, {196.8, 210.4},
+                        {210.9, 222.3}, {222.8, 234.4}, {234.9, 247.7},
+                        {248.2, 257.5}, {258.0, 271.2}, 10.1};
+
+const Colunas kContrato{true,           {1.9, 16.2},    {16.7, 43.2},
+                        {43.7, 53.2},   {53.7, 80.2},   {80.7, 87.3},
+                        {87.8, 97.7},   {98.2, 109.8},  {110.3, 120.4},
+                        {120.9, 131.0}, {131.5, 139.0}, {139.5, 149.3},
+                        {149.8, 158.0}, {158.5, 169.4}, {169.9, 179.7},
+                        {180.2, 195.3}, {0, 0},         {0, 0},
+                        {0, 0},         {0, 0},         {195.8, 208.8},
+                        {209.3, 221.2}, {221.7, 233.6}, {234.1, 246.4},
+                        {246.9, 257.0}, {257.5, 271.4}, 12.2};
+
+class SubRelatorio {
+  public:
+    explicit SubRelatorio(const Colunas& c) : c_(c) {}
+
+    std::shared_ptr<ReportDefinition> build(db::Query& query) {
+        auto def = std::make_shared<ReportDefinition>();
+        def->name =
+            c_.contrato ? QStringLiteral("ppChildReport2") : QStringLiteral("ppChildReport1");
+        def->page = PageSetup::a4Landscape();
+        def->pipeline = &query;
+        def->summaryWhenEmpty = false;
+        def->groups.push_back(grupoTipo());
+        def->groups.push_back(grupoPai());
+        def->groups.push_back(grupoGrupo());
+        def->detail = detalhe();
+        def->summary = resumo();
+        return def;
+    }
+
+  private:
+    // The contract twin of a component name.
+    QString n(const QString& base) const {
+        if (!c_.contrato) {
+            return base;
+        }
+        static const QHash<QString, QString> renamed = {
+            {QStringLiteral("ppLabel55"), QStringLiteral("ppLabel58")},
+            {QStringLiteral("ppLabel57"), QStringLiteral("ppLabel59")},
+            {QStringLiteral("ppLabel50"), QStringLiteral("ppLabel60")},
+            {QStringLiteral("ppDBText19"), QStringLiteral("ppDBText43")},
+        };
+        return renamed.value(base, base + QStringLiteral("Contrato"));
+    }
+    QString band(const char* production, const char* contract) const {
+        return QString::fromLatin1(c_.contrato ? contract : production);
+    }
+
+    // Cells named after their field carry "sub" so they differ from the main report's.
+    Component num(const QString& name, const QString& field, Col col, double top, const FontSpec& f,
+                  const QString& mask, bool blank = false) const {
+        const QString named = name == field ? QStringLiteral("sub") + name : name;
+        return campo(n(named), field, col.l, col.r, top, f, mask).blankZero(blank);
+    }
+    Component sum(const QString& name, const QString& field, Col col, double top, const FontSpec& f,
+                  const QString& mask, bool blank = false) const {
+        return soma(n(name), field, col.l, col.r, top, f, mask).blankZero(blank);
+    }
+    Component computed(const QString& name, Col col, double top, const FontSpec& f) const {
+        return rotulo(n(name), QString(), col.l, col.r, top, f, Align::Right);
+    }
+    Component shade(const QString& name, const char* color, Col from, Col to, double top,
+                    double height) const {
+        return sombra(n(name), color, from.l, to.r + 0.4, top, height);
+    }
+
+    // Shades of the column blocks, in the title rows and the detail rows.
+    void blocos(Band& b, const QString& suffix, double top, double height, bool onlyYield) const {
+        if (!onlyYield) {
+            b.add(shade(QStringLiteral("shpSobraAnt") + suffix, "#D8D8D8", c_.sobraAntPc,
+                        c_.sobraAntPeso, top, height));
+            b.add(shade(QStringLiteral("shpSobraPer") + suffix, "#CDCDCD", c_.sobraPerPc,
+                        c_.sobraPerPeso, top, height));
+            b.add(shade(QStringLiteral("shpTotRend") + suffix, "#B6B6B6", c_.rendPc, c_.rendPeso,
+                        top, height));
+            if (!c_.contrato) {
+                b.add(shade(QStringLiteral("shpCond") + suffix, "#DDDDDD", c_.condPc, c_.condPeso,
+                            top, height));
+                b.add(shade(QStringLiteral("shpProdCond") + suffix, "#9FC5F8", c_.totPc, c_.totPeso,
+                            top, height));
+            }
+        }
+        b.add(shade(QStringLiteral("shpRend") + suffix, "#FFFFDF", c_.meta, c_.pond, top, height));
+        b.add(
+            shade(QStringLiteral("shpVar") + suffix, "#F0ED79", c_.varPerc, c_.varKg, top, height));
+    }
+
+    Component titulo(const QString& name, const QString& caption, Col col, double top,
+                     const FontSpec& f) const {
+        return rotulo(n(name), caption, col.l, col.r, top, f, Align::Center);
+    }
+    Component tituloBloco(const QString& name, const QString& caption, Col from, Col to,
+                          const FontSpec& f) const {
+        return rotulo(n(name), caption, from.l, to.r, 0.2, f, Align::Center);
+    }
+
+    Group grupoTipo() const {
+        Group g;
+        g.name = band("ppGroup1", "ppGroup3");
+        g.breakField = QStringLiteral("TIPO");
+        g.header =
+            banda(band("ppGroupHeaderBand1", "ppGroupHeaderBand3"), BandKind::GroupHeader, 10.3);
+        Band& h = g.header;
+        blocos(h, QStringLiteral("Titulo"), 0, 10.3, false);
+        h.add(campo(n(QStringLiteral("subTIPO_LABEL")), QStringLiteral("TIPO_LABEL"), 3.7, 47.9,
+                    0.2, arial(10, true, true), QString(), Align::Left));
+        const FontSpec up = arial(8, false, true);
+        const FontSpec up7 = arial(7, false, true);
+        const FontSpec lo = arial(7, false, true);
+        const double y = 6.6;
+        h.add(titulo(QStringLiteral("ppLblProduto"), QStringLiteral("Produto"), {9.3, 40.0}, y, lo)
+                  .aligned(Align::Left));
+        if (c_.contrato) {
+            h.add(titulo(QStringLiteral("ppLblContrato"), QStringLiteral("Contrato"),
+                         c_.contratoCol, y, lo)
+                      .aligned(Align::Left));
+            h.add(
+                titulo(QStringLiteral("ppLblCliente"), QStringLiteral("Cliente"), c_.cliente, y, lo)
+                    .aligned(Align::Left));
+        }
+        h.add(
+            titulo(QStringLiteral("ppLblCaixasProd"), QStringLiteral("Caixas"), c_.caixas, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPecasProd"), QStringLiteral("Peças"), c_.pecas, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPesoProd"), QStringLiteral("Peso"), c_.peso, y, lo));
+        // One "Peso Médio" over both narrow average columns.
+        h.add(rotulo(n(QStringLiteral("ppLblPesoMedioProd")), QStringLiteral("Peso Médio"),
+                     c_.pmCx.l, c_.pmPc.r, 3.0, up7, Align::Center));
+        h.add(titulo(QStringLiteral("ppLblCx"), QStringLiteral("Cx"), c_.pmCx, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPcPrd"), QStringLiteral("Pç Prd"), c_.pmPc, y, lo));
+        h.add(tituloBloco(
+            QStringLiteral("ppLblSobrasAnterior"),
+            c_.contrato ? QStringLiteral("Sobras Ant.") : QStringLiteral("Sobras Anterior"),
+            c_.sobraAntPc, c_.sobraAntPeso, up));
+        h.add(
+            titulo(QStringLiteral("ppLblSobraAntPc"), QStringLiteral("Pç"), c_.sobraAntPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblSobraAntPeso"), QStringLiteral("Peso"), c_.sobraAntPeso,
+                     y, lo));
+        h.add(tituloBloco(
+            QStringLiteral("ppLblSobrasPeriodo"),
+            c_.contrato ? QStringLiteral("Sobras Perío.") : QStringLiteral("Sobras Período"),
+            c_.sobraPerPc, c_.sobraPerPeso, up));
+        h.add(
+            titulo(QStringLiteral("ppLblSobraPerPc"), QStringLiteral("Pç"), c_.sobraPerPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblSobraPerPeso"), QStringLiteral("Peso"), c_.sobraPerPeso,
+                     y, lo));
+        h.add(tituloBloco(QStringLiteral("ppLblTotalRend"),
+                          c_.contrato ? QStringLiteral("Total") : QStringLiteral("Total p/ Rend."),
+                          c_.rendPc, c_.rendPeso, up));
+        h.add(titulo(QStringLiteral("ppLblRendPc"), QStringLiteral("Pç"), c_.rendPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblRendPeso"), QStringLiteral("Peso"), c_.rendPeso, y, lo));
+        if (!c_.contrato) {
+            h.add(tituloBloco(QStringLiteral("ppLblCond"), QStringLiteral("Cond."), c_.condPc,
+                              c_.condPeso, up));
+            h.add(titulo(QStringLiteral("ppLblCondPc"), QStringLiteral("Pç"), c_.condPc, y, lo));
+            h.add(titulo(QStringLiteral("ppLblCondPeso"), QStringLiteral("Peso"), c_.condPeso, y,
+                         lo));
+            h.add(tituloBloco(QStringLiteral("ppLblProdCond"), QStringLiteral("Total"), c_.totPc,
+                              c_.totPeso, up));
+            h.add(rotulo(QStringLiteral("ppLblProdCond2"), QStringLiteral("(Prod+Cond)"),
+                         c_.totPc.l, c_.totPeso.r, 3.3, up7, Align::Center));
+            h.add(titulo(QStringLiteral("ppLblTotPc"), QStringLiteral("Pç"), c_.totPc, y, lo));
+            h.add(
+                titulo(QStringLiteral("ppLblTotPeso"), QStringLiteral("Peso"), c_.totPeso, y, lo));
+        }
+        h.add(titulo(QStringLiteral("ppLblPesoMedioEnt"), QStringLiteral("Peso Médio"), c_.pmEnt,
+                     3.0, up7));
+        h.add(titulo(QStringLiteral("ppLblPcEntrada"), QStringLiteral("Pç Entrada"), c_.pmEnt, y,
+                     lo));
+        h.add(tituloBloco(QStringLiteral("ppLblRendimento"), QStringLiteral("Rendimento"), c_.meta,
+                          c_.pond, arial(7, true, true)));
+        h.add(titulo(QStringLiteral("ppLblMeta"), QStringLiteral("Meta"), c_.meta, y, lo));
+        h.add(titulo(QStringLiteral("ppLblReal"), QStringLiteral("Real"), c_.real, y, lo));
+        h.add(
+            titulo(QStringLiteral("ppLblPonderado"), QStringLiteral("Ponderado"), c_.pond, y, lo));
+        h.add(tituloBloco(QStringLiteral("ppLblVariacao"), QStringLiteral("Variação"), c_.varPerc,
+                          c_.varKg, up));
+        h.add(titulo(QStringLiteral("ppLblVarPerc"), QStringLiteral("%"), c_.varPerc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblVarKg"), QStringLiteral("Kg"), c_.varKg, y, lo));
+
+        g.footer = rodapeTipo();
+        return g;
+    }
+
+    Band rodapeTipo() const {
+        Band b = banda(band("ppGroupFooterBand1", "ppGroupFooterBand3"), BandKind::GroupFooter,
+                       c_.contrato ? 17.7 : 15.6);
+        const FontSpec f = arial(7, true);
+        const double y1 = 1.1;
+        const double y3 = c_.linha3;
+        b.add(sombra(n(QStringLiteral("shpTipoCorte")), "#EFEFEF", 0, 270.9, 0.6, 4.2));
+        b.add(sombra(n(QStringLiteral("shapeRendTipoTotal")), "#EFEFEF", 0, 268.3, y3 - 0.5, 4.2));
+        b.add(linha(n(QStringLiteral("ppLineTipo")), 48.4, 271.2, 0));
+
+        // Line 1: the type's cuts.
+        b.add(rotulo(n(QStringLiteral("ppLblTotalCorte")),
+                     c_.contrato ? QStringLiteral("Total Rendimento (Cortes % / Quebra)")
+                                 : QStringLiteral("Total Rendimento"),
+                     0, 47.1, y1, arial(8, true), Align::Right));
+        b.add(sum(QStringLiteral("ppDBCalcCaixasTipoCorte"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y1, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPecasProdTipoCorte"), QStringLiteral("PECAS_PRODUZIDAS"),
+                  c_.pecas, y1, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoProdTipoCorte"), QStringLiteral("PESO_PRODUZIDAS"),
+                  c_.peso, y1, f, kPeso));
+        b.add(sum(QStringLiteral("ppDBCalcPecasTipoCorte"), QStringLiteral("PECAS"), c_.rendPc, y1,
+                  f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoTipoCorte"), QStringLiteral("PESO"), c_.rendPeso, y1,
+                  f, kPeso, true));
+        b.add(computed(QStringLiteral("ppPesoTotalTipo"), c_.rendPeso, y1, f).hidden());
+        if (!c_.contrato) {
+            b.add(sum(QStringLiteral("ppDBCalcPecasCondTipoCorte"),
+                      QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y1, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoCondTipoCorte"),
+                      QStringLiteral("PESO_CONDENACAO"), c_.condPeso, y1, f, kPeso, true));
+            b.add(sum(QStringLiteral("ppDBCalcPecasProdCondTipoCorte"),
+                      QStringLiteral("PECAS_PROD_COND"), c_.totPc, y1, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoProdCondTipoCorte"),
+                      QStringLiteral("PESO_PROD_COND"), c_.totPeso, y1, f, kPeso, true));
+        }
+        b.add(num(QStringLiteral("ppDBPesoMedioPcEntTipo"),
+                  QStringLiteral("PESO_MEDIO_PC_ENT_TIPO"), c_.pmEnt, y1, f, kPeso, true));
+        b.add(sum(QStringLiteral("ppDBCalcRendTipoCorte"), QStringLiteral("RENDIMENTO"), c_.real,
+                  y1, f, kPerc));
+        b.add(computed(QStringLiteral("ppRendTipo"), c_.real, y1, f).hidden());
+        b.add(sum(QStringLiteral("ppDBCalc9"), QStringLiteral("RENDIMENTO_PONDERADO_PRODUTO"),
+                  c_.pond, y1, f, kPerc));
+        b.add(sum(QStringLiteral("ppDBCalc11"), QStringLiteral("VARIACAO_PRODUTO_PERCENTUAL"),
+                  c_.varPerc, y1, f, kPerc));
+        b.add(sum(QStringLiteral("ppDBCalc12"), QStringLiteral("VARIACAO_PRODUTO_KG"), c_.varKg, y1,
+                  f, kPeso));
+
+        // Line 2: the break of the cuts.
+        if (!c_.contrato) {
+            b.add(rotulo(QStringLiteral("ppLblCortesQuebra"), QStringLiteral("(Cortes % / Quebra)"),
+                         0, 47.1, 5.0, arial(8, true), Align::Right));
+        }
+        b.add(rotulo(n(QStringLiteral("ppLabel55")), QStringLiteral("Quebra:"), c_.meta.l + 1.8,
+                     c_.real.l, 5.0, f));
+        b.add(rotulo(n(QStringLiteral("ppLabel57")), QString(), c_.real.l + 0.2, c_.real.r, 5.0, f,
+                     Align::Right));
+
+        // Line 3: the type's real yield.
+        const QString totalMask = c_.contrato ? QStringLiteral("0.00%") : QStringLiteral("0.00 %");
+        b.add(rotulo(n(QStringLiteral("ppLblTipoTotal2")),
+                     QStringLiteral("Total Rendimento (Real)"), 10.6, 47.9, y3, f, Align::Right));
+        b.add(sum(QStringLiteral("ppDBCaixasTipoTotal"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y3, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBPecasTipoTotal"), QStringLiteral("PECAS_PRODUZIDAS"),
+                  c_.pecas, y3, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBPesoTipoTotal"), QStringLiteral("PESO_PRODUZIDAS"), c_.peso,
+                  y3, f, kPeso));
+        b.add(num(QStringLiteral("ppDBPesoMedioCxTipoTotal"), QStringLiteral("PESO_MEDIO_CX_TIPO"),
+                  c_.pmCx, y3, f, kPeso, true));
+        b.add(num(QStringLiteral("ppDBPesoMedioPcTipoTotal"), QStringLiteral("PESO_MEDIO_PC_TIPO"),
+                  c_.pmPc, y3, f, kPeso, true));
+        b.add(sum(QStringLiteral("ppDBCalcPecasTipoTotal"), QStringLiteral("PECAS"), c_.rendPc, y3,
+                  f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoTipoTotal"), QStringLiteral("PESO"), c_.rendPeso, y3,
+                  f, kPeso, true));
+        if (!c_.contrato) {
+            b.add(sum(QStringLiteral("ppDBCalcPecasCondTipoTotal"),
+                      QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y3, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoCondTipoTotal"),
+                      QStringLiteral("PESO_CONDENACAO"), c_.condPeso, y3, f, kPeso, true));
+            b.add(sum(QStringLiteral("ppDBCalcPecasProdCondTipoTotal"),
+                      QStringLiteral("PECAS_PROD_COND"), c_.totPc, y3, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoProdCondTipoTotal"),
+                      QStringLiteral("PESO_PROD_COND"), c_.totPeso, y3, f, kPeso, true));
+        }
+        b.add(num(QStringLiteral("ppDBRendTipoTotal"), QStringLiteral("RENDIMENTO_TIPO_TOTAL"),
+                  c_.real, y3, f, totalMask));
+        b.add(rotulo(n(QStringLiteral("ppLabel50")), QStringLiteral("Quebra:"), c_.pond.l + 2.4,
+                     c_.pond.r, y3, f));
+        b.add(num(QStringLiteral("ppDBText19"), QStringLiteral("QUEBRA_TIPO_TOTAL"), c_.varPerc, y3,
+                  f, totalMask));
+        return b;
+    }
+
+    Group grupoPai() const {
+        Group g;
+        g.name = band("ppGroup5", "ppGroup8");
+        g.breakField = QStringLiteral("GRUPO_PAI");
+        g.reprintHeader = false;
+        Band b =
+            banda(band("ppGroupFooterBand5", "ppGroupFooterBand8"), BandKind::GroupFooter, 8.5);
+        const FontSpec f = arial(6, true);
+        const FontSpec plain = arial(6);
+        const FontSpec label = arial(7, true);
+        const double y = 1.6;
+        b.add(linha(n(QStringLiteral("ppLineGrupoPai")), 0, kLargura, 0.4));
+        blocos(b, QStringLiteral("GrupoPai"), 1.0, 3.4, true);
+        b.add(num(QStringLiteral("GRUPO_PAI"), QStringLiteral("GRUPO_PAI"), {3.7, 10.6}, y, f,
+                  QString())
+                  .aligned(Align::Center));
+        b.add(campo(n(QStringLiteral("ppdbGrupoPai")), QStringLiteral("DESCRICAO_GRUPO_PAI"), 11.1,
+                    c_.caixas.l - 0.5, y, arial(6, true, true), QString(), Align::Left));
+        b.add(sum(QStringLiteral("ppDBCalcCaixasGrupoPai"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPecasProdGrupoPai"), QStringLiteral("PECAS_PRODUZIDAS"),
+                  c_.pecas, y, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoProdGrupoPai"), QStringLiteral("PESO_PRODUZIDAS"),
+                  c_.peso, y, f, kPeso));
+        b.add(sum(QStringLiteral("ppDBCalc4"), QStringLiteral("PECAS"), c_.rendPc, y, f,
+                  kQtdProducao));
+        b.add(sum(QStringLiteral("ppdbPesoGrupoPadrao"), QStringLiteral("PESO"), c_.rendPeso, y, f,
+                  kPeso, true));
+        b.add(computed(QStringLiteral("ppPesoGrupoPadrao"), c_.rendPeso, y, label).hidden());
+        if (!c_.contrato) {
+            b.add(sum(QStringLiteral("ppDBCalcPecasCondGrupoPai"),
+                      QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoCondGrupoPai"), QStringLiteral("PESO_CONDENACAO"),
+                      c_.condPeso, y, f, kPeso, true));
+            b.add(sum(QStringLiteral("ppDBCalcPecasProdCondGrupoPai"),
+                      QStringLiteral("PECAS_PROD_COND"), c_.totPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoProdCondGrupoPai"),
+                      QStringLiteral("PESO_PROD_COND"), c_.totPeso, y, f, kPeso, true));
+        }
+        b.add(num(QStringLiteral("ppDBPesoMedioPcEntGrupoPadrao"),
+                  QStringLiteral("PESO_MEDIO_PC_ENT_GRUPO_PAI"), c_.pmEnt, y, f, kPeso, true)
+                  .hidden());
+        b.add(computed(QStringLiteral("ppPesoMedioPcEntGrupoPadrao"), c_.pmEnt, y, label).hidden());
+        b.add(num(QStringLiteral("ppDBRendPadraoGrupoPai"),
+                  QStringLiteral("RENDIMENTO_PADRAO_GRUPO"), c_.meta, y, f, kPerc));
+        b.add(num(QStringLiteral("ppDBRendPai"), QStringLiteral("RENDIMENTO_GRUPO_PAI"), c_.real, y,
+                  f, kPerc));
+        b.add(computed(QStringLiteral("ppRendPai"), c_.real, y, label).hidden());
+        b.add(num(QStringLiteral("ppDBRendPondGrupoPadrao"),
+                  QStringLiteral("RENDIMENTO_PONDERADO_GRUPO_PAI"), c_.pond, y, f, kPerc));
+        b.add(num(QStringLiteral("ppDBVarPercGrupoPadrao"),
+                  QStringLiteral("VARIACAO_GRUPO_PAI_PERCENTUAL"), c_.varPerc, y, plain, kPerc));
+        b.add(num(QStringLiteral("ppDBVarKgGrupoPadrao"), QStringLiteral("VARIACAO_GRUPO_PAI_KG"),
+                  c_.varKg, y, plain, kPeso, true));
+        g.footer = b;
+        return g;
+    }
+
+    Group grupoGrupo() const {
+        Group g;
+        g.name = band("ppGroup7", "ppGroup9");
+        g.breakField = QStringLiteral("GRUPO");
+        Band b =
+            banda(band("ppGroupFooterBand7", "ppGroupFooterBand9"), BandKind::GroupFooter, 3.4);
+        const FontSpec f = arial(6, true);
+        const FontSpec plain = arial(6);
+        const double y = 0.4;
+        b.add(sombra(n(QStringLiteral("shpGrupo")), "#F3F3F3", 0.3, 211.9, 0, 3.2));
+        blocos(b, QStringLiteral("Grupo"), 0, 3.2, true);
+        b.add(campo(n(QStringLiteral("subCODIGO_GRUPO")), QStringLiteral("CODIGO_GRUPO"), 3.7, 10.1,
+                    y, f, QString(), Align::Center));
+        b.add(campo(n(QStringLiteral("subGRUPO")), QStringLiteral("GRUPO"), 10.6, c_.caixas.l - 0.5,
+                    y, f, QString(), Align::Left));
+        b.add(sum(QStringLiteral("ppDBCalcCaixasGrupo"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPecasProdGrupo"), QStringLiteral("PECAS_PRODUZIDAS"),
+                  c_.pecas, y, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoProdGrupo"), QStringLiteral("PESO_PRODUZIDAS"),
+                  c_.peso, y, f, kPeso));
+        b.add(num(QStringLiteral("PESO_MEDIO_CX_GRUPO"), QStringLiteral("PESO_MEDIO_CX_GRUPO"),
+                  c_.pmCx, y, f, kPeso, true));
+        b.add(num(QStringLiteral("PESO_MEDIO_PC_GRUPO"), QStringLiteral("PESO_MEDIO_PC_GRUPO"),
+                  c_.pmPc, y, f, kPeso, true));
+        b.add(sum(QStringLiteral("ppDBCalcPecasGrupo"), QStringLiteral("PECAS"), c_.rendPc, y, f,
+                  kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoGrupo"), QStringLiteral("PESO"), c_.rendPeso, y, f,
+                  kPeso));
+        if (!c_.contrato) {
+            b.add(sum(QStringLiteral("ppDBCalcPecasCondGrupo"), QStringLiteral("PECAS_CONDENACAO"),
+                      c_.condPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoCondGrupo"), QStringLiteral("PESO_CONDENACAO"),
+                      c_.condPeso, y, f, kPeso));
+            b.add(sum(QStringLiteral("ppDBCalcPecasProdCondGrupo"),
+                      QStringLiteral("PECAS_PROD_COND"), c_.totPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoProdCondGrupo"), QStringLiteral("PESO_PROD_COND"),
+                      c_.totPeso, y, f, kPeso));
+        }
+        b.add(num(QStringLiteral("PESO_MEDIO_PC_ENT_GRUPO"),
+                  QStringLiteral("PESO_MEDIO_PC_ENT_GRUPO"), c_.pmEnt, y, f, kPeso, true));
+        b.add(num(QStringLiteral("RENDIMENTO_PADRAO_GRUPO"),
+                  QStringLiteral("RENDIMENTO_PADRAO_GRUPO"), c_.meta, y, f, kPerc));
+        b.add(num(QStringLiteral("ppDBRendGrupo"), QStringLiteral("RENDIMENTO_GRUPO"), c_.real, y,
+                  f, kPerc));
+        b.add(num(QStringLiteral("RENDIMENTO_PONDERADO_GRUPO"),
+                  QStringLiteral("RENDIMENTO_PONDERADO_GRUPO"), c_.pond, y, f, kPerc));
+        b.add(num(QStringLiteral("VARIACAO_GRUPO_PERCENTUAL"),
+                  QStringLiteral("VARIACAO_GRUPO_PERCENTUAL"), c_.varPerc, y, plain, kPerc));
+        b.add(num(QStringLiteral("VARIACAO_GRUPO_KG"), QStringLiteral("VARIACAO_GRUPO_KG"),
+                  c_.varKg, y, plain, kPeso, true));
+        g.footer = b;
+        return g;
+    }
+
+    Band detalhe() const {
+        Band b = banda(band("ppDetailBand3", "ppDetailBand2"), BandKind::Detail,
+                       c_.contrato ? 9.8 : 4.0);
+        const FontSpec f = arial(5);
+        const double y = 0.8;
+        blocos(b, QStringLiteral("Detalhe"), 0, b.height, false);
+        b.add(num(QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("CODIGO_PRODUTO"), c_.codigo, y,
+                  f, QString()));
+        if (c_.contrato) {
+            // Long descriptions and customer names wrap inside the taller contract row.
+            b.add(Component::memo(n(QStringLiteral("subDESCRICAO_PRODUTO")))
+                      .boundTo(QStringLiteral("DESCRICAO_PRODUTO"))
+                      .at(c_.descricao.l, y, c_.descricao.r - c_.descricao.l, 0)
+                      .withFont(f));
+            b.add(num(QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"),
+                      QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"), c_.contratoCol, y, f,
+                      QString())
+                      .aligned(Align::Left));
+            b.add(Component::memo(n(QStringLiteral("subCLIENTE")))
+                      .boundTo(QStringLiteral("CLIENTE"))
+                      .at(c_.cliente.l, y, c_.cliente.r - c_.cliente.l, 0)
+                      .withFont(f));
+        } else {
+            b.add(num(QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO"),
+                      c_.descricao, y, f, QString())
+                      .aligned(Align::Left));
+        }
+        b.add(num(QStringLiteral("CAIXAS_PRODUZIDAS"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y, f, kQtdProducao));
+        b.add(num(QStringLiteral("PECAS_PRODUZIDAS"), QStringLiteral("PECAS_PRODUZIDAS"), c_.pecas,
+                  y, f, kQtdProducao));
+        b.add(num(QStringLiteral("PESO_PRODUZIDAS"), QStringLiteral("PESO_PRODUZIDAS"), c_.peso, y,
+                  f, kPeso));
+        b.add(num(QStringLiteral("PESO_MEDIO_CX"), QStringLiteral("PESO_MEDIO_CX"), c_.pmCx, y, f,
+                  kPeso, true));
+        b.add(num(QStringLiteral("PESO_MEDIO_PC"), QStringLiteral("PESO_MEDIO_PC"), c_.pmPc, y, f,
+                  kPeso, true));
+        b.add(num(QStringLiteral("PECAS_SOBRA_ANTERIOR"), QStringLiteral("PECAS_SOBRA_ANTERIOR"),
+                  c_.sobraAntPc, y, f, kQtdProducao));
+        b.add(num(QStringLiteral("PESO_SOBRA_ANTERIOR"), QStringLiteral("PESO_SOBRA_ANTERIOR"),
+                  c_.sobraAntPeso, y, f, kPeso));
+        b.add(num(QStringLiteral("PECAS_SOBRA_PERIODO"), QStringLiteral("PECAS_SOBRA_PERIODO"),
+                  c_.sobraPerPc, y, f, kQtdProducao));
+        b.add(num(QStringLiteral("PESO_SOBRA_PERIODO"), QStringLiteral("PESO_SOBRA_PERIODO"),
+                  c_.sobraPerPeso, y, f, kPeso));
+        b.add(num(QStringLiteral("PECAS"), QStringLiteral("PECAS"), c_.rendPc, y, f, kQtdProducao));
+        b.add(num(QStringLiteral("PESO"), QStringLiteral("PESO"), c_.rendPeso, y, f, kPeso));
+        if (!c_.contrato) {
+            b.add(num(QStringLiteral("PECAS_CONDENACAO"), QStringLiteral("PECAS_CONDENACAO"),
+                      c_.condPc, y, f, kQtdProducao));
+            b.add(num(QStringLiteral("PESO_CONDENACAO"), QStringLiteral("PESO_CONDENACAO"),
+                      c_.condPeso, y, f, kPeso));
+            b.add(num(QStringLiteral("PECAS_PROD_COND"), QStringLiteral("PECAS_PROD_COND"),
+                      c_.totPc, y, f, kQtdProducao));
+            b.add(num(QStringLiteral("PESO_PROD_COND"), QStringLiteral("PESO_PROD_COND"),
+                      c_.totPeso, y, f, kPeso));
+        }
+        b.add(num(QStringLiteral("RENDIMENTO_PADRAO_PRODUTO"),
+                  QStringLiteral("RENDIMENTO_PADRAO_PRODUTO"), c_.meta, y, f, kPerc));
+        b.add(
+            num(QStringLiteral("RENDIMENTO"), QStringLiteral("RENDIMENTO"), c_.real, y, f, kPerc));
+        b.add(num(QStringLiteral("RENDIMENTO_PONDERADO_PRODUTO"),
+                  QStringLiteral("RENDIMENTO_PONDERADO_PRODUTO"), c_.pond, y, f, kPerc));
+        b.add(num(QStringLiteral("VARIACAO_PRODUTO_PERCENTUAL"),
+                  QStringLiteral("VARIACAO_PRODUTO_PERCENTUAL"), c_.varPerc, y, f, kPerc));
+        b.add(num(QStringLiteral("VARIACAO_PRODUTO_KG"), QStringLiteral("VARIACAO_PRODUTO_KG"),
+                  c_.varKg, y, f, kPeso, true));
+        return b;
+    }
+
+    Band resumo() const {
+        Band b = banda(band("ppSummaryBand3", "ppSummaryBand2"), BandKind::Summary, 10.1);
+        const FontSpec f = arial(7, true);
+        const double y = 1.1;
+        b.add(linha(n(QStringLiteral("ppLineResumo")), 0, kLargura, 0));
+        b.add(sombra(n(QStringLiteral("shpResumo")), "#EFEFEF", 0, 271.5, 0.5, 4.2));
+        b.add(rotulo(n(QStringLiteral("ppLblTotalGeralProducao")), QStringLiteral("Total Geral"),
+                     29.1, 47.9, y, arial(8, true), Align::Right));
+        b.add(sum(QStringLiteral("ppDBCalcCaixasGeral"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                  c_.caixas, y, f, kQtdPrincipal));
+        b.add(sum(QStringLiteral("ppDBCalcPecasProdGeral"), QStringLiteral("PECAS_PRODUZIDAS"),
+                  c_.pecas, y, f, kQtdProducao));
+        b.add(sum(QStringLiteral("ppDBCalcPesoProdGeral"), QStringLiteral("PESO_PRODUZIDAS"),
+                  c_.peso, y, f, kPeso));
+        b.add(computed(QStringLiteral("ppPesoMedioCxTotalGeral"), c_.pmCx, y, f));
+        b.add(computed(QStringLiteral("ppPesoMedioPcTotalGeral"), c_.pmPc, y, f));
+        b.add(sum(QStringLiteral("ppDBCalcPecasGeral"), QStringLiteral("PECAS"), c_.rendPc, y, f,
+                  kQtdProducao));
+        b.add(computed(QStringLiteral("ppPesoTotalGeral"), c_.rendPeso, y, f));
+        if (!c_.contrato) {
+            b.add(sum(QStringLiteral("ppDBCalcPecasCondGeral"), QStringLiteral("PECAS_CONDENACAO"),
+                      c_.condPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoCondGeral"), QStringLiteral("PESO_CONDENACAO"),
+                      c_.condPeso, y, f, kPeso, true));
+            b.add(sum(QStringLiteral("ppDBCalcPecasProdCondGeral"),
+                      QStringLiteral("PECAS_PROD_COND"), c_.totPc, y, f, kQtdProducao));
+            b.add(sum(QStringLiteral("ppDBCalcPesoProdCondGeral"), QStringLiteral("PESO_PROD_COND"),
+                      c_.totPeso, y, f, kPeso, true));
+        }
+        b.add(rotulo(n(QStringLiteral("ppLbl100Producao")), QStringLiteral("100%"), 225.2,
+                     c_.real.r, y, f, Align::Right));
+        return b;
+    }
+
+    const Colunas& c_;
+};
+
+}  // namespace
+
+std::shared_ptr<ReportDefinition> definicaoRelatorio(db::Query& relatorio, db::Query& producao,
+                                                     db::Query& producaoContrato) {
+    auto def = std::make_shared<ReportDefinition>();
+    def->name = QStringLiteral("ppRelatorio");
+    def->page = PageSetup::a4Landscape();
+    def->pipeline = &relatorio;
+    def->pageHeader = cabecalhoPagina();
+    def->pageFooter = rodapePagina();
+    def->detail = detalhePrincipal();
+    def->groups.push_back(grupoOperacao());
+    def->groups.push_back(grupoFamilia());
+    def->groups.push_back(grupoTipo(SubRelatorio(kProducao).build(producao),
+                                    SubRelatorio(kContrato).build(producaoContrato)));
+    def->groups.push_back(grupoLinhaAbate());
+    def->groups.push_back(grupoGrupo());
+    return def;
+}
+
+}  // namespace norva::deboning_yield

@@ -1,0 +1,463 @@
+#include "reports/deboning_yield/report_run.h"
+
+#include <cmath>
+
+#include "core/error.h"
+#include "core/format_float.h"
+#include "db/query.h"
+#include "host/U_NORVA.h"
+#include "reports/deboning_yield/report_layout.h"
+
+namespace norva::deboning_yield {
+
+using engine::Report;
+
+namespace {
+
+const QString kMaskPeso = QStringLiteral("###,##0.000");
+const QString kMaskPesoTotal = QStringLiteral("###,###,###,##0.000");
+const QString kMaskRend = QStringLiteral("##0.00%");
+
+QString codigoTexto(double v) {
+    return core::floatToStr(v);
+}
+
+}  // namespace
+
+double round2(double x) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    return std::nearbyint(x * 100.0) / 100.0;
+}
+
+// ---- parameters from the database -----------------------------------------------------------
+
+void completarParametros(ParametrosRelatorio& p) {
+    Filtros& f = p.filtros;
+    RelatorioDados listas;
+    listas.abrirEmpresas();
+    db::Query& empresas = listas.Q_Empresa;
+    bool achou = false;
+    for (empresas.first(); !empresas.eof(); empresas.next()) {
+        if (empresas.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble() == f.empresa) {
+            achou = true;
+            break;
+        }
+    }
+    if (!achou)
+        throw core::Error(QStringLiteral("Empresa %1 não está na lista de empresas (sem "
+                                         "permissão ou sem parâmetros de produção).")
+                              .arg(codigoTexto(f.empresa)));
+    f.metodoRendimentoPonderado =
+        empresas.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
+
+    // A line the company does not run reads as the list's first row, "<Todas>".
+    listas.abrirLinhas(f.empresa);
+    db::Query& linhas = listas.Q_Linha;
+    linhas.first();
+    for (linhas.first(); !linhas.eof(); linhas.next())
+        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble() == f.linha)
+            break;
+    if (linhas.eof())
+        linhas.first();
+    f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+    p.descricaoLinha = linhas.fieldByName(QStringLiteral("DESCRICAO")).toString();
+
+    if (f.familia == 0)
+        p.lblFamilia = QStringLiteral("<Todas>");
+    else
+        p.lblFamilia = BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
+                                  QStringLiteral("codigo_familia"), QString(), db::Value(f.familia))
+                           .toString();
+
+    if (f.lote == 0)
+        p.lblLote = QStringLiteral("<Todos>");
+    else
+        p.lblLote = DescricaoLote(f.lote, f.familia, f.linha).value_or(QString());
+
+    p.recepcaoVisivel = BuscaValor(QStringLiteral("norva_pcp.parametros"),
+                                   QStringLiteral("relaciona_recepcao_com_op"),
+                                   QStringLiteral("codigo_empresa"), QString(), BuscaEmpresaAtual())
+                            .toDouble() == 1;
+    const bool listaVazia = p.ordemProducao.trimmed().isEmpty();
+    if (!p.recepcaoVisivel || p.recepcaoProduto == 0) {
+        p.lblRecepcao = QStringLiteral("<Todos>");
+    } else if (const auto nome = NomeRecepcao(f.empresa, p.recepcaoProduto)) {
+        p.lblRecepcao = *nome;
+        if (listaVazia)
+            p.ordemProducao = OrdensRecepcao(p.recepcaoProduto).join(QLatin1Char('\n'));
+    } else {
+        p.lblRecepcao.clear();
+    }
+
+    if (f.opMae == 0) {
+        p.lblOpMae = QStringLiteral("<Todas>");
+    } else if (const auto descricao =
+                   DescricaoOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
+        p.lblOpMae = *descricao;
+        if (p.ordemProducao.trimmed().isEmpty())
+            p.ordemProducao = OrdensOpMae(f.opMae).join(QLatin1Char('\n'));
+    } else {
+        p.lblOpMae.clear();
+    }
+    p.lblOrdemProducao =
+        p.ordemProducao.trimmed().isEmpty() ? QStringLiteral("<Todas>") : QString();
+}
+
+// ---- the report object -------------------------------------------------------------------
+
+// The names one handler of a production sub-report works on; the contract twin has its own.
+struct RelatorioRendimentoDesossa::Twin {
+    bool contrato;
+    QString sufixo;  // of the components that have a twin
+    QString label55, label57, label50, dbText19;
+    QString detalhe, rodapeGrupo;
+
+    QString n(const char* base) const { return QString::fromLatin1(base) + sufixo; }
+};
+
+RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : dados_(dados) {
+    report_ = std::make_unique<Report>(definicaoRelatorio(dados_.Q_Relatorio, dados_.Q_SubRelatorio,
+                                                          dados_.Q_SubRelatorioContrato));
+    Report& r = *report_;
+    const auto bind = [this](void (RelatorioRendimentoDesossa::*handler)()) {
+        return [this, handler](Report&) { (this->*handler)(); };
+    };
+    r.onStart(bind(&RelatorioRendimentoDesossa::ppRelatorioBeforePrint));
+    r.onBeforePrint(QStringLiteral("ppHeaderBand1"),
+                    bind(&RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupHeaderBand4"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupHeaderBand4BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppDetailBand3"),
+                    bind(&RelatorioRendimentoDesossa::ppDetailBand3BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppDetailBand2"),
+                    bind(&RelatorioRendimentoDesossa::ppDetailBand2BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand7"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand7BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand9"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand9BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand5"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand5BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand8"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand8BeforePrint));
+    r.onPrint(QStringLiteral("ppdbGrupoPai"), bind(&RelatorioRendimentoDesossa::ppdbGrupoPaiPrint));
+    r.onPrint(QStringLiteral("ppdbGrupoPaiContrato"),
+              bind(&RelatorioRendimentoDesossa::ppdbGrupoPaiContratoPrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand1"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand1BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppGroupFooterBand3"),
+                    bind(&RelatorioRendimentoDesossa::ppGroupFooterBand3BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppSummaryBand3"),
+                    bind(&RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint));
+    r.onBeforePrint(QStringLiteral("ppSummaryBand2"),
+                    bind(&RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint));
+}
+
+RelatorioRendimentoDesossa::~RelatorioRendimentoDesossa() = default;
+
+void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros) {
+    parametros_ = parametros;
+    const Filtros& f = parametros_.filtros;
+    try {
+        dados_.carregarFiltro(f, parametros_.ordemProducao);
+        dados_.abrirRelatorio(f);
+        report_->setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"), f.quebraLinhaAbate);
+        report_->setVisible(QStringLiteral("ppGroupHeaderBand10"), f.quebraLinhaAbate);
+        report_->setVisible(QStringLiteral("ppGroupFooterBand10"), f.quebraLinhaAbate);
+        dados_.abrirProducao(f, parametros_.quebraContrato);
+        report_->setChecked(QStringLiteral("mChkBxQuebrarContrato"), parametros_.quebraContrato);
+    } catch (...) {
+        fecharConsultas();
+        throw;
+    }
+}
+
+engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& options) {
+    fs_ = options.formatSettings ? *options.formatSettings : core::formatSettings();
+    return report_->fill(options);
+}
+
+engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio& parametros,
+                                                      const engine::FillOptions& options) {
+    struct Fecha {
+        RelatorioRendimentoDesossa& r;
+        ~Fecha() { r.fecharConsultas(); }
+    } fecha{*this};
+    preparar(parametros);
+    return gerar(options);
+}
+
+void RelatorioRendimentoDesossa::fecharConsultas() {
+    dados_.fecharConsultas();
+}
+
+QString RelatorioRendimentoDesossa::fmt(const QString& mask, double value) const {
+    return core::formatFloat(mask, value, fs_);
+}
+
+// A computed caption that exports read as the number it shows.
+void RelatorioRendimentoDesossa::legenda(const QString& name, const QString& mask, double value) {
+    report_->setCaption(name, fmt(mask, value), db::Value(value));
+}
+
+// ---- handlers ---------------------------------------------------------------------------
+
+void RelatorioRendimentoDesossa::ppRelatorioBeforePrint() {
+    PesoTotalGrupoPadrao = 0;
+    PesoTotalSubProduto = 0;
+    RendimentoQuebra = 0;
+    report_->setVisible(QStringLiteral("ppSubReport2"), parametros_.quebraContrato);
+    report_->setVisible(QStringLiteral("ppSubReport1"), !parametros_.quebraContrato);
+}
+
+void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
+    const ParametrosRelatorio& p = parametros_;
+    Report& r = *report_;
+    r.setCaption(QStringLiteral("ppLabel30"), p.descricaoLinha);
+    r.setCaption(QStringLiteral("ppLabel32"),
+                 codigoTexto(p.filtros.familia) + QStringLiteral(" - ") + p.lblFamilia);
+    r.setCaption(QStringLiteral("ppLabel33"),
+                 codigoTexto(p.filtros.lote) + QStringLiteral(" - ") + p.lblLote);
+    r.setVisible(QStringLiteral("ppLabel40"), p.recepcaoVisivel);
+    r.setVisible(QStringLiteral("ppLabelRecepcaoProduto"), p.recepcaoVisivel);
+    r.setCaption(QStringLiteral("ppLabelRecepcaoProduto"),
+                 p.recepcaoVisivel
+                     ? codigoTexto(p.recepcaoProduto) + QStringLiteral(" - ") + p.lblRecepcao
+                     : QString());
+    if (p.ordemProducao.trimmed().isEmpty()) {
+        r.setCaption(QStringLiteral("ppLabel41"), p.lblOrdemProducao);
+    } else {
+        QStringList ordens;
+        for (const QString& line : p.ordemProducao.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty())
+                ordens << t;
+        }
+        r.setCaption(QStringLiteral("ppLabel41"), ordens.join(QStringLiteral(", ")));
+    }
+}
+
+void RelatorioRendimentoDesossa::ppGroupHeaderBand4BeforePrint() {
+    dados_.reabrirProducao(parametros_.quebraContrato);
+    const bool caixas =
+        dados_.Q_Relatorio.fieldByName(QStringLiteral("OPERACAO")).toString() != QLatin1String("P");
+    for (const char* name : {"ppLblCaixas", "ppDBTxtCaixas", "ppDBCalcCaixas", "ppDBCalc41"})
+        report_->setVisible(QString::fromLatin1(name), caixas);
+}
+
+namespace {
+
+db::Query& consulta(RelatorioDados& d, bool contrato) {
+    return contrato ? d.Q_SubRelatorioContrato : d.Q_SubRelatorio;
+}
+
+QString apuracao(const db::Query& q) {
+    return q.fieldByName(QStringLiteral("APURACAO_RENDIMENTO")).toString();
+}
+
+}  // namespace
+
+const RelatorioRendimentoDesossa::Twin& RelatorioRendimentoDesossa::twin(bool contrato) {
+    static const RelatorioRendimentoDesossa::Twin producao{false,
+                                                           QString(),
+                                                           QStringLiteral("ppLabel55"),
+                                                           QStringLiteral("ppLabel57"),
+                                                           QStringLiteral("ppLabel50"),
+                                                           QStringLiteral("ppDBText19"),
+                                                           QStringLiteral("ppDetailBand3"),
+                                                           QStringLiteral("ppGroupFooterBand7")};
+    static const RelatorioRendimentoDesossa::Twin contratoTwin{
+        true,
+        QStringLiteral("Contrato"),
+        QStringLiteral("ppLabel58"),
+        QStringLiteral("ppLabel59"),
+        QStringLiteral("ppLabel60"),
+        QStringLiteral("ppDBText43"),
+        QStringLiteral("ppDetailBand2"),
+        QStringLiteral("ppGroupFooterBand9")};
+    return contrato ? contratoTwin : producao;
+}
+
+// Rows and GRUPO lines of groups whose weight is computed do not print.
+void RelatorioRendimentoDesossa::ocultaComputadas(const Twin& t, const QString& band) {
+    const QString a = apuracao(consulta(dados_, t.contrato));
+    report_->setVisible(
+        band, !(!a.isEmpty() && (a.at(0) == QLatin1Char('D') || a.at(0) == QLatin1Char('R'))));
+}
+
+void RelatorioRendimentoDesossa::ppDetailBand3BeforePrint() {
+    ocultaComputadas(twin(false), twin(false).detalhe);
+}
+
+void RelatorioRendimentoDesossa::ppDetailBand2BeforePrint() {
+    ocultaComputadas(twin(true), twin(true).detalhe);
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand7BeforePrint() {
+    ocultaComputadas(twin(false), twin(false).rodapeGrupo);
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand9BeforePrint() {
+    ocultaComputadas(twin(true), twin(true).rodapeGrupo);
+}
+
+namespace {
+
+struct Linha {
+    double E, P, Y, YP;
+    QString A, T;
+};
+
+Linha linhaAtual(const db::Query& q) {
+    const auto v = [&](const char* name) {
+        return q.fieldByName(QString::fromLatin1(name)).toDouble();
+    };
+    return {v("PESO_TOTAL_ENT"),
+            v("PESO_TOTAL_PRODUCAO"),
+            v("RENDIMENTO"),
+            v("RENDIMENTO_GRUPO_PAI"),
+            q.fieldByName(QStringLiteral("APURACAO_RENDIMENTO")).toString(),
+            q.fieldByName(QStringLiteral("TIPO")).toString()};
+}
+
+// The difference group's weight and yield: what entered less everything else, never below
+// zero; its percentage is 0 when nothing is left or nothing entered.
+std::pair<double, double> diferenca(const Linha& l, double G) {
+    double c = l.E - (l.P + G);
+    if (c < 0)
+        c = 0;
+    const double d = (c != 0 && l.E != 0) ? c * 100 / l.E : 0;
+    return {c, d};
+}
+
+}  // namespace
+
+void RelatorioRendimentoDesossa::grupoPaiLinha(const Twin& t) {
+    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+    Report& r = *report_;
+    const QString labels[] = {t.n("ppPesoGrupoPadrao"), t.n("ppPesoMedioPcEntGrupoPadrao"),
+                              t.n("ppRendPai")};
+    const QString data[] = {t.n("ppdbPesoGrupoPadrao"),
+                            t.n("ppDBPesoMedioPcEntGrupoPadrao"),
+                            t.n("ppDBRendPai"),
+                            t.n("ppDBRendPondGrupoPadrao"),
+                            t.n("ppDBVarPercGrupoPadrao"),
+                            t.n("ppDBVarKgGrupoPadrao")};
+    bool computada = true;
+    if (l.A == QLatin1String("R")) {
+        const double w = l.Y / 100 * l.E;
+        legenda(labels[0], kMaskPeso, w);
+        legenda(labels[2], kMaskRend, l.Y);
+        legenda(labels[1], kMaskPeso, w);
+    } else if (l.A == QLatin1String("D")) {
+        const auto [c, d] = diferenca(l, PesoTotalGrupoPadrao);
+        legenda(labels[0], kMaskPeso, c);
+        legenda(labels[2], kMaskRend, d);
+        legenda(labels[1], kMaskPeso, c);
+    } else {
+        computada = false;
+    }
+    for (const QString& name : labels)
+        r.setVisible(name, computada);
+    for (const QString& name : data)
+        r.setVisible(name, !computada);
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand5BeforePrint() {
+    grupoPaiLinha(twin(false));
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand8BeforePrint() {
+    grupoPaiLinha(twin(true));
+}
+
+void RelatorioRendimentoDesossa::grupoPaiAcumula(const Twin& t) {
+    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+    if (l.A == QLatin1String("R")) {
+        PesoTotalGrupoPadrao += l.Y / 100 * l.E;
+        RendimentoQuebra += round2(l.Y);
+    } else if (l.A == QLatin1String("D")) {
+        const auto [c, d] = diferenca(l, PesoTotalGrupoPadrao);
+        RendimentoQuebra += round2(d);
+        PesoTotalGrupoPadrao += c;
+    } else if (l.T.toUpper() == QLatin1String("SUB-PRODUTO")) {
+        PesoTotalSubProduto += report_->sumValue(t.n("ppdbPesoGrupoPadrao"));
+        RendimentoQuebra += round2(l.YP);
+    }
+}
+
+void RelatorioRendimentoDesossa::ppdbGrupoPaiPrint() {
+    grupoPaiAcumula(twin(false));
+}
+
+void RelatorioRendimentoDesossa::ppdbGrupoPaiContratoPrint() {
+    grupoPaiAcumula(twin(true));
+}
+
+void RelatorioRendimentoDesossa::rodapeTipo(const Twin& t) {
+    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+    Report& r = *report_;
+    const QString trocados[] = {t.n("ppDBCalcPesoTipoCorte"),
+                                t.n("ppDBCalcRendTipoCorte"),
+                                t.n("shapeRendTipoTotal"),
+                                t.n("ppLblTipoTotal2"),
+                                t.n("ppDBCaixasTipoTotal"),
+                                t.n("ppDBPecasTipoTotal"),
+                                t.n("ppDBPesoTipoTotal"),
+                                t.n("ppDBCalcPecasTipoTotal"),
+                                t.n("ppDBCalcPesoTipoTotal"),
+                                t.n("ppDBPesoMedioCxTipoTotal"),
+                                t.n("ppDBPesoMedioPcTipoTotal"),
+                                t.n("ppDBPesoMedioPcEntTipo"),
+                                t.n("ppDBRendTipoTotal"),
+                                t.label55,
+                                t.label57,
+                                t.label50,
+                                t.dbText19};
+    const bool produto = l.T.toUpper() == QLatin1String("PRODUTO");
+    if (!produto) {
+        legenda(t.n("ppPesoTotalTipo"), kMaskPesoTotal, PesoTotalGrupoPadrao + PesoTotalSubProduto);
+        legenda(t.n("ppRendTipo"), kMaskRend, RendimentoQuebra);
+        r.setCaption(t.n("ppLblTotalCorte"), QStringLiteral("Total Rendimento (Quebra)"));
+    } else {
+        r.setCaption(t.n("ppLblTotalCorte"), QStringLiteral("Total Rendimento (Cortes %)"));
+        legenda(t.label57, QStringLiteral("##0.000 %"),
+                100 - r.sumValue(t.n("ppDBCalcRendTipoCorte")));
+    }
+    for (const QString& name : trocados)
+        r.setVisible(name, produto);
+    r.setVisible(t.n("ppPesoTotalTipo"), !produto);
+    r.setVisible(t.n("ppRendTipo"), !produto);
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand1BeforePrint() {
+    rodapeTipo(twin(false));
+}
+
+void RelatorioRendimentoDesossa::ppGroupFooterBand3BeforePrint() {
+    rodapeTipo(twin(true));
+}
+
+void RelatorioRendimentoDesossa::resumo(const Twin& t) {
+    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+    if (PesoTotalGrupoPadrao == 0)
+        PesoTotalGrupoPadrao += std::max(0.0, l.E - (l.P + PesoTotalGrupoPadrao));
+    const double total = l.P + PesoTotalGrupoPadrao;
+    legenda(t.n("ppPesoTotalGeral"), kMaskPesoTotal, total);
+    const double pecas = report_->sumValue(t.n("ppDBCalcPecasGeral"));
+    legenda(t.n("ppPesoMedioPcTotalGeral"), kMaskPesoTotal, pecas != 0 ? total / pecas : 0);
+    const double caixas = report_->sumValue(t.n("ppDBCalcCaixasGeral"));
+    legenda(t.n("ppPesoMedioCxTotalGeral"), kMaskPesoTotal, caixas != 0 ? total / caixas : 0);
+    PesoTotalGrupoPadrao = 0;
+    PesoTotalSubProduto = 0;
+    RendimentoQuebra = 0;
+}
+
+void RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint() {
+    resumo(twin(false));
+}
+
+void RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint() {
+    resumo(twin(true));
+}
+
+}  // namespace norva::deboning_yield
