@@ -375,16 +375,6 @@ std::unique_ptr<QSaveFile> openOutput(const QString& path) {
     return file;
 }
 
-// The element dump: only what prints (blank cells print nothing).
-QByteArray elementDump(const engine::Document& document) {
-    QByteArray out;
-    for (int p = 0; p < document.pageCount(); ++p)
-        for (const engine::Element& e : document.pages[p].elements)
-            if (e.kind != engine::Element::Kind::Text || !e.text.isEmpty())
-                out += engine::serializeElement(p + 1, e).toUtf8() + '\n';
-    return out;
-}
-
 int render(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -524,7 +514,9 @@ int render(const QStringList& args) {
         if (document.pageCount() > 1)
             written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
     } else {
-        const QByteArray dump = elementDump(document);
+        QByteArray dump = document.serializePrinted().join(QLatin1Char('\n')).toUtf8();
+        if (!dump.isEmpty())
+            dump += '\n';
         if (output.isEmpty()) {
             std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
             err() << document.pageCount() << " página(s)\n";

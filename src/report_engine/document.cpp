@@ -63,4 +63,16 @@ QStringList Document::serialize() const {
     return lines;
 }
 
+QStringList Document::serializePrinted() const {
+    QStringList lines;
+    for (int p = 0; p < pageCount(); ++p) {
+        for (const Element& e : pages[p].elements) {
+            if (e.kind != Element::Kind::Text || !e.text.isEmpty()) {
+                lines << serializeElement(p + 1, e);
+            }
+        }
+    }
+    return lines;
+}
+
 }  // namespace norva::engine

@@ -48,6 +48,8 @@ struct Document {
     // 96 dpi with one decimal and a '.' point. Golden layout tests compare this form.
     QStringList serialize() const;
     QStringList serializePage(int pageIndex) const;
+    // The same without texts that print nothing (blank cells).
+    QStringList serializePrinted() const;
 };
 
 QString serializeElement(int pageNumber, const Element& element);

@@ -116,6 +116,7 @@ class TstReportEngine : public QObject {
     void keepTogetherMovesAGroupThatWouldSplit();
     void subReportInFooterFlowsOverThreePages();
     void callbackOrderAndStateChanges();
+    void hiddenRowsCountAndMovedBandsPrintOnce();
     void bandTallerThanPage();
     void bandThatCanNeverFit_data();
     void bandThatCanNeverFit();
@@ -462,6 +463,45 @@ void TstReportEngine::callbackOrderAndStateChanges() {
     QCOMPARE(bodyTexts(doc).last(), QStringLiteral("S:hidden"));
     QVERIFY(report.isVisible(QStringLiteral("D")));  // as the last row's callback left it
     QCOMPARE(report.caption(QStringLiteral("lRow")), QStringLiteral("r1"));
+}
+
+// A sum counts the rows whose detail band a callback hid; a footer that no longer fits moves
+// to the next page with its print event run once, and a caption set in a band's before-print
+// is what its component's print event and the page show.
+void TstReportEngine::hiddenRowsCountAndMovedBandsPrintOnce() {
+    // Group A: 1, 2 (hidden), 4; group B: 8. After A's two printed 128 mm rows the body
+    // (262 mm) has no room left for A's footer.
+    Query* q =
+        query(QStringLiteral("select 'A' g, 1 v union all select 'A', 2 union all select 'A', 4 "
+                             "union all select 'B', 8"));
+    q->open();
+    DefPtr def = baseDefinition(q);
+    def->detail = band("D", BandKind::Detail, 128);
+    def->detail.add(Component::dataText(QStringLiteral("tV"), QStringLiteral("V")).at(0, 0, 20, 4));
+    Group g;
+    g.name = QStringLiteral("gG");
+    g.breakField = QStringLiteral("G");
+    g.footer = band("GF", BandKind::GroupFooter, 10);
+    g.footer.add(Component::sum(QStringLiteral("sV"), QStringLiteral("V")).at(0, 0, 20, 4));
+    g.footer.add(Component::label(QStringLiteral("lLast"), QString()).at(30, 0, 20, 4));
+    def->groups.push_back(g);
+
+    Report report(def);
+    report.onBeforePrint(QStringLiteral("D"), [&](Report& r) {
+        r.setVisible(QStringLiteral("D"), q->fieldByName(QStringLiteral("V")).toInt() != 2);
+    });
+    report.onBeforePrint(QStringLiteral("GF"), [&](Report& r) {
+        r.setCaption(QStringLiteral("lLast"), q->fieldByName(QStringLiteral("V")).toString());
+    });
+    QStringList printed;
+    report.onPrint(QStringLiteral("lLast"), [&](Report& r) {
+        printed << r.caption(QStringLiteral("lLast")) + "=" +
+                       QString::number(r.sumValue(QStringLiteral("sV")));
+    });
+    const Document doc = report.fill(fixedOptions());
+    QCOMPARE(bodyTexts(doc), (QStringList{"D:1", "D:4", "GF:7", "GF:4", "D:8", "GF:8", "GF:8"}));
+    QCOMPARE(printed, (QStringList{"4=7", "8=8"}));
+    QCOMPARE(elementsOf(doc, QStringLiteral("sV"), 1).size(), 2);  // A's footer moved to page 2
 }
 
 // A memo taller than a page splits between its lines across pages; a band that does not fit

@@ -721,10 +721,10 @@ class SubRelatorio {
                       .boundTo(QStringLiteral("DESCRICAO_PRODUTO"))
                       .at(c_.descricao.l, y, c_.descricao.r - c_.descricao.l, 0)
                       .withFont(f));
-            b.add(num(QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"),
-                      QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"), c_.contratoCol, y, f,
-                      QString())
-                      .aligned(Align::Left));
+            b.add(Component::memo(n(QStringLiteral("subNUMERO_REFERENCIA_FRIGORIFICO")))
+                      .boundTo(QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"))
+                      .at(c_.contratoCol.l, y, c_.contratoCol.r - c_.contratoCol.l, 0)
+                      .withFont(f));
             b.add(Component::memo(n(QStringLiteral("subCLIENTE")))
                       .boundTo(QStringLiteral("CLIENTE"))
                       .at(c_.cliente.l, y, c_.cliente.r - c_.cliente.l, 0)

@@ -24,6 +24,15 @@ QString codigoTexto(double v) {
 
 }  // namespace
 
+std::pair<double, double> diferencaGrupo(double pesoEntrada, double pesoProducao,
+                                         double pesoComputado) {
+    double c = pesoEntrada - (pesoProducao + pesoComputado);
+    if (c < 0)
+        c = 0;
+    const double d = (c != 0 && pesoEntrada != 0) ? c * 100 / pesoEntrada : 0;
+    return {c, d};
+}
+
 double round2(double x) {
     // nearbyint rounds halves to even in the default rounding mode.
     return std::nearbyint(x * 100.0) / 100.0;
@@ -319,16 +328,6 @@ Linha linhaAtual(const db::Query& q) {
             q.fieldByName(QStringLiteral("TIPO")).toString()};
 }
 
-// The difference group's weight and yield: what entered less everything else, never below
-// zero; its percentage is 0 when nothing is left or nothing entered.
-std::pair<double, double> diferenca(const Linha& l, double G) {
-    double c = l.E - (l.P + G);
-    if (c < 0)
-        c = 0;
-    const double d = (c != 0 && l.E != 0) ? c * 100 / l.E : 0;
-    return {c, d};
-}
-
 }  // namespace
 
 void RelatorioRendimentoDesossa::grupoPaiLinha(const Twin& t) {
@@ -349,7 +348,7 @@ void RelatorioRendimentoDesossa::grupoPaiLinha(const Twin& t) {
         legenda(labels[2], kMaskRend, l.Y);
         legenda(labels[1], kMaskPeso, w);
     } else if (l.A == QLatin1String("D")) {
-        const auto [c, d] = diferenca(l, PesoTotalGrupoPadrao);
+        const auto [c, d] = diferencaGrupo(l.E, l.P, PesoTotalGrupoPadrao);
         legenda(labels[0], kMaskPeso, c);
         legenda(labels[2], kMaskRend, d);
         legenda(labels[1], kMaskPeso, c);
@@ -376,7 +375,7 @@ void RelatorioRendimentoDesossa::grupoPaiAcumula(const Twin& t) {
         PesoTotalGrupoPadrao += l.Y / 100 * l.E;
         RendimentoQuebra += round2(l.Y);
     } else if (l.A == QLatin1String("D")) {
-        const auto [c, d] = diferenca(l, PesoTotalGrupoPadrao);
+        const auto [c, d] = diferencaGrupo(l.E, l.P, PesoTotalGrupoPadrao);
         RendimentoQuebra += round2(d);
         PesoTotalGrupoPadrao += c;
     } else if (l.T.toUpper() == QLatin1String("SUB-PRODUTO")) {

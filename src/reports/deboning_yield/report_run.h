@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 #include "core/format_settings.h"
 #include "report_engine/report.h"
@@ -102,6 +103,12 @@ class RelatorioRendimentoDesossa {
     double PesoTotalSubProduto = 0;
     double RendimentoQuebra = 0;
 };
+
+// Weight and yield of a difference group: the entry weight less production and the weight
+// computed so far, never below zero; the percentage is 0 when nothing is left or nothing
+// entered.
+std::pair<double, double> diferencaGrupo(double pesoEntrada, double pesoProducao,
+                                         double pesoComputado);
 
 // x × 100 rounded to the nearest integer, ties to even, divided by 100.
 double round2(double x);

@@ -1,0 +1,390 @@
+// The printed deboning-yield report on a small hand-built plant: pages, bands, the computed
+// lines of standard-yield and difference groups, and the page header's filter texts, read
+// from the filled document's element dump.
+#include <QtTest>
+
+#include "core/format_float.h"
+#include "core/format_settings.h"
+#include "plantdb/dialect.h"
+#include "report_fixture.h"
+#include "reports/deboning_yield/report_run.h"
+
+using namespace norva;
+using deboning_yield::ParametrosRelatorio;
+using deboning_yield::RelatorioDados;
+using deboning_yield::RelatorioRendimentoDesossa;
+
+namespace {
+
+// Company 1, line 1, three families, one production order each (ids 101, 102, 103); the
+// report orders them by operation, so family 20 (operation R) comes last:
+// - family 10 (operation P): 1 000 kg of raw material, 40 cuts of 17.5 kg (700 kg) in group
+//   10.1, a 10 % standard-yield by-product group (14) and a difference group (13);
+// - family 20 (operation R): 500 kg in, 600 kg of cuts (more than entered), a measured
+//   by-product group (25, 20 kg), standard groups of 0.125 % (26) and 0.375 % (27) and a
+//   difference group (29);
+// - family 30 (operation P): 100 kg in, 80 kg of one cut whose target is its real yield,
+//   no computed group.
+QString planta() {
+    QString sql = QStringLiteral(R"(
+insert into norva_fis.empresa values (1, 'Frigorífico Sul');
+insert into norva.empresas_permitidas values (1);
+insert into norva_pcp.parametros values (1, 0, 0);
+insert into norva_pcp.linha_producao values (1, 'Desossa 1', 1, 'D');
+insert into norva_pcp.familia values (1, 10, 'Bovinos', 1), (2, 20, 'Suínos', 1),
+    (3, 30, 'Aves', 1);
+insert into norva_pcp.parametro_lote (id_parametro_lote, numero_lote, origem, rendimento,
+    sobra_producao, codigo_empresa, descricao) values
+    (1, 100, 'P', 1, 0, 1, 'Produção'), (3, 300, 'A', 0, 0, 1, 'Matéria-prima');
+insert into norva_pcp.familia_lote values (1, 1), (3, 1);
+insert into norva_mat.almoxarifado values (1, 'Câmara', 1);
+insert into norva_pcp.procedencia values (1, 'Próprio');
+insert into norva_pec.linha_abate values (1, 'Linha A');
+insert into norva_pec.registro_abate values (1, 1, '2026-11-09');
+insert into norva_pcp.tabela_pcp (id_tabela_pcp, descricao, operacao, origem, id_familia,
+    id_linha_producao, data_programacao, id_tabela_pcp_mae) values
+    (101, 'OP 101', 'P', 'P', 1, 1, '2026-11-10', null),
+    (102, 'OP 102', 'R', 'P', 2, 1, '2026-11-11', null),
+    (103, 'OP 103', 'P', 'P', 3, 1, '2026-11-12', null);
+insert into norva_pcp.ordem_producao values (1, 101, 1, null), (2, 102, 1, null),
+    (3, 103, 1, null);
+insert into norva_pcp.grupo (id_grupo, codigo_grupo, descricao, tipo_grupo,
+    apuracao_rendimento, rendimento_padrao, id_familia, sequencial_produto) values
+    (90, 90, 'Matéria Bovina', 'P', null, 0, null, null),
+    (10, 10, 'Dianteiro', 'P', 'P', 70, 1, null),
+    (11, 10.1, 'Cortes Dianteiro', 'P', 'P', 70, 1, null),
+    (16, 14, 'Sebo Padrão', 'S', 'R', 10, 1, 110),
+    (17, 13, 'Quebra', 'S', 'D', 0, 1, null),
+    (20, 20, 'Traseiro Suíno', 'P', 'P', 60, 2, null),
+    (21, 20.1, 'Pernil', 'P', 'P', 60, 2, null),
+    (25, 25, 'Ossos Suínos', 'S', 'P', 5, 2, null),
+    (26, 26, 'Sebo A', 'S', 'R', 0.125, 2, 2601),
+    (27, 27, 'Sebo B', 'S', 'R', 0.375, 2, 2602),
+    (29, 29, 'Quebra Suína', 'S', 'D', 0, 2, null),
+    (30, 30, 'Aves', 'P', 'P', 80, 3, null),
+    (31, 30.1, 'Peito', 'P', 'P', 80, 3, null);
+insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao, id_grupo,
+    rendimento_padrao) values
+    (900, 9000, 'Dianteiro Boi', 90, 0), (901, 9001, 'Carcaça Suína', 90, 0),
+    (902, 9002, 'Frango Inteiro', 90, 0),
+    (110, 1101, 'Sebo Padrão', 16, 10),
+    (2001, 2001, 'Pernil', 21, 60), (2501, 2501, 'Osso Suíno', 25, 5),
+    (2601, 2601, 'Sebo A', 26, 0), (2602, 2602, 'Sebo B', 27, 0),
+    (3001, 3001, 'Peito', 31, 80);
+insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, peso,
+    id_lote_entrada, id_parametro_lote, id_ordem_producao, id_registro_abate) values
+    (1, 900, 600, null, 3, 1, 1), (2, 900, 400, null, 3, 1, 1),
+    (3, 901, 500, null, 3, 2, null), (4, 902, 100, null, 3, 3, null);
+)");
+    const auto lote = [](int id, int produto, double peso, int pecas, int tabela) {
+        return QStringLiteral(
+                   "insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, "
+                   "id_parametro_lote, codigo_almoxarifado, id_tabela_pcp, quantidade, peso, "
+                   "cancelado, data_producao) values (%1, %2, 1, 1, %3, %4, %5, 0, "
+                   "'2026-11-10 08:00:00');\n")
+            .arg(id)
+            .arg(produto)
+            .arg(tabela)
+            .arg(pecas)
+            .arg(peso);
+    };
+    for (int i = 1; i <= 40; ++i) {
+        sql += QStringLiteral(
+                   "insert into norva_ven.produto (sequencial_produto, codigo_produto, "
+                   "descricao, id_grupo, rendimento_padrao) values (%1, %2, 'Corte %3', 11, "
+                   "1.75);\n")
+                   .arg(1000 + i)
+                   .arg(10000 + i)
+                   .arg(i, 2, 10, QLatin1Char('0'));
+        sql += lote(i, 1000 + i, 17.5, 2, 101);
+    }
+    sql +=
+        lote(101, 2001, 600, 10, 102) + lote(102, 2501, 20, 4, 102) + lote(103, 3001, 80, 8, 103);
+    return sql;
+}
+
+ParametrosRelatorio novembro() {
+    ParametrosRelatorio p;
+    p.filtros.empresa = 1;
+    p.filtros.dataInicial = core::DateTime::fromDate(2026, 11, 1);
+    p.filtros.dataFinal = core::DateTime::fromDate(2026, 11, 30);
+    return p;
+}
+
+engine::FillOptions opcoes() {
+    engine::FillOptions o;
+    o.formatSettings = core::FormatSettings::brazilian();
+    o.printDateTime = core::DateTime::fromDate(2026, 12, 1, 10, 0);
+    return o;
+}
+
+struct Linha {
+    int page;
+    QString band, component, text;
+};
+
+QList<Linha> linhas(const engine::Document& doc) {
+    QList<Linha> out;
+    for (const QString& line : doc.serializePrinted()) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        out.append({f[0].toInt(), f[1], f[2], f[5]});
+    }
+    return out;
+}
+
+// Texts of a component, in print order.
+QStringList textos(const QList<Linha>& doc, const QString& component) {
+    QStringList out;
+    for (const Linha& l : doc)
+        if (l.component == component)
+            out << l.text;
+    return out;
+}
+
+QSet<QString> bandasDaPagina(const QList<Linha>& doc, int page) {
+    QSet<QString> out;
+    for (const Linha& l : doc)
+        if (l.page == page)
+            out.insert(l.band);
+    return out;
+}
+
+}  // namespace
+
+class TestReportLayout : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlantFixture> plant_;
+
+    static engine::Document gerar(const ParametrosRelatorio& p) {
+        RelatorioDados dados;
+        RelatorioRendimentoDesossa relatorio(dados);
+        return relatorio.executar(p, opcoes());
+    }
+
+  private slots:
+    void initTestCase() {
+        core::formatSettings() = core::FormatSettings::brazilian();
+        plant_ = std::make_unique<PlantFixture>();
+        plant_->exec(planta());
+        db::Query set;
+        set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
+        set.setParam(QStringLiteral("empresa"), 1.0);
+        set.execSQL();
+    }
+    void cleanupTestCase() { plant_.reset(); }
+
+    // The whole document against its golden dump (NORVA_UPDATE_GOLDEN=1 rewrites it).
+    void golden() {
+        ParametrosRelatorio p = novembro();
+        deboning_yield::completarParametros(p);
+        const QString dump = gerar(p).serializePrinted().join(QLatin1Char('\n')) + '\n';
+        const QString path = QStringLiteral(NORVA_TEST_DIR "/golden/report_fixture.elements");
+        if (qEnvironmentVariableIsSet("NORVA_UPDATE_GOLDEN")) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(dump.toUtf8());
+        }
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList actual = dump.split(QLatin1Char('\n'));
+        for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
+            QCOMPARE(actual[i], expected[i]);
+        QCOMPARE(actual.size(), expected.size());
+    }
+
+    // A family starts a new page; on its following pages the operation header and the
+    // sub-report's type titles repeat, the family header does not.
+    void pagesAndRepeatedHeaders() {
+        ParametrosRelatorio p = novembro();
+        deboning_yield::completarParametros(p);
+        const QList<Linha> doc = linhas(gerar(p));
+        QCOMPARE(textos(doc, "NOME_FAMILIA"),
+                 QStringList({"[ Bovinos ]", "[ Aves ]", "[ Suínos ]"}));
+        QList<int> familyPages;
+        for (const Linha& l : doc)
+            if (l.component == QLatin1String("NOME_FAMILIA"))
+                familyPages << l.page;
+        QCOMPARE(familyPages.size(), 3);
+        QVERIFY(familyPages[1] > familyPages[0] + 1);  // family 10 spans pages
+        QVERIFY(familyPages[2] > familyPages[1]);
+        const QSet<QString> second = bandasDaPagina(doc, familyPages[0] + 1);
+        QVERIFY(second.contains("ppGroupHeaderBand11"));
+        QVERIFY(second.contains("ppGroupHeaderBand1"));
+        QVERIFY(!second.contains("ppGroupHeaderBand6"));
+        QVERIFY(!second.contains("ppGroupHeaderBand4"));
+        // One production sub-report per "Total Geral", never the contract one.
+        QCOMPARE(textos(doc, "ppLblTotalGeral").size(), 3);
+        QCOMPARE(textos(doc, "ppLblTotalGeralProducao").size(), 3);
+        QCOMPARE(textos(doc, "ppLblTotalGeralProducaoContrato").size(), 0);
+        QCOMPARE(textos(doc, "ppSystemVariablePagina").last(),
+                 QStringLiteral("Página %1 de %1").arg(doc.last().page));
+    }
+
+    // The computed lines: family 10's difference group takes 1 000 - (700 + 100) = 200 kg;
+    // family 20 produced more than entered, so its difference is 0 and 0 %; family 30 has no
+    // computed group and its total is P plus the unexplained rest.
+    void computedGroups() {
+        ParametrosRelatorio p = novembro();
+        deboning_yield::completarParametros(p);
+        const QList<Linha> doc = linhas(gerar(p));
+        QCOMPARE(textos(doc, "ppPesoGrupoPadrao"),
+                 QStringList({"100,000", "200,000", "0,625", "1,875", "0,000"}));
+        QCOMPARE(textos(doc, "ppRendPai"),
+                 QStringList({"10,00%", "20,00%", "0,13%", "0,38%", "0,00%"}));
+        QCOMPARE(textos(doc, "ppPesoMedioPcEntGrupoPadrao"), textos(doc, "ppPesoGrupoPadrao"));
+        // By-product type lines: G + S and Q (0.125 enters as 0.12, 0.375 as 0.38).
+        QCOMPARE(textos(doc, "ppLblTotalCorte"),
+                 QStringList({"Total Rendimento (Cortes %)", "Total Rendimento (Quebra)",
+                              "Total Rendimento (Cortes %)", "Total Rendimento (Cortes %)",
+                              "Total Rendimento (Quebra)"}));
+        QCOMPARE(textos(doc, "ppPesoTotalTipo"), QStringList({"300,000", "22,500"}));
+        QCOMPARE(textos(doc, "ppRendTipo"), QStringList({"30,00%", "4,50%"}));
+        // "Quebra:" on the product type: 100 less the summed yields of its rows.
+        QCOMPARE(textos(doc, "ppLabel55"), QStringList(3, QStringLiteral("Quebra:")));
+        QCOMPARE(textos(doc, "ppLabel57"), QStringList({"30,000 %", "20,000 %", "-20,000 %"}));
+        QCOMPARE(textos(doc, "ppPesoTotalGeral"), QStringList({"1.000,000", "100,000", "622,500"}));
+        QCOMPARE(textos(doc, "ppPesoMedioPcTotalGeral"),
+                 QStringList({"12,500", "12,500", "44,464"}));
+        // Rows and group lines of R and D groups never print; their parent lines do.
+        QVERIFY(!textos(doc, "subCODIGO_PRODUTO").contains("1101"));
+        QVERIFY(!textos(doc, "subCODIGO_PRODUTO").contains("2601"));
+        QVERIFY(!textos(doc, "subGRUPO").contains("Sebo Padrão"));
+        QVERIFY(textos(doc, "ppdbGrupoPai").contains("Sebo Padrão"));
+    }
+
+    // Boxes show only where the operation is not "P"; a zero kilogram variation is blank
+    // while a zero percentage prints.
+    void boxesAndBlankZeros() {
+        ParametrosRelatorio p = novembro();
+        deboning_yield::completarParametros(p);
+        const QList<Linha> doc = linhas(gerar(p));
+        QCOMPARE(textos(doc, "ppLblCaixas"), QStringList({"Caixas"}));  // family 20 only
+        QCOMPARE(textos(doc, "ppDBCalc41"), QStringList({"1"}));
+        QCOMPARE(textos(doc, "ppDBCalcCaixas").size(), 1);
+        int peito = -1;
+        for (int i = 0; i < doc.size(); ++i)
+            if (doc[i].component == "subCODIGO_PRODUTO" && doc[i].text == "3001")
+                peito = i;
+        QVERIFY(peito >= 0);
+        QStringList linha;
+        for (int i = peito; i < doc.size() && doc[i].band == doc[peito].band; ++i)
+            linha << doc[i].component + '=' + doc[i].text;
+        QVERIFY2(linha.contains("subVARIACAO_PRODUTO_PERCENTUAL=0,000 %"),
+                 qPrintable(linha.join(' ')));
+        QVERIFY(!linha.join(' ').contains("subVARIACAO_PRODUTO_KG"));
+    }
+
+    // The page header's filter texts and the slaughter-line bands.
+    void pageHeader_data() {
+        QTest::addColumn<QString>("ordens");
+        QTest::addColumn<bool>("porLinhaAbate");
+        QTest::addColumn<QString>("ordensImpressas");
+        QTest::addColumn<int>("classificacoes");
+        QTest::newRow("period") << "" << false << "<Todas>" << 0;
+        QTest::newRow("order list") << "  101\n\n102\n" << false << "101, 102" << 0;
+        QTest::newRow("slaughter line") << "" << true << "<Todas>" << 1;
+    }
+    void pageHeader() {
+        QFETCH(QString, ordens);
+        QFETCH(bool, porLinhaAbate);
+        QFETCH(QString, ordensImpressas);
+        QFETCH(int, classificacoes);
+        ParametrosRelatorio p = novembro();
+        p.ordemProducao = ordens;
+        p.filtros.quebraLinhaAbate = porLinhaAbate;
+        p.filtros.familia = 10;
+        deboning_yield::completarParametros(p);
+        const QList<Linha> doc = linhas(gerar(p));
+        QCOMPARE(textos(doc, "ppLabel41").first(), ordensImpressas);
+        QCOMPARE(textos(doc, "ppLabel32").first(), QStringLiteral("10 - Bovinos"));
+        QCOMPARE(textos(doc, "ppLabel33").first(), QStringLiteral("0 - <Todos>"));
+        QCOMPARE(textos(doc, "ppLabel30").first(), QStringLiteral("<Todas>"));
+        QCOMPARE(textos(doc, "ppLabel40").size(), 0);  // the company hides receptions
+        QCOMPARE(textos(doc, "DESCRICAO_LINHA_ABATE").size(), classificacoes);
+        bool ticked = false;
+        for (const QString& line : gerar(p).serializePage(0))
+            if (line.contains("|mChkBxQuebrarLinhaAbate|"))
+                ticked = line.endsWith("|x");
+        QCOMPARE(ticked, porLinhaAbate);
+    }
+
+    // A reversed period or an unknown family prints the page header alone, on one page.
+    void emptyReports_data() {
+        QTest::addColumn<int>("familia");
+        QTest::addColumn<bool>("invertido");
+        QTest::newRow("reversed period") << 0 << true;
+        QTest::newRow("unknown family") << 77 << false;
+    }
+    void emptyReports() {
+        QFETCH(int, familia);
+        QFETCH(bool, invertido);
+        ParametrosRelatorio p = novembro();
+        p.filtros.familia = familia;
+        if (invertido)
+            std::swap(p.filtros.dataInicial, p.filtros.dataFinal);
+        deboning_yield::completarParametros(p);
+        const engine::Document doc = gerar(p);
+        QCOMPARE(doc.pageCount(), 1);
+        const QList<Linha> l = linhas(doc);
+        QCOMPARE(bandasDaPagina(l, 1), QSet<QString>({"ppHeaderBand1", "ppFooterBand1"}));
+        QCOMPARE(textos(l, "ppLabel32").first(),
+                 familia ? QStringLiteral("77 - ") : QStringLiteral("0 - <Todas>"));
+    }
+
+    // Contract option: the contract sub-report prints in place of the production one and its
+    // summary reads only the contract query.
+    void contractSubReport() {
+        ParametrosRelatorio p = novembro();
+        p.quebraContrato = true;
+        deboning_yield::completarParametros(p);
+        const QList<Linha> doc = linhas(gerar(p));
+        QCOMPARE(textos(doc, "ppLblTotalGeralProducao").size(), 0);
+        QCOMPARE(textos(doc, "ppLblTotalGeral").size(), 3);
+        QVERIFY(!textos(doc, "ppLblTotalGeralProducaoContrato").isEmpty());
+        for (const Linha& l : doc)
+            QVERIFY2(!l.band.startsWith("ppDetailBand3"), qPrintable(l.component));
+    }
+
+    // The difference group's guards: never below zero, and no division when nothing entered
+    // (production and computed weight below zero leave a rest over an empty entry).
+    void differenceGuards_data() {
+        QTest::addColumn<double>("entrada");
+        QTest::addColumn<double>("producao");
+        QTest::addColumn<double>("computado");
+        QTest::addColumn<double>("peso");
+        QTest::addColumn<double>("percentual");
+        QTest::newRow("rest") << 1000.0 << 700.0 << 100.0 << 200.0 << 20.0;
+        QTest::newRow("production above entry") << 500.0 << 600.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("exactly used") << 500.0 << 450.0 << 50.0 << 0.0 << 0.0;
+        QTest::newRow("nothing entered") << 0.0 << -50.0 << 0.0 << 50.0 << 0.0;
+    }
+    void differenceGuards() {
+        QFETCH(double, entrada);
+        QFETCH(double, producao);
+        QFETCH(double, computado);
+        const auto [peso, percentual] =
+            deboning_yield::diferencaGrupo(entrada, producao, computado);
+        QTEST(peso, "peso");
+        QTEST(percentual, "percentual");
+    }
+
+    // Parent-group yields enter the break total rounded to two places, ties to even.
+    void round2TiesToEven_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("0.125") << 0.125 << 0.12;
+        QTest::newRow("0.375") << 0.375 << 0.38;
+        QTest::newRow("-0.125") << -0.125 << -0.12;
+        QTest::newRow("2.5") << 2.5 << 2.5;
+    }
+    void round2TiesToEven() {
+        QFETCH(double, x);
+        QFETCH(double, expected);
+        QCOMPARE(deboning_yield::round2(x), expected);
+    }
+};
+
+QTEST_MAIN(TestReportLayout)
+#include "tst_report_layout.moc"
