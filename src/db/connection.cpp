@@ -9,6 +9,10 @@
 
 namespace norva::db {
 
+void Connection::setProgressHandler(std::function<bool()>) {}
+
+void Connection::interrupt() {}
+
 std::uint64_t currentSession() {
     // The host program and the library each carry their own copy of this layer, so the
     // token must come from something both copies see alike: the process, mixed with a

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,17 @@ class Connection {
     virtual Result execute(const QString& sql, const std::vector<Value>& args) = 0;
     // The handle that describes this connection (kept alive with it).
     virtual NorvaDbHandle* handle() = 0;
+
+    // Called every so often while a statement of this connection runs, on the thread that
+    // runs it; returning false stops the statement, which raises Interrupted. An exception
+    // from the handler stops it too and is raised in its place. The handler must not use
+    // this connection. An empty function removes it. The default ignores the handler: a
+    // driver without a progress hook runs its statements to the end.
+    virtual void setProgressHandler(std::function<bool()> handler);
+    // Stops the statement in progress, which raises Interrupted; callable from any thread
+    // while the connection is open. With nothing running it does nothing. The default does
+    // nothing.
+    virtual void interrupt();
 };
 
 // Session token of this process's default database session. Handles carry the token of the

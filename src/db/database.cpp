@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/error.h"
 #include "db/errors.h"
@@ -122,6 +123,16 @@ Connection& Database::connection() {
     return *connection_;
 }
 
+void Database::setProgressHandler(std::function<bool()> handler) {
+    if (connection_)
+        connection_->setProgressHandler(std::move(handler));
+}
+
+void Database::interrupt() {
+    if (connection_)
+        connection_->interrupt();
+}
+
 void Database::attach(Query* query) {
     if (std::find(queries_.begin(), queries_.end(), query) == queries_.end())
         queries_.push_back(query);
@@ -129,6 +140,15 @@ void Database::attach(Query* query) {
 
 void Database::detach(Query* query) {
     queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+}
+
+ProgressScope::ProgressScope(Database& database, std::function<bool()> handler)
+    : database_(database) {
+    database_.setProgressHandler(std::move(handler));
+}
+
+ProgressScope::~ProgressScope() {
+    database_.setProgressHandler({});
 }
 
 }  // namespace norva::db

@@ -50,6 +50,12 @@ class Database {
     // The open connection, connecting first when needed (as opening a query does).
     Connection& connection();
 
+    // Forwarded to the current connection (see Connection). Not connected, they do nothing:
+    // nothing is kept for a later connection, and closing drops the handler.
+    void setProgressHandler(std::function<bool()> handler);
+    // Callable from another thread, as long as this one is not connecting or closing.
+    void interrupt();
+
     // Queries bound to this database, closed by close().
     void attach(Query* query);
     void detach(Query* query);
@@ -61,6 +67,18 @@ class Database {
     std::unique_ptr<Connection> connection_;
     bool adopted_ = false;
     std::vector<Query*> queries_;
+};
+
+// Keeps a progress handler on the database's current connection for the scope's lifetime.
+class ProgressScope {
+  public:
+    ProgressScope(Database& database, std::function<bool()> handler);
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+  private:
+    Database& database_;
 };
 
 }  // namespace norva::db

@@ -10,4 +10,11 @@ class DbError : public core::Error {
     using core::Error::Error;
 };
 
+// A statement stopped on request (interrupt() or a progress handler that returned false), so
+// that callers can tell a cancel from a failure.
+class Interrupted : public DbError {
+  public:
+    Interrupted() : DbError(QStringLiteral("Consulta cancelada pelo usuário.")) {}
+};
+
 }  // namespace norva::db

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <exception>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -202,6 +205,23 @@ class ResetOnExit {
     sqlite3_stmt* st_;
 };
 
+// Clears a flag however the scope is left.
+class FlagScope {
+  public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
+// VM instructions between two calls of the progress handler. On a modest two-core machine this
+// gave about 200 to 850 calls a second over the plant tables and a counting loop: often enough
+// for a window to repaint and see a cancel click, rare enough that the handler costs nothing.
+constexpr int kProgressSteps = 100000;
+
 class SqliteConnection final : public Connection {
   public:
     SqliteConnection(sqlite3* db, bool owned) : db_(db), owned_(owned) {
@@ -215,6 +235,9 @@ class SqliteConnection final : public Connection {
         // Finalised even when not owned: a statement left behind would keep the owner
         // from closing its connection.
         clearCache();
+        // The native hook points at this wrapper: a host's connection must not keep it.
+        if (progress_)
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         if (owned_)
             sqlite3_close_v2(db_);
     }
@@ -228,6 +251,16 @@ class SqliteConnection final : public Connection {
 
     Result execute(const QString& sql, const std::vector<Value>& args) override;
 
+    void setProgressHandler(std::function<bool()> handler) override {
+        progress_ = std::move(handler);
+        if (progress_)
+            sqlite3_progress_handler(db_, kProgressSteps, &SqliteConnection::onProgress, this);
+        else
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+
+    void interrupt() override { sqlite3_interrupt(db_); }
+
   private:
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
@@ -235,7 +268,8 @@ class SqliteConnection final : public Connection {
     };
     static constexpr qsizetype kMaxCached = 64;
 
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+    [[noreturn]] void fail(int rc);
+    static int onProgress(void* self);
     Cached& statement(const QString& sql);
     void bind(sqlite3_stmt* st, const std::vector<Value>& args);
     void clearCache() {
@@ -248,7 +282,33 @@ class SqliteConnection final : public Connection {
     bool owned_;
     NorvaDbHandle handle_{};
     QHash<QString, Cached> cache_;
+    std::function<bool()> progress_;
+    std::exception_ptr handlerError_;  // thrown by the handler, raised once the engine stops
+    bool running_ = false;
 };
+
+void SqliteConnection::fail(int rc) {
+    if (handlerError_)
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    if ((rc & 0xff) == SQLITE_INTERRUPT)
+        throw Interrupted();
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+int SqliteConnection::onProgress(void* self) {
+    auto* connection = static_cast<SqliteConnection*>(self);
+    // A copy: a nested event loop in the handler may replace or remove the handler.
+    const std::function<bool()> handler = connection->progress_;
+    if (!handler)
+        return 0;
+    // Nothing may unwind through the engine's frames: keep the exception for fail().
+    try {
+        return handler() ? 0 : 1;
+    } catch (...) {
+        connection->handlerError_ = std::current_exception();
+        return 1;
+    }
+}
 
 SqliteConnection::Cached& SqliteConnection::statement(const QString& sql) {
     const auto found = cache_.find(sql);
@@ -259,8 +319,9 @@ SqliteConnection::Cached& SqliteConnection::statement(const QString& sql) {
     const char* end = utf8.constData() + utf8.size();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-        fail();
+    const int prepared = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    if (prepared != SQLITE_OK)
+        fail(prepared);
     // A second statement would be silently ignored by the engine: refuse the text instead.
     while (tail && tail < end) {
         sqlite3_stmt* extra = nullptr;
@@ -269,7 +330,7 @@ SqliteConnection::Cached& SqliteConnection::statement(const QString& sql) {
         if (rc != SQLITE_OK || extra) {
             sqlite3_finalize(stmt);
             if (rc != SQLITE_OK)
-                fail();
+                fail(rc);
             throw DbError(QStringLiteral("O comando contém mais de uma instrução SQL."));
         }
     }
@@ -305,11 +366,17 @@ void SqliteConnection::bind(sqlite3_stmt* st, const std::vector<Value>& args) {
             }
         }
         if (rc != SQLITE_OK)
-            fail();
+            fail(rc);
     }
 }
 
 Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    // Only a progress handler can get here while a statement runs; starting another one
+    // would reset or re-prepare under the running one.
+    if (running_)
+        throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
+    FlagScope running(running_);
+    handlerError_ = nullptr;
     Result result;
     Cached& cached = statement(sql);
     sqlite3_stmt* st = cached.stmt;
@@ -344,7 +411,7 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
             ++result.rowCount;
         }
         if (rc != SQLITE_DONE)
-            fail();
+            fail(rc);
     }
     cached.rowHint = result.rowCount;
 

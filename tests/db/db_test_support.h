@@ -18,6 +18,24 @@ QString dbErrorOf(F&& f) {
     return QStringLiteral("<no error>");
 }
 
+// As dbErrorOf, but a cancel reads "interrupted: MESSAGE", told apart from a failure.
+template <class F>
+QString outcomeOf(F&& f) {
+    try {
+        f();
+    } catch (const norva::db::Interrupted& e) {
+        return QStringLiteral("interrupted: ") + e.message();
+    } catch (const norva::db::DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// Counts to n on the engine: about 17 VM instructions a row, so a long statement on demand.
+inline constexpr char kCountTo[] =
+    "with recursive c(x) as (select 1 union all select x + 1 from c where x < :n) "
+    "select count(*) from c";
+
 // Runs SQL straight on a raw connection, bypassing the layer.
 inline void rawExec(sqlite3* db, const char* sql) {
     char* error = nullptr;

@@ -9,12 +9,22 @@
 #include "plantdb/plantdb.h"
 
 using norva::db::Database;
+using norva::db::ProgressScope;
 using norva::db::Query;
 using norva::db::Value;
 
 namespace {
 
 const QString kForeign = QStringLiteral("Database handle owned by a different session");
+
+// A statement long enough for many progress handler calls, run through the layer.
+Value countTo200k() {
+    Query q;
+    q.setSql(QString::fromLatin1(kCountTo));
+    q.setParam(QStringLiteral("n"), 200000);
+    q.open();
+    return q.field(0);
+}
 
 // A connector that opens a fresh in-memory database of the layer's own.
 Database::Connector memoryConnector(QStringList* events = nullptr) {
@@ -63,6 +73,9 @@ class TstDatabase : public QObject {
     void postgresNotYetAvailable();
     void closeClosesAttachedQueries();
     void destroyedDatabaseReleasesQueries();
+    void progressNeedsAConnection();
+    void adoptedConnectionKeepsNoHandler_data();
+    void adoptedConnectionKeepsNoHandler();
 };
 
 void TstDatabase::findsByAliasWithoutRegardToCase() {
@@ -277,6 +290,55 @@ void TstDatabase::destroyedDatabaseReleasesQueries() {
     again.setConnector(memoryConnector());
     q.open();
     QCOMPARE(q.database(), &again);
+}
+
+void TstDatabase::progressNeedsAConnection() {
+    Database db;
+    db.setConnector(memoryConnector());
+    int calls = 0;
+    const auto counter = [&] {
+        ++calls;
+        return true;
+    };
+    db.setProgressHandler(counter);
+    db.interrupt();
+    { ProgressScope scope(db, counter); }
+    QVERIFY(!db.connected());
+    // Nothing was kept for the connection opened now, and nothing cancels its statements.
+    QCOMPARE(countTo200k(), Value(200000));
+    QCOMPARE(calls, 0);
+}
+
+void TstDatabase::adoptedConnectionKeepsNoHandler_data() {
+    QTest::addColumn<bool>("closeInScope");
+    QTest::newRow("scope ends, then close") << false;
+    QTest::newRow("close inside the scope") << true;
+}
+
+void TstDatabase::adoptedConnectionKeepsNoHandler() {
+    QFETCH(bool, closeInScope);
+    HostConnection host;
+    Database db;
+    db.adopt(host.handle);
+    int calls = 0;
+    {
+        ProgressScope scope(db, [&] {
+            ++calls;
+            return true;
+        });
+        QCOMPARE(countTo200k(), Value(200000));
+        QVERIFY(calls > 0);
+        if (closeInScope)
+            db.close();
+    }
+    db.close();
+    // The host's connection runs its own long statement without calling back into the layer.
+    const int before = calls;
+    QCOMPARE(rawScalar(host.db,
+                       "with recursive c(x) as (select 1 union all select x + 1 from c"
+                       " where x < 200000) select count(*) from c"),
+             QStringLiteral("200000"));
+    QCOMPARE(calls, before);
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

@@ -1,5 +1,8 @@
 #include <QtTest>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "db/database.h"
 #include "db/query.h"
@@ -8,6 +11,7 @@
 
 using norva::core::DateTime;
 using norva::db::Database;
+using norva::db::ProgressScope;
 using norva::db::Query;
 using norva::db::Type;
 using norva::db::Value;
@@ -39,6 +43,10 @@ class TstQuery : public QObject {
     void execSqlCountsRows();
     void openOnStatementWithoutRows();
     void resolvesDatabaseByAlias();
+    void stopsFromProgressHandler_data();
+    void stopsFromProgressHandler();
+    void handlerRunsOnlyWhileInstalled();
+    void interruptFromAnotherThread();
 
   private:
     sqlite3* raw_ = nullptr;
@@ -321,11 +329,11 @@ void TstQuery::engineErrors() {
     QFETCH(QString, message);
     Query q;
     q.setSql(sql);
-    QCOMPARE(dbErrorOf([&] { exec ? q.execSQL() : q.open(); }), message);
+    QCOMPARE(outcomeOf([&] { exec ? q.execSQL() : q.open(); }), message);
     QVERIFY(!q.active());
 
     // The connection is still usable, and the failed statement can be run again.
-    QCOMPARE(dbErrorOf([&] { exec ? q.execSQL() : q.open(); }), message);
+    QCOMPARE(outcomeOf([&] { exec ? q.execSQL() : q.open(); }), message);
     Query ok;
     ok.setSql(QStringLiteral("select count(*) from produto"));
     ok.open();
@@ -367,6 +375,161 @@ void TstQuery::resolvesDatabaseByAlias() {
     QCOMPARE(dbErrorOf([&] { other.open(); }),
              QStringLiteral("Banco de dados 'Outra' não encontrado."));
     QCOMPARE(other.database(), nullptr);
+}
+
+namespace {
+
+const QString kCancelled = QStringLiteral("interrupted: Consulta cancelada pelo usuário.");
+
+// What the progress handler does on the call where it stops the statement.
+enum class Stop { Refuse, Throw, RunStatement };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Stop)
+
+void TstQuery::stopsFromProgressHandler_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("exec");
+    QTest::addColumn<int>("stopAt");  // the handler call that stops the statement
+    QTest::addColumn<Stop>("stop");
+    QTest::addColumn<QString>("outcome");
+
+    const QString select = QString::fromLatin1(kCountTo);
+    const QString insert = QStringLiteral(
+        "insert into registro with recursive c(x) as (select 1 union all select x + 1 from c"
+        " where x < :n) select x from c");
+    QTest::newRow("select, first call") << select << false << 1 << Stop::Refuse << kCancelled;
+    QTest::newRow("select, fifth call") << select << false << 5 << Stop::Refuse << kCancelled;
+    QTest::newRow("insert, third call") << insert << true << 3 << Stop::Refuse << kCancelled;
+    QTest::newRow("handler throws")
+        << select << false << 2 << Stop::Throw << QStringLiteral("Falha no manipulador.");
+    QTest::newRow("handler runs a statement")
+        << select << false << 2 << Stop::RunStatement
+        << QStringLiteral("Outra consulta está em andamento nesta conexão.");
+}
+
+void TstQuery::stopsFromProgressHandler() {
+    QFETCH(QString, sql);
+    QFETCH(bool, exec);
+    QFETCH(int, stopAt);
+    QFETCH(Stop, stop);
+    QFETCH(QString, outcome);
+
+    Query q;
+    q.setSql(sql);
+    q.setParam(QStringLiteral("n"), 50'000'000);
+    database_->connection();
+    int calls = 0;
+    {
+        ProgressScope scope(*database_, [&] {
+            if (++calls < stopAt)
+                return true;
+            switch (stop) {
+                case Stop::Refuse:
+                    break;
+                case Stop::Throw:
+                    throw norva::db::DbError(QStringLiteral("Falha no manipulador."));
+                case Stop::RunStatement: {
+                    Query inner;
+                    inner.setSql(QStringLiteral("select 1"));
+                    inner.open();
+                    return true;
+                }
+            }
+            return false;
+        });
+        QCOMPARE(outcomeOf([&] { exec ? q.execSQL() : q.open(); }), outcome);
+    }
+    QCOMPARE(calls, stopAt);  // stopped right there
+    QVERIFY(!q.active());
+    QCOMPARE(rawScalar(raw_, "select count(*) from registro"), QStringLiteral("0"));
+
+    // The cached statement was reset: it runs again, and so does another one.
+    q.setParam(QStringLiteral("n"), 10);
+    if (exec) {
+        q.execSQL();
+        QCOMPARE(q.rowsAffected(), std::int64_t(10));
+    } else {
+        q.open();
+        QCOMPARE(q.field(0), Value(10));
+    }
+    Query other;
+    other.setSql(QStringLiteral("select count(*) from produto"));
+    other.open();
+    QCOMPARE(other.field(0), Value(3));
+}
+
+void TstQuery::handlerRunsOnlyWhileInstalled() {
+    const char* rawCount =
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 200000) "
+        "select count(*) from c";
+    Query q;
+    q.setSql(QString::fromLatin1(kCountTo));
+    q.setParam(QStringLiteral("n"), 200000);
+    const auto count = [&] {
+        q.close();
+        q.open();
+        return q.field(0);
+    };
+    int calls = 0;
+    const auto counter = [&] {
+        ++calls;
+        return true;
+    };
+
+    database_->connection();
+    database_->setProgressHandler(counter);
+    QCOMPARE(count(), Value(200000));
+    QVERIFY(calls > 0);
+    const int installed = calls;
+    database_->setProgressHandler({});
+    QCOMPARE(count(), Value(200000));
+    rawScalar(raw_, rawCount);  // the engine's own hook is gone too
+    QCOMPARE(calls, installed);
+
+    {
+        ProgressScope scope(*database_, counter);
+        QCOMPARE(count(), Value(200000));
+        QVERIFY(calls > installed);
+    }
+    const int scoped = calls;
+    QCOMPARE(count(), Value(200000));
+    rawScalar(raw_, rawCount);
+    QCOMPARE(calls, scoped);
+}
+
+void TstQuery::interruptFromAnotherThread() {
+    Query q;
+    q.setSql(QString::fromLatin1(kCountTo));
+    q.setParam(QStringLiteral("n"), 50'000'000);
+    database_->connection();
+
+    // The handler only tells the other thread that the statement is running: an interrupt
+    // with nothing running is forgotten.
+    std::promise<void> started;
+    std::future<void> running = started.get_future();
+    bool signalled = false;
+    ProgressScope scope(*database_, [&] {
+        if (!std::exchange(signalled, true))
+            started.set_value();
+        return true;
+    });
+    std::thread canceller([&] {
+        running.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        database_->interrupt();
+    });
+    const QString outcome = outcomeOf([&] { q.open(); });
+    if (!std::exchange(signalled, true))
+        started.set_value();  // never blocks the join, whatever happened
+    canceller.join();
+    QCOMPARE(outcome, kCancelled);
+
+    database_->interrupt();  // nothing running: does not cancel what comes next
+    q.setParam(QStringLiteral("n"), 10);
+    q.open();
+    QCOMPARE(q.field(0), Value(10));
 }
 
 QTEST_GUILESS_MAIN(TstQuery)
