@@ -533,11 +533,26 @@ int render(const QStringList& args) {
 
 }  // namespace
 
+// Qt's notes about the session (no runtime folder and the like) are not the tool's errors:
+// a failed render prints one line.
+static void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// One line whatever the message holds.
+static QString oneLine(QString message) {
+    message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return message.simplified();
+}
+
 int main(int argc, char** argv) {
     const bool rendering = argc > 1 && qstrcmp(argv[1], "render") == 0;
     // Rendering needs fonts but no display.
     if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (rendering)
+        qInstallMessageHandler(quietMessages);
     std::unique_ptr<QCoreApplication> app = rendering
                                                 ? std::make_unique<QGuiApplication>(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
@@ -548,12 +563,12 @@ int main(int argc, char** argv) {
         try {
             return render(args);
         } catch (const BadArgument& e) {
-            err() << "norva-desossa render: " << e.message() << "\n";
+            err() << "norva-desossa render: " << oneLine(e.message()) << "\n";
             return 1;
         } catch (const core::Error& e) {
-            err() << "norva-desossa render: " << e.message() << "\n";
+            err() << "norva-desossa render: " << oneLine(e.message()) << "\n";
         } catch (const std::exception& e) {
-            err() << "norva-desossa render: " << QString::fromUtf8(e.what()) << "\n";
+            err() << "norva-desossa render: " << oneLine(QString::fromUtf8(e.what())) << "\n";
         }
         return 3;
     }

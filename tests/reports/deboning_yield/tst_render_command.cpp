@@ -1,0 +1,321 @@
+// `norva-desossa render` run as a user runs it, its output read back with pdftotext, openpyxl
+// and QImage.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kTool = QStringLiteral(NORVA_DESOSSA_PATH);
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// Sheet names, how many cells are numbers and the text of the others.
+const char* const kXlsxReader = R"PY(
+import sys, json, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+numbers, texts = 0, []
+for ws in wb.worksheets:
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None:
+                continue
+            if c.data_type == "n":
+                numbers += 1
+            else:
+                texts.append(str(c.value))
+print(json.dumps({"sheets": wb.sheetnames, "numbers": numbers, "texts": texts}))
+)PY";
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A failure's stderr: exactly one line, the command's prefix first.
+bool oneErrorLine(const QByteArray& err) {
+    return err.startsWith("norva-desossa render: ") && err.endsWith('\n') && err.count('\n') == 1;
+}
+
+}  // namespace
+
+class TestRenderCommand : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir work_;
+    QTemporaryDir runtime_;  // XDG_RUNTIME_DIR of the runs
+    QString plant_;
+    QString withoutPcp_;  // the plant less one schema file
+    QString notADatabase_;
+    QString pdftotext_;
+    bool openpyxl_ = false;
+
+    Run exec(const QString& program, const QStringList& arguments,
+             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    // Without a runtime folder Qt warns on stderr; give the tool one so stderr holds only
+    // what the tool writes.
+    Run render(const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        return exec(kTool, QStringList{QStringLiteral("render")} + arguments, env);
+    }
+
+    // The demo's month (November 2026) of company 1; `extra` after.
+    static QStringList month(const QString& db, const QStringList& extra,
+                             const QString& from = QStringLiteral("2026-11-01")) {
+        return QStringList{"--db", db, "--company", "1", "--from", from, "--to", "2026-11-30"} +
+               extra;
+    }
+
+    // "<n> página(s) gravada(s) em <path>": n, or -1 when stdout says something else or
+    // names another path.
+    static int pagesWritten(const Run& run, const QString& shownPath) {
+        static const QRegularExpression re(
+            QStringLiteral("^(\\d+) página\\(s\\) gravada\\(s\\) em (.*)\\n$"));
+        const auto m = re.match(QString::fromUtf8(run.out));
+        return m.hasMatch() && m.captured(2) == shownPath ? m.captured(1).toInt() : -1;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(work_.isValid());
+        QVERIFY(runtime_.isValid());
+        // A twentieth of the volume prints every product and group, in a third of the time.
+        plant_ = work_.filePath(QStringLiteral("plant"));
+        const Run demo = exec(kTool, {"make-demo", plant_, "--scale", "0.05"});
+        QVERIFY2(demo.exitCode == 0, demo.err.constData());
+        QVERIFY2(demo.out.contains("Período: 2026-11-01 a 2026-11-30"), demo.out.constData());
+
+        withoutPcp_ = work_.filePath(QStringLiteral("without-pcp"));
+        notADatabase_ = work_.filePath(QStringLiteral("not-a-database"));
+        for (const QString& copy : {withoutPcp_, notADatabase_}) {
+            QVERIFY(QDir().mkpath(copy));
+            for (const QString& name : QDir(plant_).entryList(QDir::Files))
+                QVERIFY(QFile::copy(plant_ + '/' + name, copy + '/' + name));
+        }
+        QVERIFY(QFile::remove(withoutPcp_ + "/norva_pcp.db"));
+        QVERIFY(QFile::remove(notADatabase_ + "/norva_pcp.db"));
+        QVERIFY(writeFile(notADatabase_ + "/norva_pcp.db", QByteArray(4096, 'x')));
+
+        pdftotext_ = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (QFileInfo(kPython).isExecutable())
+            openpyxl_ = exec(kPython, {"-c", "import openpyxl"}).exitCode == 0;
+    }
+
+    void pdf() {
+        if (pdftotext_.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("report.pdf"));
+        const Run run = render(month(
+            plant_, {"--user", "Ana Auditora", "--printed-at", "2026-12-01 10:00", "-o", path}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const int pages = pagesWritten(run, path);
+        QVERIFY2(pages > 1, run.out.constData());
+
+        const Run text = exec(pdftotext_, {"-layout", path, "-"});
+        QCOMPARE(text.exitCode, 0);
+        const QString t = QString::fromUtf8(text.out);
+        QCOMPARE(t.count(QLatin1Char('\f')), pages);
+        for (const QString& expected :
+             {QStringLiteral("Rendimento Desossa"), QStringLiteral("Total Geral"),
+              QStringLiteral("Ana Auditora"), QStringLiteral("01/12/2026 10:00"),
+              QStringLiteral("Página 1 de %1").arg(pages),
+              QStringLiteral("Página %1 de %1").arg(pages)})
+            QVERIFY2(t.contains(expected), qPrintable(expected));
+    }
+
+    void xlsx() {
+        if (!openpyxl_)
+            QSKIP(
+                "/usr/bin/python3 with openpyxl (python3-openpyxl) is needed to read the "
+                "workbook back");
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("report.xlsx"));
+        const Run run =
+            render(month(plant_, {"--user", "Ana Auditora", "--format", "xlsx", "-o", path}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(pagesWritten(run, path) > 1, run.out.constData());
+
+        const Run read = exec(kPython, {"-c", kXlsxReader, path});
+        QVERIFY2(read.exitCode == 0, read.err.constData());
+        const QJsonObject book = QJsonDocument::fromJson(read.out).object();
+        QCOMPARE(book.value("sheets").toArray(), QJsonArray{"Report"});
+        QVERIFY(book.value("numbers").toInt() > 0);
+        QStringList texts;
+        for (const QJsonValue& v : book.value("texts").toArray())
+            texts << v.toString();
+        QVERIFY(texts.contains(QStringLiteral("Total Geral")));
+        // Page header and footer bands stay out of the sheet.
+        for (const QString& pageBand : {QStringLiteral("Rendimento Desossa"),
+                                        QStringLiteral("Ana Auditora"), QStringLiteral("Página")})
+            QVERIFY2(!texts.join('\n').contains(pageBand), qPrintable(pageBand));
+    }
+
+    void png() {
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("out.png"));
+        const Run run = render(month(plant_, {"--format", "png", "--dpi", "40", "-o", path}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const int n = QString::fromUtf8(run.out).section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(n > 1, run.out.constData());
+        const auto page = [&](int i) { return out.filePath(QStringLiteral("out-%1.png").arg(i)); };
+        QCOMPARE(pagesWritten(run, page(1) + QStringLiteral(" … ") + page(n)), n);
+        // Nothing else: no out.png, no page beyond the count, no temporary left over.
+        const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), n);
+        for (int i = 1; i <= n; ++i) {
+            const QImage image(page(i));
+            QVERIFY2(!image.isNull(), qPrintable(page(i)));
+            // A4 landscape: 297 × 210 mm, to the pixel at 40 dpi.
+            QVERIFY2(std::abs(image.width() * 210.0 / 297.0 - image.height()) < 1.0,
+                     qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+            QVERIFY(std::abs(image.width() - 297 / 25.4 * 40) < 1.0);
+        }
+    }
+
+    void elementsAreRepeatable() {
+        const QStringList arguments =
+            month(plant_, {"--printed-at", "2026-12-01 10:00", "--format", "elements"});
+        const Run first = render(arguments);
+        const Run second = render(arguments);
+        QVERIFY2(first.exitCode == 0, first.err.constData());
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY(first.out.count('\n') > 1000);
+        QVERIFY(first.out == second.out);
+    }
+
+    // No production in a period that ends before it starts: one page with its header and
+    // footer, no raw-material lines.
+    void reversedPeriod() {
+        const Run run = render({"--db", plant_, "--company", "1", "--from", "2026-11-30", "--to",
+                                "2026-11-01", "--format", "elements"});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray("1 página(s)\n"));
+        int header = 0;
+        for (const QByteArray& line : run.out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QList<QByteArray> fields = line.split('|');
+            QVERIFY2(fields.size() >= 6, line.constData());
+            QCOMPARE(fields.at(0), QByteArray("1"));
+            QVERIFY2(fields.at(1) != "ppDetailBand1", line.constData());
+            header += fields.at(1) == "ppHeaderBand1";
+        }
+        QVERIFY(header > 0);
+        QVERIFY(run.out.contains("|Rendimento Desossa\n"));
+    }
+
+    // Every refusal: its status, one line on stderr and no file written.
+    void refusals_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        const QString out = QStringLiteral("@out/report.pdf");
+        QTest::newRow("unknown format")
+            << month(plant_, {"--format", "docx", "-o", "@out/report.docx"}) << 1;
+        QTest::newRow("nonexistent from date")
+            << month(plant_, {"-o", out}, QStringLiteral("2026-11-31")) << 1;
+        QTest::newRow("schema file missing") << month(withoutPcp_, {"-o", out}) << 3;
+        QTest::newRow("schema file not a database") << month(notADatabase_, {"-o", out}) << 3;
+        QTest::newRow("company not in the list")
+            << QStringList{"--db",       plant_, "--company",  "7",  "--from",
+                           "2026-11-01", "--to", "2026-11-30", "-o", out}
+            << 3;
+        QTest::newRow("output folder missing, pdf")
+            << month(plant_, {"-o", "/nonexistent-dir/x.pdf"}) << 3;
+        QTest::newRow("output folder missing, png")
+            << month(plant_, {"--format", "png", "-o", "/nonexistent-dir/x.png"}) << 3;
+        QTest::newRow("output folder missing, xlsx")
+            << month(plant_, {"--format", "xlsx", "-o", "/nonexistent-dir/x.xlsx"}) << 3;
+    }
+    void refusals() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QTemporaryDir out;
+        arguments.replaceInStrings(QStringLiteral("@out"), out.path());
+        const Run run = render(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.out.isEmpty(), run.out.constData());
+        QVERIFY2(oneErrorLine(run.err), run.err.constData());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/nonexistent-dir")));
+    }
+
+    // Qt's own warning about the missing runtime folder comes before the tool's line.
+    void oneErrorLineWithoutRuntimeDir() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const Run run = exec(kTool, {"render", "--format", "docx", "-o", "x.docx"}, env);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(oneErrorLine(run.err), run.err.constData());
+    }
+
+    // A run that fails leaves the file of an earlier run as it was: one that fails before
+    // writing, and one whose second page cannot be written after the first was rendered.
+    void failureKeepsEarlierOutput_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("existing");  // the file -o report.<format> writes first
+        QTest::addColumn<bool>("plantMissing");
+        QTest::addColumn<QString>("blocker");  // a folder in the way of a later page
+        const auto row = [](const char* name, const char* format, const char* existing,
+                            bool plantMissing, const char* blocker = "") {
+            QTest::newRow(name) << QString(format) << QString(existing) << plantMissing
+                                << QString(blocker);
+        };
+        row("pdf, plant missing", "pdf", "report.pdf", true);
+        row("png, plant missing", "png", "report-1.png", true);
+        row("xlsx, plant missing", "xlsx", "report.xlsx", true);
+        row("png, second page blocked", "png", "report-1.png", false, "report-2.png");
+    }
+    void failureKeepsEarlierOutput() {
+        QFETCH(QString, format);
+        QFETCH(QString, existing);
+        QFETCH(bool, plantMissing);
+        QFETCH(QString, blocker);
+        QTemporaryDir out;
+        const QByteArray earlier = "an earlier run's " + format.toUtf8();
+        QVERIFY(writeFile(out.filePath(existing), earlier));
+        if (!blocker.isEmpty())
+            QVERIFY(QDir(out.path()).mkdir(blocker));
+        const QString db = plantMissing ? out.filePath(QStringLiteral("no-plant")) : plant_;
+        const Run run = render(
+            month(db, {"--format", format, "--dpi", "20", "-o", out.filePath("report." + format)}));
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(oneErrorLine(run.err), run.err.constData());
+        QCOMPARE(fileBytes(out.filePath(existing)), earlier);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{existing});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRenderCommand)
+#include "tst_render_command.moc"

@@ -1,0 +1,343 @@
+// The report window on a small plant, driven through its real widgets: filters and their
+// descriptions, lookups, the report run with its preview, print, failures and cancel.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/format_settings.h"
+#include "forms/NumEdit.h"
+#include "forms/dispatch.h"
+#include "forms/toolbar_button.h"
+#include "lookup/U_PesquisaGlobal5.h"
+#include "lookup/U_PesquisaGlobal5Report.h"
+#include "plantdb/dialect.h"
+#include "report_fixture.h"
+#include "report_plant.h"
+#include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "reports/deboning_yield/report_run.h"
+
+using namespace norva;
+
+namespace {
+
+void sessionCompany(double company) {
+    db::Query set;
+    set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
+    set.setParam(QStringLiteral("empresa"), company);
+    set.execSQL();
+}
+
+// Types `text` into a code field and leaves it with Tab, as a user does.
+void digitar(TNumEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+QStringList chaveUm() {
+    db::Query q;
+    q.setSql(QStringLiteral("select numero from norva.clausula_in where chave = 1 order by rowid"));
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next())
+        out << q.field(0).toString();
+    return out;
+}
+
+// The dump without the emission time, which differs between two runs.
+QStringList semEmissao(QStringList lines) {
+    lines.removeIf([](const QString& l) { return l.contains("|ppSystemVariableEmissao|"); });
+    return lines;
+}
+
+}  // namespace
+
+class TestRRendimentoDesossa : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PlantFixture> plant_;
+    QStringList erros_;
+    QStringList mensagens_;
+    QList<engine::Document> previews_;
+    QList<engine::Document> impressos_;
+
+    std::unique_ptr<TF_RRendimentoDesossa> abrir() {
+        auto w = std::make_unique<TF_RRendimentoDesossa>();
+        w->setMessageHook([this](const TF_Print_Form5::Message& m) {
+            mensagens_ << m.title + ": " + m.text;
+            return QMessageBox::Ok;
+        });
+        w->setPreviewHook([this](const engine::Document& d) { previews_ << d; });
+        w->setPrintHook([this](const engine::Document& d) { impressos_ << d; });
+        w->runFormCreate();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not active");
+        // A November period for the runs.
+        w->dtMovimento->setDate(QDate(2026, 11, 1));
+        w->dtMovimentoFinal->setDate(QDate(2026, 11, 30));
+        return w;
+    }
+
+  private slots:
+    void initTestCase() {
+        core::formatSettings() = core::FormatSettings::brazilian();
+        plant_ = std::make_unique<PlantFixture>();
+        plant_->exec(planta());
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+        setExceptionHandler(
+            [this](QObject*, const std::exception& e) { erros_ << exceptionMessage(e); });
+    }
+    void init() {
+        sessionCompany(1);
+        erros_.clear();
+        mensagens_.clear();
+        previews_.clear();
+        impressos_.clear();
+    }
+    void cleanupTestCase() {
+        setExceptionHandler({});
+        delete F_PesquisaGlobal5;
+        delete F_PesquisaGlobal5Report;
+        F_PesquisaGlobal5 = nullptr;
+        F_PesquisaGlobal5Report = nullptr;
+        plant_.reset();
+    }
+
+    void initialState() {
+        auto w = abrir();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Rendimento Desossa"));
+        QCOMPARE(w->size(), QSize(580, 465));
+        QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral(" 01 - Frigorífico Sul"));
+        QCOMPARE(w->dblLinhaProducao->currentText(), QStringLiteral("<Todas>"));
+        QCOMPARE(w->dtMovimento->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        for (QLabel* l : {w->lblFamilia, w->lblOpMae, w->lblOrdemProducao})
+            QCOMPARE(l->text(), QStringLiteral("<Todas>"));
+        for (QLabel* l : {w->lblLote, w->LblRecepcao})
+            QCOMPARE(l->text(), QStringLiteral("<Todos>"));
+        QVERIFY(w->lblFamilia->styleSheet().contains("navy"));
+        QVERIFY(!w->pnlRecepcao->isVisible());  // company 1 does not relate receptions
+        QVERIFY(w->rbPorCodigo->isChecked());
+        QVERIFY(!w->ckQuebrarPorLinhaAbate->isChecked());
+        QVERIFY(!w->ckbQuebraContratoVendaExportacao->isChecked());
+        QVERIFY(w->B_Visualiza->isVisible() && w->B_Imprime->isVisible());
+        QVERIFY(!w->B_Exportar->isVisible());
+        // Enter in the order list starts a new line; elsewhere it moves on.
+        w->edtOrdemProducao->setFocus();
+        QTest::keyClicks(w->edtOrdemProducao, "101");
+        QTest::keyClick(w->edtOrdemProducao, Qt::Key_Return);
+        QTest::keyClicks(w->edtOrdemProducao, "102");
+        QCOMPARE(w->edtOrdemProducao->toPlainText(), QStringLiteral("101\n102"));
+    }
+
+    void codeDescriptions_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("family 0") << "nedtFamilia"
+                                  << "0"
+                                  << "<Todas>"
+                                  << "";
+        QTest::newRow("family") << "nedtFamilia"
+                                << "10"
+                                << "Bovinos"
+                                << "";
+        QTest::newRow("unknown family") << "nedtFamilia"
+                                        << "77"
+                                        << ""
+                                        << "";
+        QTest::newRow("lot") << "nedtLote"
+                             << "100"
+                             << "Produção"
+                             << "";
+        QTest::newRow("unknown lot") << "nedtLote"
+                                     << "999"
+                                     << "<Todos>"
+                                     << ".:: Advertência ::.: Lote não encontrado!";
+        QTest::newRow("unknown mother order")
+            << "edtOpMae"
+            << "9"
+            << "<Todas>"
+            << "Aviso: Ordem de Produção Mãe não cadastrada no Sistema!";
+    }
+    void codeDescriptions() {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, descricao);
+        QFETCH(QString, mensagem);
+        auto w = abrir();
+        auto* edit = w->findChild<TNumEdit*>(campo);
+        QVERIFY(edit);
+        digitar(edit, valor);
+        const QMap<QString, QLabel*> labels = {
+            {"nedtFamilia", w->lblFamilia}, {"nedtLote", w->lblLote}, {"edtOpMae", w->lblOpMae}};
+        QCOMPARE(labels.value(campo)->text(), descricao);
+        QCOMPARE(mensagens_.join('\n'), mensagem);
+        QVERIFY(erros_.isEmpty());
+        if (campo == "nedtLote")
+            QCOMPARE(edit->Value(), valor.toDouble());  // an unknown lot keeps its value
+        if (campo == "edtOpMae")
+            QCOMPARE(edit->Value(), 0.0);  // an unknown mother order falls back to 0
+    }
+
+    // A known mother order replaces the order list with its orders.
+    void motherOrderFillsTheList() {
+        auto w = abrir();
+        w->edtOrdemProducao->setPlainText("102");
+        digitar(w->edtOpMae, "5");
+        QCOMPARE(w->lblOpMae->text(), QStringLiteral("Mãe Novembro"));
+        QCOMPARE(w->edtOrdemProducao->toPlainText(), QStringLiteral("101\n103"));
+        QCOMPARE(w->lblOrdemProducao->text(), QString());
+        QCOMPARE(chaveUm(), QStringList({"101", "103"}));
+    }
+
+    // Company 2 relates receptions to orders: the row shows, and a reception replaces the
+    // list while the list's label waits for the list to be left.
+    void receptionReplacesTheList() {
+        sessionCompany(2);
+        auto w = abrir();
+        QVERIFY(w->pnlRecepcao->isVisible());
+        QCOMPARE(w->DBLookupComboBox1->currentText(), QStringLiteral(" 02 - Filial Norte"));
+        digitar(w->nedtRecepcaoProduto, "7");
+        QCOMPARE(w->LblRecepcao->text(), QStringLiteral("Fazenda Boa Vista"));
+        QCOMPARE(w->edtOrdemProducao->toPlainText(), QStringLiteral("101\n103"));
+        QCOMPARE(w->lblOrdemProducao->text(), QStringLiteral("<Todas>"));
+        digitar(w->nedtRecepcaoProduto, "8");
+        QCOMPARE(w->LblRecepcao->text(), QString());
+        QCOMPARE(w->edtOrdemProducao->toPlainText(), QStringLiteral("101\n103"));
+    }
+
+    // A company whose lines do not include the chosen one runs with line 0; a session
+    // company missing from the list shows nothing and runs with the list's first row.
+    void companyAndLine() {
+        auto w = abrir();
+        w->dblLinhaProducao->setKeyValue(db::Value(1));
+        QCOMPARE(w->parametros().filtros.linha, 1.0);
+        w->DBLookupComboBox1->showPopup();
+        w->DBLookupComboBox1->setCurrentIndex(1);  // company 2
+        w->DBLookupComboBox1->hidePopup();
+        QCOMPARE(w->dblLinhaProducao->currentIndex(), -1);
+        QCOMPARE(w->parametros().filtros.linha, 0.0);
+        QCOMPARE(w->parametros().filtros.empresa, 2.0);
+
+        sessionCompany(3);
+        auto w3 = abrir();
+        QCOMPARE(w3->DBLookupComboBox1->currentIndex(), -1);
+        QCOMPARE(w3->parametros().filtros.empresa, 1.0);
+        QVERIFY(w3->pnlRecepcao->isVisible());  // follows the session company's setting
+    }
+
+    // Visualiza previews and closes the queries; Imprime prints and leaves them open; the
+    // window and the command print the same document for the same filters.
+    void previewPrintAndRender() {
+        auto w = abrir();
+        w->edtOrdemProducao->setPlainText("  101\n\n102");
+        w->B_Visualiza->click();
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
+        QCOMPARE(previews_.size(), 1);
+        QVERIFY(!w->Q_Relatorio.active());
+        QVERIFY(!w->Q_SubRelatorio.active());
+        QCOMPARE(chaveUm(), QStringList({"101", "102"}));
+
+        w->B_Imprime->click();
+        QCOMPARE(impressos_.size(), 1);
+        QVERIFY(w->Q_Relatorio.active());
+        QVERIFY(w->Q_SubRelatorio.active());
+        QVERIFY(!w->botaoClicado());
+
+        const QStringList janela = previews_.first().serializePrinted();
+        QVERIFY(janela.join('\n').contains("|ppLabel41|text|"));
+        QVERIFY(janela.join('\n').contains("|101, 102"));
+        QProcess render;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "pt_BR.UTF-8");  // the window's separators
+        render.setProcessEnvironment(env);
+        render.start(QStringLiteral(NORVA_DESOSSA_PATH),
+                     {"render", "--db", plant_->folder(), "--company", "1", "--from", "2026-11-01",
+                      "--to", "2026-11-30", "--orders", "101,102", "--format", "elements"});
+        QVERIFY(render.waitForFinished(60000));
+        QCOMPARE(render.exitCode(), 0);
+        const QStringList comando =
+            QString::fromUtf8(render.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(semEmissao(comando), semEmissao(janela));
+    }
+
+    // Bad input: a line that is not an integer stops the run before any query opens, with
+    // key 1 holding the lines converted so far; a reversed period gives an empty report.
+    void badInput() {
+        auto w = abrir();
+        w->edtOrdemProducao->setPlainText("101\n102 \n103");
+        w->B_Visualiza->click();
+        QCOMPARE(erros_, QStringList({"'102 ' is not a valid integer value"}));
+        QVERIFY(previews_.isEmpty());
+        QVERIFY(!w->Q_Relatorio.active());
+        QCOMPARE(chaveUm(), QStringList({"101"}));
+
+        erros_.clear();
+        w->edtOrdemProducao->clear();
+        w->dtMovimento->setDate(QDate(2026, 11, 30));
+        w->dtMovimentoFinal->setDate(QDate(2026, 11, 1));
+        w->B_Visualiza->click();
+        QVERIFY(erros_.isEmpty());
+        QVERIFY(mensagens_.isEmpty());
+        QCOMPARE(previews_.size(), 1);
+        QCOMPARE(previews_.first().pageCount(), 1);
+    }
+
+    // Cancel in the progress window stops the run: no preview, queries closed, the window
+    // ready for the next run.
+    void cancelledRun() {
+        auto w = abrir();
+        w->setProgressDelay(0);
+        bool sawDialog = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (QProgressDialog* d = w->progressDialog()) {
+                sawDialog = true;
+                if (auto* cancel = d->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        });
+        w->B_Visualiza->click();
+        QVERIFY(sawDialog);
+        QVERIFY(previews_.isEmpty());
+        QVERIFY(erros_.isEmpty());
+        QVERIFY(!w->Q_Relatorio.active());
+        QVERIFY(!w->botaoClicado());
+        QVERIFY(!w->progressDialog());
+        w->setProgressDelay(60000);
+        w->B_Visualiza->click();
+        QCOMPARE(previews_.size(), 1);
+    }
+
+    // F3 in a code field presses its button; the lookup closes without a choice.
+    void f3OpensTheLookup() {
+        auto w = abrir();
+        QSignalSpy clicked(w->btnLote, &QToolButton::clicked);
+        QTimer::singleShot(100, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        w->nedtLote->setFocus();
+        QTest::keyClick(w->nedtLote, Qt::Key_F3);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(w->nedtLote->Value(), 0.0);
+        QVERIFY(erros_.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRRendimentoDesossa)
+#include "tst_rrendimento_desossa.moc"
