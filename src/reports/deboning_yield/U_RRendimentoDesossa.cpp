@@ -64,13 +64,20 @@ QLabel* rotulo(const QString& name, const QString& text, QWidget* parent) {
     return label;
 }
 
+// The caption column is as wide in every panel, so the fields line up.
+QLabel* titulo(const QString& name, const QString& text, QWidget* parent) {
+    QLabel* label = rotulo(name, text, parent);
+    label->setFixedWidth(125);
+    return label;
+}
+
 TNumEdit* campoCodigo(const QString& name, QWidget* parent) {
     auto* edit = new TNumEdit(parent);
     edit->setObjectName(name);
     edit->SetDecimals(0);
     edit->SetShowSeparator(false);
     edit->SetValue(0);
-    edit->setFixedWidth(80);
+    edit->setFixedWidth(100);
     return edit;
 }
 
@@ -166,25 +173,25 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* g1 = new QGridLayout(Panel1);
     g1->setContentsMargins(0, 0, 0, 0);
-    lblEmpresa = rotulo(QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"), Panel1);
+    lblEmpresa = titulo(QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"), Panel1);
     DBLookupComboBox1 = new TDBLookupComboBox(Q_Empresa, QStringLiteral("CODIGO_EMPRESA"),
                                               QStringLiteral("RAZAO_SOCIAL"), Panel1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     lblLinhaProducao =
-        rotulo(QStringLiteral("lblLinhaProducao"), QStringLiteral("Linha de Produção"), Panel1);
+        titulo(QStringLiteral("lblLinhaProducao"), QStringLiteral("Linha de Produção"), Panel1);
     dblLinhaProducao = new TDBLookupComboBox(Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"),
                                              QStringLiteral("DESCRICAO"), Panel1);
     dblLinhaProducao->setObjectName(QStringLiteral("dblLinhaProducao"));
     lblPeriodo =
-        rotulo(QStringLiteral("lblPeriodo"), QStringLiteral("Período Programação"), Panel1);
+        titulo(QStringLiteral("lblPeriodo"), QStringLiteral("Período Programação"), Panel1);
     dtMovimento = campoData(QStringLiteral("dtMovimento"), Panel1);
     dtMovimentoFinal = campoData(QStringLiteral("dtMovimentoFinal"), Panel1);
     lblFamiliaTitulo =
-        rotulo(QStringLiteral("lblFamiliaTitulo"), QStringLiteral("Família"), Panel1);
+        titulo(QStringLiteral("lblFamiliaTitulo"), QStringLiteral("Família"), Panel1);
     nedtFamilia = campoCodigo(QStringLiteral("nedtFamilia"), Panel1);
     btnFamilia = botaoPesquisa(QStringLiteral("btnFamilia"), Panel1);
     lblFamilia = descricao(QStringLiteral("lblFamilia"), kTodas, Panel1);
-    lblLoteTitulo = rotulo(QStringLiteral("lblLoteTitulo"), QStringLiteral("Lote"), Panel1);
+    lblLoteTitulo = titulo(QStringLiteral("lblLoteTitulo"), QStringLiteral("Lote"), Panel1);
     nedtLote = campoCodigo(QStringLiteral("nedtLote"), Panel1);
     btnLote = botaoPesquisa(QStringLiteral("btnLote"), Panel1);
     lblLote = descricao(QStringLiteral("lblLote"), kTodos, Panel1);
@@ -216,7 +223,7 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     pnlRecepcao->setObjectName(QStringLiteral("pnlRecepcao"));
     auto* g2 = new QGridLayout(pnlRecepcao);
     g2->setContentsMargins(0, 0, 0, 0);
-    lblRecepcaoTitulo = rotulo(QStringLiteral("lblRecepcaoTitulo"),
+    lblRecepcaoTitulo = titulo(QStringLiteral("lblRecepcaoTitulo"),
                                QStringLiteral("Recepção Produto"), pnlRecepcao);
     nedtRecepcaoProduto = campoCodigo(QStringLiteral("nedtRecepcaoProduto"), pnlRecepcao);
     btnRecepcao = botaoPesquisa(QStringLiteral("btnRecepcao"), pnlRecepcao);
@@ -234,17 +241,17 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     auto* g3 = new QGridLayout(Panel2);
     g3->setContentsMargins(0, 0, 0, 0);
     lblOpMaeTitulo =
-        rotulo(QStringLiteral("lblOpMaeTitulo"), QStringLiteral("Ordem Produção Mãe"), Panel2);
+        titulo(QStringLiteral("lblOpMaeTitulo"), QStringLiteral("Ordem Produção Mãe"), Panel2);
     edtOpMae = campoCodigo(QStringLiteral("edtOpMae"), Panel2);
     btnOpMae = botaoPesquisa(QStringLiteral("btnOpMae"), Panel2);
     lblOpMae = descricao(QStringLiteral("lblOpMae"), kTodas, Panel2);
-    lblOrdemProducaoTitulo = rotulo(QStringLiteral("lblOrdemProducaoTitulo"),
+    lblOrdemProducaoTitulo = titulo(QStringLiteral("lblOrdemProducaoTitulo"),
                                     QStringLiteral("Ordem de Produção"), Panel2);
     edtOrdemProducao = new QPlainTextEdit(Panel2);
     edtOrdemProducao->setObjectName(QStringLiteral("edtOrdemProducao"));
     edtOrdemProducao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtOrdemProducao->setTabChangesFocus(true);
-    edtOrdemProducao->setFixedWidth(110);
+    edtOrdemProducao->setFixedWidth(100);
     btnOrdemProducao = botaoPesquisa(QStringLiteral("btnOrdemProducao"), Panel2);
     lblOrdemProducao = descricao(QStringLiteral("lblOrdemProducao"), kTodas, Panel2);
     g3->addWidget(lblOpMaeTitulo, 0, 0);
@@ -280,6 +287,7 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     produtos->addWidget(lblOrdenar, 1, 0);
     produtos->addWidget(rbPorCodigo, 1, 1);
     produtos->addWidget(rbPorOrdemAlfabetica, 1, 2);
+    produtos->setColumnStretch(3, 1);
     g3->addWidget(grbMateriaPrima, 3, 0, 1, 5);
     g3->addWidget(grbProdutos, 4, 0, 1, 5);
     g3->setColumnStretch(4, 1);

@@ -276,6 +276,23 @@ class TestRRendimentoDesossa : public QObject {
         QCOMPARE(semEmissao(comando), semEmissao(janela));
     }
 
+    // Without a hook the document goes to the real preview window.
+    void realPreview() {
+        auto w = abrir();
+        w->setPreviewHook({});
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        w->B_Visualiza->click();
+        QCOMPARE(shown, QStringLiteral("norva::TF_Preview"));
+        QVERIFY(erros_.isEmpty());
+        QVERIFY(!w->Q_Relatorio.active());
+    }
+
     // Bad input: a line that is not an integer stops the run before any query opens, with
     // key 1 holding the lines converted so far; a reversed period gives an empty report.
     void badInput() {
