@@ -259,6 +259,12 @@ class TestReportLayout : public QObject {
         QVERIFY(!textos(doc, "ppLblTotalGeralProducaoContrato").isEmpty());
         for (const Linha& l : doc)
             QVERIFY2(!l.band.startsWith("ppDetailBand3"), qPrintable(l.component));
+        // Without contracts in the plant the twins give the production sub-report's figures.
+        QCOMPARE(textos(doc, "ppPesoTotalGeralContrato"),
+                 QStringList({"1.000,000", "100,000", "622,500"}));
+        QCOMPARE(textos(doc, "ppPesoTotalTipoContrato"), QStringList({"300,000", "22,500"}));
+        QCOMPARE(textos(doc, "ppRendTipoContrato"), QStringList({"30,00%", "4,50%"}));
+        QCOMPARE(textos(doc, "ppLabel59"), QStringList({"30,000 %", "20,000 %", "-20,000 %"}));
     }
 
     // The difference group's guards: never below zero, and no division when nothing entered
