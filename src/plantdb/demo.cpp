@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
 
 namespace norva::plantdb {
@@ -1574,6 +1575,8 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
         c.exec("PRAGMA " + schema.toUtf8() + ".synchronous = OFF");
         c.exec("PRAGMA " + schema.toUtf8() + ".cache_size = -131072");
     }
+    // Counting the rows below reads the session tables too.
+    registerSessionTables(c.db);
     c.exec("BEGIN");
     {
         Builder builder(c.db, options);

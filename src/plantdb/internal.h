@@ -6,6 +6,9 @@ struct sqlite3;
 
 namespace norva::plantdb {
 
+// How long a statement on a plant connection waits for another connection's write lock.
+constexpr int kBusyTimeoutMs = 10000;
+
 // Runs a script of statements; raises core::Error with the engine's message.
 void exec(sqlite3* db, const QString& sql);
 
@@ -13,5 +16,11 @@ void exec(sqlite3* db, const QString& sql);
 void registerCompatFunctions(sqlite3* db);
 // session.cpp: dual, the per-connection session company, the server clock.
 void prepareSession(sqlite3* db);
+// session_tables.cpp: the norva_sessao module behind norva.clausula_in and
+// norva.norva_session, and the connection's TEMP tables that hold their rows. Idempotent.
+void registerSessionTables(sqlite3* db);
+// Replaces the session tables that the plant files still hold as ordinary tables (files made
+// before the module) by virtual ones. Only for a plant open for writing.
+void upgradeSessionTables(sqlite3* db);
 
 }  // namespace norva::plantdb

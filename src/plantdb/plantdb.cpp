@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "core/error.h"
 #include "plantdb/internal.h"
@@ -21,13 +22,17 @@ QString engineMessage(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-void attach(sqlite3* db, const QString& path, const QString& schema) {
+void attach(sqlite3* db, const QString& path, const QString& schema, Access access) {
     sqlite3_stmt* stmt = nullptr;
     // The schema name comes from our own list; the path travels bound.
     const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema).toUtf8();
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        const QByteArray file = path.toUtf8();
+        // Read-only is asked of each file (the connection's own TEMP tables stay writable).
+        const QByteArray file =
+            access == Access::ReadOnly
+                ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro"
+                : path.toUtf8();
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(stmt);
     }
@@ -64,7 +69,7 @@ bool exists(const QString& folder) {
     return false;
 }
 
-sqlite3* open(const QString& folder) {
+sqlite3* open(const QString& folder, Access access) {
     for (const QString& schema : schemaNames()) {
         const QFileInfo info(schemaFile(folder, schema));
         if (!info.isFile())
@@ -78,16 +83,20 @@ sqlite3* open(const QString& folder) {
     }
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                      (access == Access::ReadOnly ? SQLITE_OPEN_URI : 0);
+    if (sqlite3_open_v2(":memory:", &db, flags, nullptr) != SQLITE_OK) {
         const QString message = engineMessage(db);
         sqlite3_close(db);
         throw core::Error(message);
     }
+    // Workstations and processes share the plant files: a connection waits for another's lock
+    // (a write to a session table takes norva.db's) instead of failing as busy at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     try {
         for (const QString& schema : schemaNames()) {
             const QString path = schemaFile(folder, schema);
-            attach(db, path, schema);
+            attach(db, path, schema, access);
             exec(db, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(schema));
             // Attaching is lazy: reading the catalogue tells a non-database file at once.
             try {
@@ -99,6 +108,8 @@ sqlite3* open(const QString& folder) {
             }
         }
         prepareConnection(db);
+        if (sqlite3_db_readonly(db, "norva") == 0)
+            upgradeSessionTables(db);
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -113,6 +124,7 @@ void prepareConnection(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerCompatFunctions(db);
     prepareSession(db);
+    registerSessionTables(db);
 }
 
 void create(const QString& folder, bool force) {
@@ -145,6 +157,7 @@ void create(const QString& folder, bool force) {
                 if (rc != SQLITE_OK)
                     throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
                                           .arg(temp, engineMessage(db)));
+                registerSessionTables(db);  // the script declares session tables
                 // A half-written file is never moved in place, so the new files need no
                 // journal or syncs while they are built.
                 exec(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;") +

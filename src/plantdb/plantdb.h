@@ -10,14 +10,18 @@ namespace norva::plantdb {
 // The schemas of the plant database, in attach order. Each lives in "<schema>.db".
 const QStringList& schemaNames();
 
+enum class Access { ReadWrite, ReadOnly };
+
 // Opens the plant database in `folder`: every schema file attached under its schema name,
-// compat functions and session state prepared. Raises core::Error naming a schema file that
-// is missing or cannot be opened. Close with sqlite3_close.
-sqlite3* open(const QString& folder);
+// compat functions and session state prepared. A plant open for writing whose files predate
+// the session tables gets them. Raises core::Error naming a schema file that is missing or
+// cannot be opened. Close with sqlite3_close.
+sqlite3* open(const QString& folder, Access access = Access::ReadWrite);
 
 // Registers the compat functions (decode, nvl, trunc, to_char, date helpers, server clock)
-// and the session objects (dual, session company) on a connection. Idempotent: running it
-// again on a prepared connection keeps the session company.
+// and the session objects (dual, session company, the session tables clausula_in and
+// norva_session) on a connection. Idempotent: running it again on a prepared connection
+// keeps the session company and the session tables' rows.
 void prepareConnection(sqlite3* db);
 
 // Writes an empty plant (every schema file with its tables, views and reference rows) into

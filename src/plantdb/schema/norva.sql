@@ -1,18 +1,14 @@
 -- Shared ERP objects: value lists, host session parameters, permitted companies,
 -- error wordings and the server clock.
-CREATE TABLE clausula_in (
-    chave     INTEGER NOT NULL,
-    numero    NUMERIC,
-    data      DATE,
-    caracter  TEXT
-);
-CREATE INDEX clausula_in_chave ON clausula_in (chave, numero);
 
-CREATE TABLE norva_session (
-    name     TEXT NOT NULL,
-    c_value  TEXT,
-    n_value  NUMERIC
-);
+-- Session tables: value lists (clausula_in) and the host's session parameters
+-- (norva_session) hold rows per connection, kept in the connection's TEMP tables by the
+-- norva_sessao module that every plant connection registers. A program that opens this file
+-- without that module cannot read these two tables: their rows are session scratch, never
+-- shared. The columns must match the module's own list.
+CREATE VIRTUAL TABLE clausula_in USING norva_sessao(chave INTEGER NOT NULL, numero NUMERIC, data DATE, caracter TEXT);
+
+CREATE VIRTUAL TABLE norva_session USING norva_sessao(name TEXT NOT NULL, c_value TEXT, n_value NUMERIC);
 
 CREATE TABLE empresas_permitidas (
     codigo_empresa  INTEGER NOT NULL PRIMARY KEY
