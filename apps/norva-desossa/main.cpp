@@ -189,20 +189,82 @@ void writeCsvRows(QByteArray& out, const db::Query& q, int run) {
     }
 }
 
+// A wrong argument: one line for render, the usage text for the other commands.
+class BadArgument : public core::Error {
+  public:
+    using core::Error::Error;
+};
+
 double numberOption(const QCommandLineParser& parser, const QString& name) {
     bool ok = false;
     const double value = parser.value(name).toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        usage(parser, QStringLiteral("--%1 inválido: %2").arg(name, parser.value(name)));
+        throw BadArgument(QStringLiteral("--%1 inválido: '%2'").arg(name, parser.value(name)));
     return value;
 }
 
 core::DateTime dateOption(const QCommandLineParser& parser, const QString& name) {
     const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
-    if (!parser.isSet(name) || !date.isValid())
-        usage(parser,
-              QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
+    if (!date.isValid())
+        throw BadArgument(
+            QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
     return core::DateTime::fromQDate(date);
+}
+
+void addValueOption(QCommandLineParser& parser, const char* name, const char* valueName,
+                    const char* description, const char* fallback) {
+    parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
+                      QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
+}
+
+// The filters query and render share.
+void addFilterOptions(QCommandLineParser& parser) {
+    addValueOption(parser, "db", "DIR", "pasta da planta", "");
+    addValueOption(parser, "company", "N", "empresa", "");
+    addValueOption(parser, "from", "AAAA-MM-DD", "primeira data de programação", "");
+    addValueOption(parser, "to", "AAAA-MM-DD", "última data de programação", "");
+    addValueOption(parser, "line", "N", "linha de produção (0 = todas)", "0");
+    addValueOption(parser, "family", "N", "família (0 = todas)", "0");
+    addValueOption(parser, "lot", "N", "lote (0 = todos)", "0");
+    addValueOption(parser, "mother", "N", "ordem de produção mãe (0 = todas)", "0");
+    addValueOption(parser, "orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
+    addValueOption(parser, "order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
+    parser.addOption({QStringLiteral("by-slaughter-line"),
+                      QStringLiteral("quebra a matéria-prima por classificação de abate")});
+}
+
+// Reads the shared filters; the order list comes back one order per line.
+deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& ordens) {
+    if (parser.value(QStringLiteral("db")).isEmpty())
+        throw BadArgument(QStringLiteral("Informe a pasta da planta (--db)."));
+    if (!parser.isSet(QStringLiteral("company")))
+        throw BadArgument(QStringLiteral("Informe a empresa (--company)."));
+    deboning_yield::Filtros f;
+    f.empresa = numberOption(parser, QStringLiteral("company"));
+    f.dataInicial = dateOption(parser, QStringLiteral("from"));
+    f.dataFinal = dateOption(parser, QStringLiteral("to"));
+    f.linha = numberOption(parser, QStringLiteral("line"));
+    f.familia = numberOption(parser, QStringLiteral("family"));
+    f.lote = numberOption(parser, QStringLiteral("lot"));
+    f.opMae = numberOption(parser, QStringLiteral("mother"));
+    f.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
+    const QString order = parser.value(QStringLiteral("order")).toUpper();
+    if (order != QLatin1String("C") && order != QLatin1String("R"))
+        throw BadArgument(QStringLiteral("--order deve ser C ou R: '%1'").arg(order));
+    f.ordenaPor = order.at(0);
+    QStringList lista;
+    for (const QString& ordem : parser.value(QStringLiteral("orders")).split(QLatin1Char(','))) {
+        if (ordem.trimmed().isEmpty())
+            continue;
+        try {
+            deboning_yield::paraInteiro(ordem.trimmed());
+        } catch (const core::Error& e) {
+            throw BadArgument(e.message());
+        }
+        lista << ordem.trimmed();
+    }
+    ordens = lista.join(QLatin1Char('\n'));
+    return f;
 }
 
 int query(const QStringList& args) {
@@ -213,24 +275,8 @@ int query(const QStringList& args) {
     parser.addPositionalArgument(QStringLiteral("query"), QString());
     parser.addPositionalArgument(QStringLiteral("main|production|contract"),
                                  QStringLiteral("consulta a imprimir"));
-    const auto value = [&](const char* name, const char* valueName, const char* description,
-                           const char* fallback) {
-        parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
-                          QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
-    };
-    value("db", "DIR", "pasta da planta", "");
-    value("company", "N", "empresa (0 = todas)", "");
-    value("from", "AAAA-MM-DD", "primeira data de programação", "");
-    value("to", "AAAA-MM-DD", "última data de programação", "");
-    value("line", "N", "linha de produção (0 = todas)", "0");
-    value("family", "N", "família (0 = todas)", "0");
-    value("lot", "N", "lote (0 = todos)", "0");
-    value("mother", "N", "ordem de produção mãe (0 = todas)", "0");
-    value("orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
-    value("order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
-    value("format", "csv", "formato de saída", "csv");
-    parser.addOption({QStringLiteral("by-slaughter-line"),
-                      QStringLiteral("quebra a matéria-prima por linha de abate")});
+    addFilterOptions(parser);
+    addValueOption(parser, "format", "csv", "formato de saída", "csv");
     parser.process(args);
 
     // Every argument is checked before any statement runs.
@@ -241,34 +287,14 @@ int query(const QStringList& args) {
     if (kind != QLatin1String("main") && kind != QLatin1String("production") &&
         kind != QLatin1String("contract"))
         usage(parser, QStringLiteral("Consulta desconhecida: %1").arg(kind));
-    if (parser.value(QStringLiteral("db")).isEmpty())
-        usage(parser, QStringLiteral("Informe a pasta da planta (--db)."));
-    if (!parser.isSet(QStringLiteral("company")))
-        usage(parser, QStringLiteral("Informe a empresa (--company)."));
     if (parser.value(QStringLiteral("format")) != QLatin1String("csv"))
         usage(parser, QStringLiteral("Formato desconhecido: %1").arg(parser.value("format")));
-
+    QString ordens;
     deboning_yield::Filtros filtros;
-    filtros.empresa = numberOption(parser, QStringLiteral("company"));
-    filtros.dataInicial = dateOption(parser, QStringLiteral("from"));
-    filtros.dataFinal = dateOption(parser, QStringLiteral("to"));
-    filtros.linha = numberOption(parser, QStringLiteral("line"));
-    filtros.familia = numberOption(parser, QStringLiteral("family"));
-    filtros.lote = numberOption(parser, QStringLiteral("lot"));
-    filtros.opMae = numberOption(parser, QStringLiteral("mother"));
-    filtros.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
-    const QString order = parser.value(QStringLiteral("order")).toUpper();
-    if (order != QLatin1String("C") && order != QLatin1String("R"))
-        usage(parser, QStringLiteral("--order deve ser C ou R: %1").arg(parser.value("order")));
-    filtros.ordenaPor = order.at(0);
-
-    QStringList ordens;
-    const QString ordersText = parser.value(QStringLiteral("orders"));
-    if (!ordersText.trimmed().isEmpty()) {
-        ordens = ordersText.split(QLatin1Char(','));
-        for (const QString& ordem : ordens)
-            if (!ordem.trimmed().isEmpty())
-                deboning_yield::paraInteiro(ordem);
+    try {
+        filtros = readFilters(parser, ordens);
+    } catch (const BadArgument& e) {
+        usage(parser, e.message());
     }
 
     db::Database database;
@@ -290,7 +316,7 @@ int query(const QStringList& args) {
     }
 
     deboning_yield::RelatorioDados dados;
-    dados.carregarFiltro(filtros, ordens.join(QLatin1Char('\n')));
+    dados.carregarFiltro(filtros, ordens);
     dados.abrirRelatorio(filtros);
 
     QByteArray csv;
@@ -329,28 +355,6 @@ int query(const QStringList& args) {
 
 // ---- render: the whole report without a window ----
 
-// Wrong arguments of render: one line, exit status 1.
-class BadArgument : public core::Error {
-  public:
-    using core::Error::Error;
-};
-
-double renderNumber(const QCommandLineParser& parser, const QString& name) {
-    bool ok = false;
-    const double value = parser.value(name).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw BadArgument(QStringLiteral("--%1 inválido: '%2'").arg(name, parser.value(name)));
-    return value;
-}
-
-core::DateTime renderDate(const QCommandLineParser& parser, const QString& name) {
-    const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
-    if (!date.isValid())
-        throw BadArgument(
-            QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
-    return core::DateTime::fromQDate(date);
-}
-
 // "report.png" → "report-3.png".
 QString pagePath(const QString& path, int page) {
     const QFileInfo info(path);
@@ -381,31 +385,16 @@ int render(const QStringList& args) {
         QStringLiteral("Gera o relatório Rendimento Desossa sem janela."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("render"), QString());
-    const auto value = [&](const char* name, const char* valueName, const char* description,
-                           const char* fallback) {
-        parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
-                          QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
-    };
-    value("db", "DIR", "pasta da planta", "");
-    value("company", "N", "empresa", "");
-    value("from", "AAAA-MM-DD", "primeira data de programação", "");
-    value("to", "AAAA-MM-DD", "última data de programação", "");
-    value("line", "N", "linha de produção (0 = todas)", "0");
-    value("family", "N", "família (0 = todas)", "0");
-    value("lot", "N", "lote (0 = todos)", "0");
-    value("reception", "N", "recepção de produto (0 = todas)", "0");
-    value("mother", "N", "ordem de produção mãe (0 = todas)", "0");
-    value("orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
-    value("order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
-    value("user", "NOME", "usuário impresso no rodapé", "");
-    value("printed-at", "AAAA-MM-DD HH:MM", "data e hora de emissão impressas", "");
-    value("format", "pdf|png|xlsx|elements", "formato de saída", "pdf");
-    value("dpi", "N", "resolução das imagens PNG", "96");
+    addFilterOptions(parser);
+    addValueOption(parser, "reception", "N", "recepção de produto (0 = todas)", "0");
+    addValueOption(parser, "user", "NOME", "usuário impresso no rodapé", "");
+    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM", "data e hora de emissão impressas",
+                   "");
+    addValueOption(parser, "format", "pdf|png|xlsx|elements", "formato de saída", "pdf");
+    addValueOption(parser, "dpi", "N", "resolução das imagens PNG", "96");
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("arquivo de saída"),
                       QStringLiteral("ARQUIVO")});
-    parser.addOption({QStringLiteral("by-slaughter-line"),
-                      QStringLiteral("quebra a matéria-prima por classificação de abate")});
     parser.addOption({QStringLiteral("contract"),
                       QStringLiteral("quebra a produção por contrato de venda de exportação")});
     if (!parser.parse(args))
@@ -428,42 +417,15 @@ int render(const QStringList& args) {
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty() && format != QLatin1String("elements"))
         throw BadArgument(QStringLiteral("Informe o arquivo de saída (-o)."));
-    if (parser.value(QStringLiteral("db")).isEmpty())
-        throw BadArgument(QStringLiteral("Informe a pasta da planta (--db)."));
-    if (!parser.isSet(QStringLiteral("company")))
-        throw BadArgument(QStringLiteral("Informe a empresa (--company)."));
-    const double dpi = renderNumber(parser, QStringLiteral("dpi"));
+    const double dpi = numberOption(parser, QStringLiteral("dpi"));
     if (dpi < 10 || dpi > 1200)
         throw BadArgument(QStringLiteral("--dpi fora de 10 a 1200: %1").arg(dpi));
 
     deboning_yield::ParametrosRelatorio p;
+    p.filtros = readFilters(parser, p.ordemProducao);
     deboning_yield::Filtros& f = p.filtros;
-    f.empresa = renderNumber(parser, QStringLiteral("company"));
-    f.dataInicial = renderDate(parser, QStringLiteral("from"));
-    f.dataFinal = renderDate(parser, QStringLiteral("to"));
-    f.linha = renderNumber(parser, QStringLiteral("line"));
-    f.familia = renderNumber(parser, QStringLiteral("family"));
-    f.lote = renderNumber(parser, QStringLiteral("lot"));
-    f.opMae = renderNumber(parser, QStringLiteral("mother"));
-    p.recepcaoProduto = renderNumber(parser, QStringLiteral("reception"));
-    f.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
+    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
-    const QString order = parser.value(QStringLiteral("order")).toUpper();
-    if (order != QLatin1String("C") && order != QLatin1String("R"))
-        throw BadArgument(QStringLiteral("--order deve ser C ou R: '%1'").arg(order));
-    f.ordenaPor = order.at(0);
-    QStringList ordens;
-    for (const QString& ordem : parser.value(QStringLiteral("orders")).split(QLatin1Char(','))) {
-        if (ordem.trimmed().isEmpty())
-            continue;
-        try {
-            deboning_yield::paraInteiro(ordem.trimmed());
-        } catch (const core::Error& e) {
-            throw BadArgument(e.message());
-        }
-        ordens << ordem.trimmed();
-    }
-    p.ordemProducao = ordens.join(QLatin1Char('\n'));
     engine::FillOptions options;
     if (parser.isSet(QStringLiteral("printed-at"))) {
         const QDateTime at = QDateTime::fromString(parser.value(QStringLiteral("printed-at")),

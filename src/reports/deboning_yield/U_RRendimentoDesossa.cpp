@@ -358,6 +358,20 @@ bool TF_RRendimentoDesossa::eventFilter(QObject* watched, QEvent* event) {
     return TF_Print_Form5::eventFilter(watched, event);
 }
 
+double TF_RRendimentoDesossa::linhaAtual() {
+    dblLinhaProducao->syncQuery();
+    return Q_Linha.active() && !Q_Linha.isEmpty()
+               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
+               : 0;
+}
+
+double TF_RRendimentoDesossa::empresaAtual() {
+    DBLookupComboBox1->syncQuery();
+    return Q_Empresa.active() && !Q_Empresa.isEmpty()
+               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble()
+               : 0;
+}
+
 ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     ParametrosRelatorio p;
     deboning_yield::Filtros& f = p.filtros;
@@ -456,10 +470,7 @@ void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) 
 // ---- lot -------------------------------------------------------------------------------
 
 QString TF_RRendimentoDesossa::MontarSqlLote() {
-    dblLinhaProducao->syncQuery();
-    const double linha = Q_Linha.active() && !Q_Linha.isEmpty()
-                             ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
-                             : 0;
+    const double linha = linhaAtual();
     return deboning_yield::MontarSqlLote(nedtFamilia->Value(), linha);
 }
 
@@ -479,10 +490,7 @@ void TF_RRendimentoDesossa::nedtLoteExit() {
         lblLote->setText(kTodos);
         return;
     }
-    dblLinhaProducao->syncQuery();
-    const double linha = Q_Linha.active() && !Q_Linha.isEmpty()
-                             ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
-                             : 0;
+    const double linha = linhaAtual();
     if (const auto descricao = deboning_yield::DescricaoLote(lote, nedtFamilia->Value(), linha)) {
         lblLote->setText(*descricao);
     } else {
@@ -553,14 +561,8 @@ void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
 void TF_RRendimentoDesossa::btnOpMaeClick() {
     ApagaClausulaIn(1);
     edtOpMae->setFocus();
-    DBLookupComboBox1->syncQuery();
-    dblLinhaProducao->syncQuery();
-    const double empresa = Q_Empresa.active() && !Q_Empresa.isEmpty()
-                               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble()
-                               : 0;
-    const double linha = Q_Linha.active() && !Q_Linha.isEmpty()
-                             ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
-                             : 0;
+    const double empresa = empresaAtual();
+    const double linha = linhaAtual();
     QString sql = QStringLiteral(
                       "select t.id_tabela_pcp_mae \"Código\", t.descricao \"Descrição\",\n"
                       "       t.data_programacao \"Data Programação\"\n"
@@ -587,10 +589,7 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         lblOpMae->setText(kTodas);
         return;
     }
-    dblLinhaProducao->syncQuery();
-    const double linha = Q_Linha.active() && !Q_Linha.isEmpty()
-                             ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
-                             : 0;
+    const double linha = linhaAtual();
     const auto descricao =
         deboning_yield::DescricaoOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                        core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
@@ -635,11 +634,7 @@ void TF_RRendimentoDesossa::edtOrdemProducaoKeyDown(int& Key, Qt::KeyboardModifi
 void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
     CarregarFiltroOrdens();
     edtOrdemProducao->setFocus();
-    dblLinhaProducao->syncQuery();
-    const QString linha =
-        numeroSql(Q_Linha.active() && !Q_Linha.isEmpty()
-                      ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
-                      : 0);
+    const QString linha = numeroSql(linhaAtual());
     const QString familia = numeroSql(nedtFamilia->Value());
     const QString mae = numeroSql(edtOpMae->Value());
     const QString sql =

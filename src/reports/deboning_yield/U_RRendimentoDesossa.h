@@ -158,6 +158,9 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Ids of the chosen company and line rows (the first row when the combo shows nothing).
+    double empresaAtual();
+    double linhaAtual();
     void GerarRelatorio(QObject* Sender);
     // Shows or updates the progress window once the run is old enough and lets the user's
     // events through; false when the user cancelled.
