@@ -10,6 +10,7 @@
 namespace norva {
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
+    setProcessEventsAfterCreate(true);
     setBorderStyle(BorderStyle::Sizeable);
     setBorderIcons(true, false);
     QPalette palette = this->palette();
@@ -49,7 +50,6 @@ void TF_Single_Form5::Sair1Click(QObject*) {
 
 void TF_Single_Form5::FormCreate(QObject* Sender) {
     TF_Global_Form5::FormCreate(Sender);
-    QCoreApplication::processEvents();
 }
 
 void TF_Single_Form5::FormShow(QObject* Sender) {

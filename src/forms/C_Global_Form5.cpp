@@ -1,5 +1,6 @@
 #include "forms/C_Global_Form5.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -35,6 +36,8 @@ void TF_Global_Form5::runFormCreate() {
         return;
     created_ = true;
     dispatch(this, [this] { FormCreate(this); });
+    if (processEventsAfterCreate_)
+        QCoreApplication::processEvents();
 }
 
 void TF_Global_Form5::runFormDestroy() {

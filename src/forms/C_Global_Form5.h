@@ -48,6 +48,9 @@ class TF_Global_Form5 : public QDialog {
     // A single border keeps the size the window has when it is first shown.
     void setBorderStyle(BorderStyle style);
     void setBorderIcons(bool minimize, bool maximize);
+    // Queued events get through once the whole FormCreate chain has run, never while a
+    // descendant is still building its controls.
+    void setProcessEventsAfterCreate(bool on) { processEventsAfterCreate_ = on; }
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ class TF_Global_Form5 : public QDialog {
   private:
     BorderStyle borderStyle_ = BorderStyle::Single;
     bool created_ = false;
+    bool processEventsAfterCreate_ = false;
     bool destroyed_ = false;
     bool centred_ = false;
 };

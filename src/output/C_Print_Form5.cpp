@@ -118,6 +118,8 @@ void TF_Print_Form5::runFormCreate() {
     }
     created_ = true;
     dispatch(this, [this] { FormCreate(this); });
+    // Queued events get through only once every FormCreate of the chain has built its part.
+    QCoreApplication::processEvents();
 }
 
 void TF_Print_Form5::setVisible(bool visible) {
@@ -139,7 +141,6 @@ void TF_Print_Form5::setVisible(bool visible) {
 }
 
 void TF_Print_Form5::FormCreate(QObject*) {
-    QCoreApplication::processEvents();
     // The report window's handlers move behind the guard; the buttons call only the guard.
     EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };

@@ -98,6 +98,16 @@ class LifeWindow : public TF_Single_Form5 {
     bool failShow = false;
 };
 
+// Builds a control after the inherited FormCreate, as descendants do.
+class LateWindow : public TF_Single_Form5 {
+  public:
+    void FormCreate(QObject* Sender) override {
+        TF_Single_Form5::FormCreate(Sender);
+        late = new QLineEdit(this);
+    }
+    QLineEdit* late = nullptr;
+};
+
 void showActive(QWidget* window) {
     window->show();
     window->activateWindow();
@@ -138,6 +148,7 @@ class TstFormChain : public QObject {
     void escEndsAModalDisplay();
     void localizaCommitsThePendingEdit();
     void lifeEventsRunThroughDispatch();
+    void queuedEventsWaitForTheWholeCreate();
     void cliqueTitulo_data();
     void cliqueTitulo();
     void renderWindows();
@@ -439,6 +450,23 @@ void TstFormChain::lifeEventsRunThroughDispatch() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);
     QCOMPARE(log, (std::array<int, 3>{1, 2, 1}));
+}
+
+// An event queued before the window is created reaches it only once every FormCreate of
+// the chain has built its controls, and it does reach it then.
+void TstFormChain::queuedEventsWaitForTheWholeCreate() {
+    LateWindow* window = nullptr;
+    int delivered = 0;
+    bool built = false;
+    QTimer::singleShot(0, [&] {
+        ++delivered;
+        built = window && window->late;
+    });
+    auto w = norva::FormPtr<LateWindow>(new LateWindow);
+    window = w.get();
+    w->runFormCreate();
+    QCOMPARE(delivered, 1);
+    QVERIFY(built);
 }
 
 void TstFormChain::cliqueTitulo_data() {

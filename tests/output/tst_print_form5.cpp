@@ -54,6 +54,7 @@ class TstPrintForm5 : public QObject {
     void cleanup();
 
     void toolBarComponents();
+    void queuedEventsWaitForTheWholeCreate();
     void clicksReachHandlersThroughGuard();
     void nestedClickIsRefusedSilently();
     void throwingHandlerResetsFlag();
@@ -301,6 +302,27 @@ void TstPrintForm5::sairClosesEscDoesNot() {
     QVERIFY(w.isVisible());
     QTest::mouseClick(w.B_Sair, Qt::LeftButton);
     QVERIFY(!w.isVisible());
+}
+
+// An event queued before creation reaches the window once its descendant's FormCreate has
+// built everything, not from inside the inherited one.
+void TstPrintForm5::queuedEventsWaitForTheWholeCreate() {
+    struct LateWindow : TF_Print_Form5 {
+        void FormCreate(QObject* Sender) override {
+            TF_Print_Form5::FormCreate(Sender);
+            late = new QLineEdit(this);
+        }
+        QLineEdit* late = nullptr;
+    } window;
+    int delivered = 0;
+    bool built = false;
+    QTimer::singleShot(0, [&] {
+        ++delivered;
+        built = window.late != nullptr;
+    });
+    window.runFormCreate();
+    QCOMPARE(delivered, 1);
+    QVERIFY(built);
 }
 
 QTEST_MAIN(TstPrintForm5)
