@@ -80,6 +80,8 @@ class TestRRendimentoDesossa : public QObject {
         });
         w->setPreviewHook([this](const engine::Document& d) { previews_ << d; });
         w->setPrintHook([this](const engine::Document& d) { impressos_ << d; });
+        // No progress window unless a test asks for one: a slow build must not show it.
+        w->setProgressDelay(60000);
         w->runFormCreate();
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -335,7 +337,7 @@ class TestRRendimentoDesossa : public QObject {
         QVERIFY(!w->Q_Relatorio.active());
         QVERIFY(!w->botaoClicado());
         QVERIFY(!w->progressDialog());
-        w->setProgressDelay(60000);
+        w->setProgressDelay(60000);  // the next run goes through
         w->B_Visualiza->click();
         QCOMPARE(previews_.size(), 1);
     }
