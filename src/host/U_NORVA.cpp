@@ -1,6 +1,7 @@
 #include "host/U_NORVA.h"
 
 #include "core/error.h"
+#include "core/format_settings.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -16,12 +17,16 @@ const QString kAlias = host::dataBaseAlias();
 using host::engine;
 using host::sqlFor;
 
-// The text form in which a value travels to the database. Numbers and text as the
-// workstation writes them; dates as the session reads them: the short date format on the
-// ERP's server, ISO text on the plant files, whose date columns hold ISO text.
+// The text form in which a value travels to the database, as the session reads it. The ERP's
+// server takes the workstation's forms; elsewhere dates travel as ISO text and numbers with a
+// '.' point, whatever the workstation writes ("1,5" would stay text and match nothing).
 QString textForDatabase(const db::Value& value) {
-    if (value.type() == db::Type::DateTime && engine() != plantdb::Engine::Oracle)
-        return value.toDateTime().toIso();
+    if (engine() != plantdb::Engine::Oracle) {
+        if (value.type() == db::Type::DateTime)
+            return value.toDateTime().toIso();
+        if (value.type() == db::Type::Double)
+            return core::floatToStr(value.toDouble(), core::FormatSettings());
+    }
     return value.toString();
 }
 

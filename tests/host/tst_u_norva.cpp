@@ -114,6 +114,23 @@ class TestUNorva : public QObject {
         QCOMPARE(data.toDateTime(), core::DateTime::fromDate(2026, 11, 3));
     }
 
+    // A key with decimals finds its row on a workstation that writes "1,5".
+    void decimalKeysOnACommaWorkstation() {
+        const core::FormatSettings saved = core::formatSettings();
+        core::formatSettings() = core::FormatSettings::brazilian();
+        const auto restore = qScopeGuard([&] { core::formatSettings() = saved; });
+        exec(
+            "insert into norva_pcp.grupo (id_grupo, codigo_grupo, descricao) values "
+            "(9, 10.1, 'Cortes')");
+        QCOMPARE(BuscaValor("norva_pcp.grupo", "descricao", "codigo_grupo", "", 10.1),
+                 db::Value("Cortes"));
+        InsereClausulaIn(3, 1.5);
+        QCOMPARE(scalar("select typeof(numero) || ':' || numero from norva.clausula_in "
+                        "where chave = 3")
+                     .toString(),
+                 QStringLiteral("real:1.5"));
+    }
+
     void buscaValorMalformed() {
         try {
             BuscaValor("norva_fis.empresa", "no_such_column", "codigo_empresa", "", 1);
