@@ -127,9 +127,13 @@ int info(const QStringList& args) {
                           .arg(schema));
         tables.open();
         for (; !tables.eof(); tables.next()) {
-            const QString table = schema + QLatin1Char('.') + tables.field(0).toString();
+            const QString name = tables.field(0).toString();
+            const QString table = schema + QLatin1Char('.') + name;
+            // The name comes from the file: it is quoted, never read as SQL.
+            QString quoted = name;
+            quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
             db::Query count;
-            count.setSql(QStringLiteral("select count(*) from ") + table);
+            count.setSql(QStringLiteral("select count(*) from %1.\"%2\"").arg(schema, quoted));
             count.open();
             out() << "  " << table.leftJustified(42, QLatin1Char('.')) << " "
                   << count.field(0).toString() << "\n";

@@ -1,5 +1,7 @@
 // `norva-desossa render` run as a user runs it, its output read back with pdftotext, openpyxl
 // and QImage.
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -57,6 +59,18 @@ bool oneErrorLine(const QByteArray& err) {
 
 }  // namespace
 
+// `info` reads table names from the plant's files; a name holding quotes is still only a
+// name.
+void addOddTable(const QString& file, bool& ok) {
+    sqlite3* db = nullptr;
+    ok = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK &&
+         sqlite3_exec(db,
+                      "create table \"it's \"\"odd\"\"\" (x); insert into \"it's \"\"odd\"\"\" "
+                      "values (1), (2);",
+                      nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+}
+
 class TestRenderCommand : public QObject {
     Q_OBJECT
 
@@ -107,6 +121,20 @@ class TestRenderCommand : public QObject {
     }
 
   private slots:
+    void infoQuotesNamesReadFromTheFile() {
+        const QString copy = work_.filePath(QStringLiteral("odd-names"));
+        QVERIFY(QDir().mkpath(copy));
+        for (const QString& name : QDir(plant_).entryList(QDir::Files))
+            QVERIFY(QFile::copy(plant_ + '/' + name, copy + '/' + name));
+        bool ok = false;
+        addOddTable(copy + "/norva_fis.db", ok);
+        QVERIFY(ok);
+        const Run run = exec(kTool, {"info", copy});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.out.contains("norva_fis.it's \"odd\""), run.out.constData());
+        QVERIFY(run.out.contains(" 2\n"));
+    }
+
     void initTestCase() {
         QVERIFY(work_.isValid());
         QVERIFY(runtime_.isValid());
