@@ -19,6 +19,7 @@
 #include "forms/dispatch.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "host/dialect_sql.h"
+#include "host/modal_hook.h"
 
 namespace norva {
 
@@ -191,7 +192,7 @@ void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
         form->Q_Inconsistencia.open();
         form->refreshGrid();
         if (!form->Q_Inconsistencia.isEmpty())
-            form->exec();
+            host::execModal(*form);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -208,17 +209,23 @@ void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
 
 void TF_Erro::MostraMensagem(const QString& mensagem) {
     sMensagemTecnica = mensagem;
-    {
+    // The database is often what failed: a failure to read the wording must not hide the
+    // error the user is to see, so the raw message stands in for a missing wording.
+    QString wording;
+    try {
         db::Query query(host::dataBaseAlias());
         query.setSql(host::sqlFor(plantdb::Stmt::MensagemErro));
         query.setParam(QStringLiteral("1"), db::Value(mensagem));
         query.open();
-        Memo1->setPlainText(asMemoText(query.fieldByName(QStringLiteral("mensagem")).toString()));
+        wording = query.fieldByName(QStringLiteral("mensagem")).toString();
+    } catch (...) {
+        wording.clear();
     }
+    Memo1->setPlainText(asMemoText(wording.isEmpty() ? mensagem : wording));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Memo1->setFocus();
-    exec();
+    host::execModal(*this);
 }
 
 void TF_Erro::SpeedButton1Click() {

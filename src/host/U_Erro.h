@@ -22,8 +22,7 @@ class TF_Erro : public QDialog {
     ~TF_Erro() override;
 
     // Application exception handler (install it with setExceptionHandler). Shows the wording
-    // of E modally; when the wording cannot be read, that failure propagates and nothing is
-    // shown.
+    // of E modally, or its raw message when the wording cannot be read or is empty.
     void Translate(QObject* Sender, const std::exception& E);
 
     void SpeedButton1Click();

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "core/datetime.h"
+
+class QDialog;
 
 namespace norva::host {
 
@@ -24,5 +27,26 @@ inline bool clocksTooFarApart(core::DateTime server, core::DateTime local) {
     const std::int64_t difference = wholeSeconds(server) - wholeSeconds(local);
     return difference > kMaxClockDifferenceSeconds || difference < -kMaxClockDifferenceSeconds;
 }
+
+// The clocks the guard compares; tests give fixed ones.
+struct Clocks {
+    std::function<core::DateTime()> server;
+    std::function<core::DateTime()> workstation;
+};
+
+// The plant server's clock (a query on the library's database) and the workstation's.
+Clocks systemClocks();
+
+struct ClockReading {
+    core::DateTime server;
+    core::DateTime workstation;
+};
+
+// Reads the server's clock first: when that fails, the failure leaves before anything else.
+ClockReading readClocks(const Clocks& clocks);
+
+// Runs `form` modally unless the reading is too far apart; then only a warning is shown.
+// True when the form ran.
+bool execIfClocksAgree(QDialog& form, const ClockReading& reading);
 
 }  // namespace norva::host

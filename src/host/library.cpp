@@ -2,11 +2,9 @@
 // three exports and what unloading takes down.
 #include <QApplication>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <memory>
 
-#include "core/datetime.h"
 #include "core/error.h"
 #include "core/format_settings.h"
 #include "db/database.h"
@@ -51,17 +49,6 @@ LibraryState& state() {
     return instance;
 }
 
-const QString& warningTitle() {
-    static const QString title = QStringLiteral("Aviso");
-    return title;
-}
-
-const QString& clockWarning() {
-    static const QString text =
-        QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
-    return text;
-}
-
 template <class T>
 void destroyReference(T*& reference) {
     T* object = reference;
@@ -90,19 +77,13 @@ int languageOf(const QString& text) {
 // The report-window guard and display. The window is destroyed afterwards in modal mode,
 // also after a refusal; a failure to read the server's clock leaves it created and hidden.
 void ExibeFormulario(TF_RRendimentoDesossa* form, bool modal) {
-    const core::DateTime servidor = BuscaDataHoraServidor();
-    const core::DateTime local = core::DateTime::now();
+    const host::ClockReading clocks = host::readClocks(host::systemClocks());
     if (!modal) {
         form->show();
         return;
     }
     const std::unique_ptr<TF_RRendimentoDesossa> destroy(form);
-    if (host::clocksTooFarApart(servidor, local)) {
-        QMessageBox box(QMessageBox::Warning, warningTitle(), clockWarning(), QMessageBox::Ok);
-        box.exec();
-        return;
-    }
-    form->exec();
+    host::execIfClocksAgree(*form, clocks);
 }
 
 void DBSync(NorvaDbHandle* handle) {

@@ -251,8 +251,11 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes) {
             abrir_planilha(caminho);
         }
-    } catch (const std::exception&) {
-        ask({QMessageBox::Information, kTituloInformacao, kErroGerar, QMessageBox::Ok});
+    } catch (const std::exception& e) {
+        // The wording is about a missing office suite; the line below says what really
+        // failed (a full disk, a denied path).
+        ask({QMessageBox::Information, kTituloInformacao,
+             kErroGerar + QLatin1Char('\n') + exceptionMessage(e), QMessageBox::Ok});
     }
 }
 

@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <exception>
 
+#include "../support/dialog_hook.h"
 #include "db/connection.h"
 #include "norva/host_api.h"
 #include "plantdb/plantdb.h"
@@ -67,13 +67,10 @@ int main() {
         closeVisibleWindows();
         {
             // Acts as the user who closes the modal window.
-            QTimer closer;
-            QObject::connect(&closer, &QTimer::timeout, [] {
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    modal->close();
-            });
-            closer.start(20);
+            test_support::DialogHook closer([](QDialog& modal) { modal.close(); });
             exRelatorio(0, 1);
+            if (closer.opened.size() != 1 || closer.opened.first().leftOpen)
+                return failed("the modal report window did not run once and close");
         }
     } catch (const std::exception& e) {
         return failed(e.what());

@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "core/format_settings.h"
 #include "db/database.h"
@@ -39,53 +39,33 @@ struct Showing {
     QString footer;
 };
 
-// Acts as the user on any inconsistency window that goes modal: notes what it shows, then
-// clicks B_Sair. A window that stays open is forced shut so the test fails instead of hanging.
-class ModalCloser : public QObject {
+// Acts as the user on each window the host layer runs modally: notes what an inconsistency
+// window shows, then clicks B_Sair.
+class InconsistenciaUser {
   public:
-    ModalCloser() {
-        timer_.callOnTimeout([this] { poll(); });
-        timer_.start(5);
-    }
+    InconsistenciaUser()
+        : hook([this](QDialog& dialog) {
+              auto* w = qobject_cast<TF_Inconsistencia*>(&dialog);
+              QVERIFY(w);
+              Showing s;
+              s.title = w->windowTitle();
+              const QAbstractItemModel* model = w->cxGrid1->model();
+              for (int c = 0; c < model->columnCount(); ++c) {
+                  s.headers << model->headerData(c, Qt::Horizontal).toString();
+                  s.headerAlignments
+                      << model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+              }
+              for (int r = 0; r < model->rowCount(); ++r) {
+                  s.firstColumn << model->index(r, 0).data().toString();
+                  s.descricoes << model->index(r, 5).data().toString();
+              }
+              s.footer = w->cxGrid1Footer->text();
+              showings.append(s);
+              QTest::mouseClick(w->B_Sair, Qt::LeftButton);
+          }) {}
 
     QList<Showing> showings;
-    bool forced = false;
-
-  private:
-    void poll() {
-        auto* w = qobject_cast<TF_Inconsistencia*>(QApplication::activeModalWidget());
-        if (!w) {
-            waited_ = 0;
-            return;
-        }
-        if (++waited_ > 400) {
-            forced = true;
-            w->done(QDialog::Rejected);
-            return;
-        }
-        if (w == last_)
-            return;
-        last_ = w;
-        Showing s;
-        s.title = w->windowTitle();
-        const QAbstractItemModel* model = w->cxGrid1->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            s.headers << model->headerData(c, Qt::Horizontal).toString();
-            s.headerAlignments
-                << model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
-        }
-        for (int r = 0; r < model->rowCount(); ++r) {
-            s.firstColumn << model->index(r, 0).data().toString();
-            s.descricoes << model->index(r, 5).data().toString();
-        }
-        s.footer = w->cxGrid1Footer->text();
-        showings.append(s);
-        QTest::mouseClick(w->B_Sair, Qt::LeftButton);
-    }
-
-    QTimer timer_;
-    TF_Inconsistencia* last_ = nullptr;
-    int waited_ = 0;
+    test_support::DialogHook hook;
 };
 
 int traceStatement(unsigned, void* context, void* statement, void*) {
@@ -192,10 +172,11 @@ class TestContabilizacao : public QObject {
     void pendingRowsShownThenReset() {
         addPending("norva_fis.inconsistencia_pendente");
         TF_Erro erro;
-        ModalCloser closer;
+        InconsistenciaUser closer;
         erro.Translate(nullptr, core::Error(kCtb));
 
-        QVERIFY(!closer.forced);
+        QCOMPARE(closer.hook.opened.size(), 1);
+        QVERIFY(!closer.hook.opened.first().leftOpen);
         QCOMPARE(closer.showings.size(), 1);
         const Showing& s = closer.showings.first();
         QCOMPARE(s.title, "Inconsistências Contábeis");
@@ -220,10 +201,9 @@ class TestContabilizacao : public QObject {
 
     void emptyListShowsNothing() {
         TF_Erro erro;
-        ModalCloser closer;
+        InconsistenciaUser closer;
         erro.Translate(nullptr, core::Error(kCtb));
-        QTest::qWait(30);
-        QCOMPARE(closer.showings.size(), 0);
+        QVERIFY(closer.hook.opened.isEmpty());
         QVERIFY(erro.isHidden());
         QVERIFY(zeraRan());
         QCOMPARE(liveWindows(), 0);
@@ -240,7 +220,7 @@ class TestContabilizacao : public QObject {
             },
             nullptr, nullptr);
         TF_Erro erro;
-        ModalCloser closer;
+        InconsistenciaUser closer;
         bool raised = false;
         try {
             erro.Translate(nullptr, core::Error(kCtb));
@@ -249,7 +229,7 @@ class TestContabilizacao : public QObject {
             QVERIFY2(QString::fromUtf8(e.what()).contains("substr indisponivel"), e.what());
         }
         QVERIFY(raised);
-        QCOMPARE(closer.showings.size(), 0);
+        QVERIFY(closer.hook.opened.isEmpty());
         QVERIFY(zeraRan());
         QCOMPARE(count("norva_fis.inconsistencia_pendente"), 0);
         QCOMPARE(count("norva_fis.inconsistencia_contabilizacao"), 0);
@@ -259,9 +239,9 @@ class TestContabilizacao : public QObject {
     void recordingFailureStopsEverything() {
         exec("drop table norva_fis.inconsistencia_pendente");
         TF_Erro erro;
-        ModalCloser closer;
+        InconsistenciaUser closer;
         QVERIFY_THROWS_EXCEPTION(std::exception, erro.Translate(nullptr, core::Error(kCtb)));
-        QCOMPARE(closer.showings.size(), 0);
+        QVERIFY(closer.hook.opened.isEmpty());
         QVERIFY(!zeraRan());
         QCOMPARE(liveWindows(), 0);
     }

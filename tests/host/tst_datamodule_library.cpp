@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "../plantdb/plant_fixture.h"
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -282,6 +284,7 @@ class TestDataModuleLibrary : public QObject {
         QCOMPARE(seen, QList<int>({1, 3}));
     }
 
+    // The guard with fixed clocks, on the boundary at the server's whole-second resolution.
     void clockGuard_data() {
         QTest::addColumn<int>("seconds");  // server minus workstation
         QTest::addColumn<int>("localMsec");
@@ -290,8 +293,10 @@ class TestDataModuleLibrary : public QObject {
         QTest::newRow("3 h ahead") << 3 * 3600 << 0 << false;
         QTest::newRow("3 h behind") << -3 * 3600 << 0 << false;
         QTest::newRow("3 h behind, local past the second") << -3 * 3600 << 999 << false;
+        QTest::newRow("3 h ahead, local past the second") << 3 * 3600 << 999 << false;
         QTest::newRow("3 h 1 s ahead") << 3 * 3600 + 1 << 0 << true;
         QTest::newRow("3 h 1 s behind") << -3 * 3600 - 1 << 0 << true;
+        QTest::newRow("3 h 1 s ahead, local past the second") << 3 * 3600 + 1 << 999 << true;
         QTest::newRow("3 h 1 min behind") << -3 * 3600 - 60 << 500 << true;
     }
     void clockGuard() {
@@ -303,6 +308,40 @@ class TestDataModuleLibrary : public QObject {
         QCOMPARE(host::clocksTooFarApart(core::DateTime::fromQDateTime(server),
                                          core::DateTime::fromQDateTime(local)),
                  refused);
+
+        QStringList reads;
+        const host::Clocks clocks{[&] {
+                                      reads << "server";
+                                      return core::DateTime::fromQDateTime(server);
+                                  },
+                                  [&] {
+                                      reads << "workstation";
+                                      return core::DateTime::fromQDateTime(local);
+                                  }};
+        QDialog form;
+        form.setObjectName("form");
+        test_support::DialogHook hook([](QDialog& dialog) {
+            if (qobject_cast<QMessageBox*>(&dialog))
+                test_support::DialogHook::press(dialog, QMessageBox::Ok);
+            else
+                dialog.accept();
+        });
+        QCOMPARE(host::execIfClocksAgree(form, host::readClocks(clocks)), !refused);
+
+        QCOMPARE(reads, QStringList({"server", "workstation"}));
+        QCOMPARE(hook.opened.size(), 1);
+        const test_support::Opened& opened = hook.opened.first();
+        QVERIFY(!opened.leftOpen);
+        if (refused) {
+            QCOMPARE(opened.name, "QMessageBox");
+            QCOMPARE(opened.icon, QMessageBox::Warning);
+            QCOMPARE(opened.title, "Aviso");
+            QCOMPARE(opened.text, "Data/hora do servidor é muito diferente do computador local.");
+            QCOMPARE(opened.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        } else {
+            QCOMPARE(opened.name, "form");
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
     }
 };
 

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "../support/dialog_hook.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -35,48 +35,31 @@ struct Showing {
     QRect geometry;
 };
 
-// Acts as the user on the error window from inside its modal loop: once the window is active,
-// notes what it shows, then runs `close`. A window that `close` leaves open, or that never
-// becomes active, is forced shut after a while and reported, so the test fails instead of
-// hanging.
-class ModalCloser : public QObject {
+// Acts as the user on each error window the host layer runs modally: notes what it shows,
+// then runs `close`.
+class ErroUser {
   public:
     using Action = std::function<void(TF_Erro&)>;
 
-    ModalCloser(TF_Erro& window, Action close) : window_(window), close_(std::move(close)) {
-        connect(&window_, &QDialog::finished, this, [this] {
-            acted_ = false;
-            waited_ = 0;
-        });
-        timer_.callOnTimeout([this] { poll(); });
-        timer_.start(5);
+    explicit ErroUser(Action close)
+        : hook([this, close = std::move(close)](QDialog& dialog) {
+              auto* w = qobject_cast<TF_Erro*>(&dialog);
+              QVERIFY(w);
+              showings.append({w->Memo1->toPlainText(), w->Memo1->blockCount(),
+                               QApplication::focusWidget() == w->Memo1, w->geometry()});
+              close(*w);
+          }) {}
+
+    // Every window was active when it came and closed by the action.
+    bool allClosedByUser() const {
+        for (const test_support::Opened& o : hook.opened)
+            if (!o.active || o.leftOpen)
+                return false;
+        return true;
     }
 
     QList<Showing> showings;
-    bool forced = false;
-
-  private:
-    void poll() {
-        if (!window_.isVisible())
-            return;
-        if (acted_ || QApplication::activeWindow() != &window_) {
-            if (++waited_ > 400) {
-                forced = true;
-                window_.done(QDialog::Rejected);
-            }
-            return;
-        }
-        showings.append({window_.Memo1->toPlainText(), window_.Memo1->blockCount(),
-                         QApplication::focusWidget() == window_.Memo1, window_.geometry()});
-        acted_ = true;
-        close_(window_);
-    }
-
-    TF_Erro& window_;
-    Action close_;
-    QTimer timer_;
-    bool acted_ = false;
-    int waited_ = 0;
+    test_support::DialogHook hook;
 };
 
 void clickOk(TF_Erro& w) {
@@ -99,6 +82,8 @@ class RoutedErro : public TF_Erro {
 };
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+enum Breakage { MissingTable, FailingStatement, ServerDown, EmptyWording };
 
 }  // namespace
 
@@ -194,7 +179,7 @@ class TestErro : public QObject {
         addWording(QStringLiteral("ORA-20001:%"), wording);
 
         TF_Erro w;
-        ModalCloser closer(w, [closeKey](TF_Erro& e) {
+        ErroUser closer([closeKey](TF_Erro& e) {
             if (closeKey)
                 QTest::keyClick(e.Memo1, Qt::Key(closeKey));
             else
@@ -202,7 +187,7 @@ class TestErro : public QObject {
         });
         w.Translate(nullptr, core::Error(raw));
 
-        QVERIFY(!closer.forced);
+        QVERIFY(closer.allClosedByUser());
         QCOMPARE(closer.showings.size(), 1);
         const Showing& shown = closer.showings.first();
         QCOMPARE(shown.memoLines, 2);
@@ -226,7 +211,7 @@ class TestErro : public QObject {
     void messageWithoutWording() {
         const QString raw = QStringLiteral("Falha inesperada ao gravar o romaneio 123");
         TF_Erro w;
-        ModalCloser closer(w, clickOk);
+        ErroUser closer(clickOk);
         w.Translate(nullptr, std::runtime_error(raw.toStdString()));
         QCOMPARE(closer.showings.size(), 1);
         QCOMPARE(closer.showings.first().memo, raw);
@@ -245,10 +230,10 @@ class TestErro : public QObject {
         });
         gravar.show();
 
-        ModalCloser closer(w, pressEnter);
+        ErroUser closer(pressEnter);
         QTest::mouseClick(&gravar, Qt::LeftButton);
 
-        QVERIFY(!closer.forced);
+        QVERIFY(closer.allClosedByUser());
         QCOMPARE(closer.showings.size(), 1);
         QCOMPARE(closer.showings.first().memo,
                  "Registro duplicado: já existe um registro com esta chave.");
@@ -256,23 +241,62 @@ class TestErro : public QObject {
                  qPrintable(w.sMensagemTecnica));
     }
 
-    void wordingQueryFails() {
+    // Whatever keeps the wording from the database, the window shows the raw message, and
+    // the technical copy keeps it under both headers.
+    void wordingUnavailableShowsRawMessage_data() {
+        QTest::addColumn<int>("breakage");
+        QTest::newRow("wording table missing") << int(MissingTable);
+        QTest::newRow("statement fails on the server") << int(FailingStatement);
+        QTest::newRow("connection gone, server down") << int(ServerDown);
+        QTest::newRow("empty wording") << int(EmptyWording);
+    }
+    void wordingUnavailableShowsRawMessage() {
+        QFETCH(int, breakage);
+        const QString raw = QStringLiteral("ORA-03113: end-of-file on communication channel");
+        QString clipboard;
         TF_Erro w;
-        ModalCloser closer(w, clickOk);
+        ErroUser closer([&clipboard](TF_Erro& e) {
+            QGuiApplication::clipboard()->clear();
+            e.Copiarinformaestcnicas1->trigger();
+            clipboard = QGuiApplication::clipboard()->text();
+            clickOk(e);
+        });
+        // A memo left from an earlier error must not pass for this one.
         w.Translate(nullptr, core::Error(QStringLiteral("primeiro erro")));
-        QCOMPARE(closer.showings.size(), 1);
 
-        exec("alter table norva.mensagem_erro rename to mensagem_erro_antiga");
-        try {
-            w.Translate(nullptr, core::Error(QStringLiteral("segundo erro")));
-            QFAIL("the failure of the wording query must propagate");
-        } catch (const db::DbError& e) {
-            QVERIFY2(e.message().contains("mensagem_erro"), qPrintable(e.message()));
+        switch (breakage) {
+            case MissingTable:
+                exec("alter table norva.mensagem_erro rename to mensagem_erro_antiga");
+                break;
+            case FailingStatement:
+                addWording(QStringLiteral("ORA-9%"), QStringLiteral("nunca mostrada"));
+                sqlite3_create_function(
+                    host_, "like", 2, SQLITE_UTF8, nullptr,
+                    [](sqlite3_context* context, int, sqlite3_value**) {
+                        sqlite3_result_error(context, "servidor indisponivel", -1);
+                    },
+                    nullptr, nullptr);
+                break;
+            case ServerDown:
+                database_->close();
+                database_->setConnector([](const db::Database&) { return nullptr; });
+                break;
+            case EmptyWording:
+                addWording(QStringLiteral("ORA-03113%"), QString());
+                break;
         }
-        QCOMPARE(closer.showings.size(), 1);
-        QVERIFY(w.isHidden());
-        QCOMPARE(w.sMensagemTecnica, "segundo erro");
-        QCOMPARE(w.Memo1->toPlainText(), "primeiro erro");
+        try {
+            w.Translate(nullptr, core::Error(raw));
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable("the second failure hid the first: " + QString::fromUtf8(e.what())));
+        }
+
+        QVERIFY(closer.allClosedByUser());
+        QCOMPARE(closer.showings.size(), 2);
+        QCOMPARE(closer.showings[1].memo, raw);
+        QCOMPARE(w.sMensagemTecnica, raw);
+        QCOMPARE(clipboard, "****** Mensagem Exibida ******" + kCrLf + raw + kCrLf + kCrLf +
+                                "****** Mensagem Técnica ******" + kCrLf + raw + kCrLf);
     }
 
     void accountingRouting_data() {
@@ -288,7 +312,7 @@ class TestErro : public QObject {
         QFETCH(QString, message);
         QFETCH(bool, contabil);
         RoutedErro w;
-        ModalCloser closer(w, clickOk);
+        ErroUser closer(clickOk);
         w.Translate(nullptr, core::Error(message));
         QCOMPARE(w.contabil, contabil ? 1 : 0);
         // With nothing pending the accounting branch shows no window at all.
@@ -303,7 +327,7 @@ class TestErro : public QObject {
         F_Erro = owner.get();
         TF_Erro& w = *F_Erro;
         bool escapeClosed = false;
-        ModalCloser closer(w, [&escapeClosed](TF_Erro& e) {
+        ErroUser closer([&escapeClosed](TF_Erro& e) {
             QTest::keyClick(e.Memo1, Qt::Key_Escape);
             escapeClosed = escapeClosed || !e.isVisible();
             pressEnter(e);
@@ -313,7 +337,7 @@ class TestErro : public QObject {
         w.Translate(nullptr, core::Error("Falha ao gravar o romaneio 88"));
         QVERIFY(w.isHidden());
 
-        QVERIFY(!closer.forced);
+        QVERIFY(closer.allClosedByUser());
         QVERIFY(!escapeClosed);
         QCOMPARE(closer.showings.size(), 2);
         QCOMPARE(closer.showings[0].memo, "Um campo obrigatório não foi preenchido.");

@@ -3,16 +3,15 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "../plantdb/plant_fixture.h"
+#include "../support/dialog_hook.h"
 #include "db/connection.h"
 #include "norva/host_api.h"
 #include "plantdb/plantdb.h"
@@ -66,42 +65,26 @@ class ShowWatcher : public QObject {
     Screen& screen_;
 };
 
-// Acts as the user in a modal loop: answers a message box with its OK button and closes a
-// report window, noting what each showed.
-class ModalUser : public QObject {
+// Acts as the user on the library's modal windows: answers a message box with its OK button
+// and closes a report window, noting what each showed.
+class ModalUser {
   public:
-    ModalUser() {
-        timer_.callOnTimeout([this] { poll(); });
-        timer_.start(10);
-    }
+    ModalUser()
+        : hook([this](QDialog& dialog) {
+              if (qobject_cast<QMessageBox*>(&dialog)) {
+                  reportWindowsDuringMessage = int(reportWindows().size());
+                  test_support::DialogHook::press(dialog, QMessageBox::Ok);
+              } else if (dialog.objectName() == kReportWindow) {
+                  reportWindow = &dialog;
+                  reportWasVisible = dialog.isVisible();
+                  dialog.close();
+              }
+          }) {}
 
-    QString messageTitle, messageText;
-    QMessageBox::Icon messageIcon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons messageButtons;
     int reportWindowsDuringMessage = -1;
     QPointer<QWidget> reportWindow;
     bool reportWasVisible = false;
-
-  private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messageTitle = box->windowTitle();
-            messageText = box->text();
-            messageIcon = box->icon();
-            messageButtons = box->standardButtons();
-            reportWindowsDuringMessage = int(reportWindows().size());
-            box->button(QMessageBox::Ok)->click();
-        } else if (modal->objectName() == kReportWindow) {
-            reportWindow = modal;
-            reportWasVisible = modal->isVisible();
-            modal->close();
-        }
-    }
-
-    QTimer timer_;
+    test_support::DialogHook hook;
 };
 
 }  // namespace
@@ -152,13 +135,6 @@ class TestLibrary : public QObject {
     void shiftServerClock(int seconds) {
         exec("update norva.relogio_servidor set deslocamento_dias = :d",
              {{":d", seconds / 86400.0}});
-    }
-
-    // The server's clock reads whole seconds: start a call early in a second so that the two
-    // clocks are read within the same one.
-    static void waitForFreshSecond() {
-        while (QTime::currentTime().msec() > 200)
-            QTest::qSleep(5);
     }
 
     QString failureOf(const std::function<void()>& call) {
@@ -265,11 +241,14 @@ class TestLibrary : public QObject {
         QCOMPARE(scalar(host_, "select empresa from temp.norva_sessao").toInt(), 2);
     }
 
+    // Real clocks, read a moment apart, may straddle a second: the rows keep a minute from the
+    // boundary, which tst_datamodule_library tests with fixed clocks.
     void modalClockGuard_data() {
         QTest::addColumn<int>("seconds");  // server clock minus the workstation's
         QTest::addColumn<bool>("refused");
-        QTest::newRow("server 3 h ahead") << 3 * 3600 << false;
-        QTest::newRow("server 3 h behind") << -3 * 3600 << false;
+        QTest::newRow("same time") << 0 << false;
+        QTest::newRow("server 2 h 59 min ahead") << 3 * 3600 - 60 << false;
+        QTest::newRow("server 2 h 59 min behind") << -3 * 3600 + 60 << false;
         QTest::newRow("server 3 h 1 min ahead") << 3 * 3600 + 60 << true;
         QTest::newRow("server 3 h 1 min behind") << -3 * 3600 - 60 << true;
     }
@@ -284,21 +263,25 @@ class TestLibrary : public QObject {
         ModalUser user;
         {
             ShowWatcher watcher(screen);
-            waitForFreshSecond();
             exRelatorio_(0, 1);
         }
 
+        // Nothing showed but what went through the hook.
+        QCOMPARE(screen.messageShows, refused ? 1 : 0);
+        QCOMPARE(screen.reportShows, refused ? 0 : 1);
+        QCOMPARE(user.hook.opened.size(), 1);
+        const test_support::Opened& opened = user.hook.opened.first();
+        QVERIFY(!opened.leftOpen);
         if (refused) {
-            QCOMPARE(screen.messageShows, 1);
-            QCOMPARE(user.messageText, kClockWarning);
-            QCOMPARE(user.messageIcon, QMessageBox::Warning);
-            QCOMPARE(user.messageButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
-            QCOMPARE(screen.reportShows, 0);
+            QCOMPARE(opened.name, "QMessageBox");
+            QCOMPARE(opened.title, "Aviso");
+            QCOMPARE(opened.text, kClockWarning);
+            QCOMPARE(opened.icon, QMessageBox::Warning);
+            QCOMPARE(opened.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             // The window existed while the warning was up, and is gone now.
             QCOMPARE(user.reportWindowsDuringMessage, int(before) + 1);
         } else {
-            QCOMPARE(screen.messageShows, 0);
-            QCOMPARE(screen.reportShows, 1);
+            QCOMPARE(opened.name, kReportWindow);
             QVERIFY(user.reportWasVisible);
             QCOMPARE(user.reportWindow.isNull(), true);  // destroyed before the call returned
         }

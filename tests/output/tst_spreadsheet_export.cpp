@@ -63,6 +63,12 @@ QJsonObject onlySheet(const QJsonObject& book) {
     return sheets.size() == 1 ? sheets.value(sheets.keys().first()).toObject() : QJsonObject();
 }
 
+// CI sets CI (to "true"); a missing tool fails there instead of skipping.
+bool runningInCi() {
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
@@ -118,6 +124,12 @@ void TstSpreadsheetExport::initTestCase() {
         probe.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
         readerAvailable_ = probe.waitForFinished(30000) &&
                            probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
+    if (!readerAvailable_) {
+        // A CI run that reads no spreadsheet back must not pass for one that did.
+        if (runningInCi())
+            QFAIL("/usr/bin/python3 with openpyxl is missing: CI needs the spreadsheet reader");
+        qWarning("/usr/bin/python3 with openpyxl is missing: the read-back tests are SKIPPED");
     }
 }
 
@@ -548,9 +560,14 @@ void TstSpreadsheetExport::unwritableTargetKeepsExistingFile() {
         window.exportar_excel2(*q, path);
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(messages_[0].icon, QMessageBox::Information);
-        QCOMPARE(messages_[0].text,
+        // The wording as it stands, and the real cause (naming the file) below it.
+        const QStringList lines = messages_[0].text.split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 2);
+        QCOMPARE(lines[0],
                  QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
                                 "programa: Office ou OpenOffice."));
+        const QString cause = lines.mid(1).join(QLatin1Char(' '));
+        QVERIFY2(cause.contains(QFileInfo(path).fileName()), qPrintable(cause));
         QVERIFY(opened_.isEmpty());
     }
     if (!existing.isEmpty()) {

@@ -1,0 +1,30 @@
+#include "host/clock_guard.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include "host/U_NORVA.h"
+#include "host/modal_hook.h"
+
+namespace norva::host {
+
+Clocks systemClocks() {
+    return {[] { return BuscaDataHoraServidor(); }, [] { return core::DateTime::now(); }};
+}
+
+ClockReading readClocks(const Clocks& clocks) {
+    const core::DateTime server = clocks.server();
+    return {server, clocks.workstation()};
+}
+
+bool execIfClocksAgree(QDialog& form, const ClockReading& reading) {
+    if (clocksTooFarApart(reading.server, reading.workstation)) {
+        showMessage(QMessageBox::Warning, QStringLiteral("Aviso"),
+                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return false;
+    }
+    execModal(form);
+    return true;
+}
+
+}  // namespace norva::host
