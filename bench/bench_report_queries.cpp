@@ -1,80 +1,214 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <QTemporaryDir>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "db/database.h"
 #include "plantdb/demo.h"
+#include "plantdb/plantdb.h"
 #include "reports/deboning_yield/report_data.h"
 
 using namespace norva;
 
 namespace {
 
-// The demo plant at scale 1, built once for every benchmark of this program.
+// The demo plant at one scale, built once under the build tree and reused by later runs: the
+// scale-10 plant takes minutes to write. A stamp written after the build marks it complete.
 struct Plant {
-    QTemporaryDir dir;
-    plantdb::DemoSummary summary;
+    double scale = 0;
+    QString folder;
+    QDate firstDay, lastDay;
+    int mainCompany = 0;
     std::unique_ptr<db::Database> database;
 
-    Plant() {
-        summary = plantdb::makeDemo(dir.filePath(QStringLiteral("plant")), {1.0, 1, false});
+    explicit Plant(double s) : scale(s) {
+        folder = QDir(QStringLiteral(NORVA_BENCH_PLANTS))
+                     .filePath(QStringLiteral("bench-plant-%1").arg(scale));
+        QFile stamp(QDir(folder).filePath(QStringLiteral("bench-stamp.txt")));
+        if (stamp.open(QIODevice::ReadOnly)) {
+            QTextStream in(&stamp);
+            QString first, last;
+            in >> first >> last >> mainCompany;
+            firstDay = QDate::fromString(first, Qt::ISODate);
+            lastDay = QDate::fromString(last, Qt::ISODate);
+        }
+        if (!firstDay.isValid() || !plantdb::exists(folder)) {
+            const plantdb::DemoSummary summary = plantdb::makeDemo(folder, {scale, 1, true});
+            firstDay = summary.firstDay;
+            lastDay = summary.lastDay;
+            mainCompany = summary.mainCompany;
+            stamp.close();
+            if (stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                QTextStream(&stamp) << firstDay.toString(Qt::ISODate) << ' '
+                                    << lastDay.toString(Qt::ISODate) << ' ' << mainCompany << '\n';
+        }
+        // Opened for writing as the workstation opens it.
         database = std::make_unique<db::Database>();
-        database->setParams(
-            {QStringLiteral("SERVER NAME=") + dir.filePath(QStringLiteral("plant"))});
+        database->setParams({QStringLiteral("SERVER NAME=") + folder});
         database->connect();
     }
 
     deboning_yield::Filtros filtros() const {
         deboning_yield::Filtros f;
-        f.empresa = summary.mainCompany;
+        f.empresa = mainCompany;
         f.metodoRendimentoPonderado = db::Value(0);
-        f.dataInicial = core::DateTime::fromQDate(summary.firstDay);
-        f.dataFinal = core::DateTime::fromQDate(summary.lastDay);
+        f.dataInicial = core::DateTime::fromQDate(firstDay);
+        f.dataFinal = core::DateTime::fromQDate(lastDay);
         return f;
     }
 };
 
-Plant& plant() {
-    static Plant p;
-    return p;
+// One plant open at a time: the report's queries read the database under its one alias.
+Plant& plant(double scale) {
+    static std::unique_ptr<Plant> current;
+    if (!current || current->scale != scale) {
+        current.reset();
+        current = std::make_unique<Plant>(scale);
+    }
+    return *current;
 }
 
-// The whole report's data for the demo's month: the order filter, the main query and the
-// production query once per raw-material group, as a report run reads them.
-void reportData(benchmark::State& state, bool contrato) {
-    const deboning_yield::Filtros f = plant().filtros();
-    double lines = 0;
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The yardstick: the month's raw rows read once on a plain connection, the lots joined to
+// their orders and products and the deboning weighings joined to their lots and products.
+double rawScanMs(const Plant& p) {
+    static const char* const kStatements[] = {
+        "SELECT le.id_lote_entrada, le.id_parametro_lote, le.quantidade, le.peso, pr.id_grupo, "
+        "op.id_familia, op.operacao "
+        "FROM norva_pcp.tabela_pcp op "
+        "JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp "
+        "JOIN norva_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto "
+        "WHERE op.data_programacao BETWEEN ?1 AND ?2",
+        "SELECT p.id_pesagem_desossa, p.peso, le.id_parametro_lote, pr.id_grupo, op.id_familia, "
+        "op.operacao "
+        "FROM norva_pcp.tabela_pcp op "
+        "JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp "
+        "JOIN norva_pec.pesagem_desossa p ON p.id_ordem_producao = o.id_ordem_producao "
+        "LEFT JOIN norva_pcp.lote_entrada le ON le.id_lote_entrada = p.id_lote_entrada "
+        "JOIN norva_ven.produto pr ON pr.sequencial_produto = p.sequencial_produto "
+        "WHERE op.data_programacao BETWEEN ?1 AND ?2"};
+    sqlite3* db = plantdb::open(p.folder, plantdb::Access::ReadOnly);
+    const QByteArray first = p.firstDay.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = p.lastDay.toString(Qt::ISODate).toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    double sink = 0;
+    for (const char* sql : kStatements) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_bind_text(st, 1, first.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, last.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                sink += sqlite3_column_double(st, c);
+        sqlite3_finalize(st);
+    }
+    const double ms = msSince(timer);
+    benchmark::DoNotOptimize(sink);
+    sqlite3_close(db);
+    return ms;
+}
+
+// Resets the process's peak resident size, so the next reading covers what follows only.
+void resetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The report's data phase for the demo's month, as a run reads it: the order filter, the
+// main query, and the production query (or its contract variant) once per raw-material
+// group. Each phase is timed; the raw scan is timed in the same iteration, so the ratio
+// holds on a busy machine.
+void reportData(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    const bool contrato = state.range(1) != 0;
+    Plant& p = plant(scale);
+    const deboning_yield::Filtros f = p.filtros();
+    double raw = 0, filter = 0, main = 0, production = 0, peak = 0;
+    double lines = 0, openings = 0;
     for (auto _ : state) {
+        raw += rawScanMs(p);
+        resetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
         deboning_yield::RelatorioDados dados;
         dados.carregarFiltro(f, QString());
+        const double tFilter = msSince(timer);
         dados.abrirRelatorio(f);
-        db::Query& main = dados.Q_Relatorio;
-        db::Query& producao = dados.abrirProducao(f, contrato);
-        lines += producao.recordCount();
+        const double tMain = msSince(timer);
+        db::Query& q = dados.Q_Relatorio;
+        lines += dados.abrirProducao(f, contrato).recordCount();
+        ++openings;
         QList<db::Value> previous;
-        int runs = 0;
-        for (main.first(); !main.eof(); main.next()) {
-            const QList<db::Value> key = {main.fieldByName(QStringLiteral("TIPO_PROCESSO")),
-                                          main.fieldByName(QStringLiteral("CODIGO_FAMILIA"))};
-            if (runs++ > 0 && key != previous)
+        int rows = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            const QList<db::Value> key = {q.fieldByName(QStringLiteral("TIPO_PROCESSO")),
+                                          q.fieldByName(QStringLiteral("CODIGO_FAMILIA"))};
+            if (rows++ > 0 && key != previous) {
                 lines += dados.reabrirProducao(contrato).recordCount();
+                ++openings;
+            }
             previous = key;
         }
+        dados.fecharConsultas();
+        const double total = msSince(timer);
+        peak = std::max(peak, peakMemoryMb());
+        filter += tFilter;
+        main += tMain - tFilter;
+        production += total - tMain;
+        state.SetIterationTime(total / 1000.0);
     }
-    state.counters["production_lines"] = lines / double(state.iterations());
-}
-
-void BM_ReportData(benchmark::State& state) {
-    reportData(state, false);
-}
-void BM_ReportDataByContract(benchmark::State& state) {
-    reportData(state, true);
+    const double n = double(state.iterations());
+    // The ratio of the sums: one slow raw scan does not tip it.
+    state.counters["raw_ms"] = raw / n;
+    state.counters["filter_ms"] = filter / n;
+    state.counters["main_ms"] = main / n;
+    state.counters["production_ms"] = production / n;
+    state.counters["x_raw"] = (filter + main + production) / raw;
+    state.counters["peak_MB"] = peak;
+    state.counters["openings"] = openings / n;
+    state.counters["lines"] = lines / n;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReportData)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportDataByContract)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Arguments: scale, contract variant. Scale 10 is slow before the plant exists.
+BENCHMARK(reportData)
+    ->Name("ReportData")
+    ->ArgNames({"scale", "contract"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(reportData)
+    ->Name("ReportData")
+    ->ArgNames({"scale", "contract"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "core/error.h"
 #include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
+#include "plantdb/replace.h"
 
 namespace norva::plantdb {
 
@@ -1577,12 +1578,15 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
     }
     // Counting the rows below reads the session tables too.
     registerSessionTables(c.db);
+    // The report's wide indexes are built once after the load: cheaper than row by row.
+    dropAddedIndexes(c.db);
     c.exec("BEGIN");
     {
         Builder builder(c.db, options);
         builder.run();
     }
     c.exec("COMMIT");
+    createAddedIndexes(c.db);
     // Back to write-ahead logging, as every plant file is made (plantdb::create).
     for (const QString& schema : schemaNames())
         c.exec("PRAGMA " + schema.toUtf8() + ".journal_mode = WAL");
@@ -1605,50 +1609,6 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
         }
     }
     return counts;
-}
-
-// Moves the finished plant from `staging` into `target`. Old files wait in the staging
-// folder until every new one is in place, so a failure puts them back.
-void install(QTemporaryDir& staging, const QString& target) {
-    if (!QFileInfo::exists(target)) {
-        // A temporary folder is private to its owner; a plant folder is not.
-        QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadGroup |
-                                                  QFile::ExeGroup | QFile::ReadOther |
-                                                  QFile::ExeOther);
-        if (!QDir().rename(staging.path(), target))
-            throw core::Error(QStringLiteral("Não foi possível gravar a planta na pasta '%1'.")
-                                  .arg(QDir::toNativeSeparators(target)));
-        staging.setAutoRemove(false);
-        return;
-    }
-    const QString previous = staging.filePath(QStringLiteral("anterior"));
-    if (!QDir().mkpath(previous))
-        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
-                              .arg(QDir::toNativeSeparators(previous)));
-    const QStringList suffixes = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                  QStringLiteral("-shm")};
-    QList<QPair<QString, QString>> done;  // from -> to, to undo in reverse
-    auto move = [&](const QString& from, const QString& to) {
-        if (!QFile::rename(from, to))
-            throw core::Error(QStringLiteral("Não foi possível gravar o arquivo '%1'.")
-                                  .arg(QDir::toNativeSeparators(to)));
-        done.append({from, to});
-    };
-    try {
-        for (const QString& schema : schemaNames())
-            for (const QString& suffix : suffixes) {
-                const QString old = schemaFile(target, schema) + suffix;
-                if (QFileInfo::exists(old))
-                    move(old, schemaFile(previous, schema) + suffix);
-            }
-        for (const QString& schema : schemaNames())
-            move(schemaFile(staging.path(), schema), schemaFile(target, schema));
-    } catch (...) {
-        for (auto it = done.crbegin(); it != done.crend(); ++it)
-            QFile::rename(it->second, it->first);
-        throw;
-    }
 }
 
 }  // namespace
@@ -1695,7 +1655,8 @@ DemoSummary makeDemo(const QString& folder, const DemoOptions& options) {
     if (!options.force && exists(target))
         throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
                               .arg(QDir::toNativeSeparators(target)));
-    install(staging, target);
+    if (replacePlant(staging.path(), target))
+        staging.setAutoRemove(false);
     return summary;
 }
 

@@ -1,10 +1,12 @@
 #include "plantdb/plantdb.h"
+#include "plantdb/replace.h"
 
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "core/error.h"
@@ -41,6 +43,51 @@ void attach(sqlite3* db, const QString& path, const QString& schema, Access acce
         throw core::Error(QStringLiteral("Não foi possível abrir o arquivo '%1' do banco de "
                                          "dados da planta: %2")
                               .arg(path, engineMessage(db)));
+}
+
+// The indexes a schema script declares with IF NOT EXISTS, as (name, statement qualified by
+// the schema): added after the first plants were written, they are created on plant files
+// that lack them.
+QList<QPair<QString, QString>> addedIndexes(const QString& schema) {
+    QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
+    if (!script.open(QIODevice::ReadOnly))
+        return {};
+    // Plain text search: the scripts are ours, and this runs on every open. Comments go
+    // first, as they may hold semicolons.
+    QStringList code;
+    for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n')))
+        code << line.left(line.indexOf(QLatin1String("--")));
+    const QString prefix = QStringLiteral("CREATE INDEX IF NOT EXISTS ");
+    QList<QPair<QString, QString>> indexes;
+    for (const QString& raw : code.join(QLatin1Char(' ')).split(QLatin1Char(';'))) {
+        const QString statement = raw.simplified();
+        if (!statement.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString rest = statement.mid(prefix.size());
+        const qsizetype space = rest.indexOf(QLatin1Char(' '));
+        if (space <= 0)
+            continue;
+        const QString name = rest.left(space);
+        indexes.append({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 %3;")
+                                  .arg(schema, name, rest.mid(space + 1))});
+    }
+    return indexes;
+}
+
+bool hasIndex(sqlite3* db, const QString& schema, const QString& name) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND name = ?1")
+            .arg(schema)
+            .toUtf8();
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const QByteArray index = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, index.constData(), int(index.size()), SQLITE_TRANSIENT);
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return found;
 }
 
 }  // namespace
@@ -108,13 +155,42 @@ sqlite3* open(const QString& folder, Access access) {
             }
         }
         prepareConnection(db);
-        if (sqlite3_db_readonly(db, "norva") == 0)
+        if (sqlite3_db_readonly(db, "norva") == 0) {
             upgradeSessionTables(db);
+            createAddedIndexes(db);
+        }
     } catch (...) {
         sqlite3_close(db);
         throw;
     }
     return db;
+}
+
+void createAddedIndexes(sqlite3* db) {
+    for (const QString& schema : schemaNames()) {
+        if (sqlite3_db_readonly(db, schema.toUtf8().constData()) != 0)
+            continue;
+        // Checked first, so opening a plant that has them all takes no write lock.
+        QStringList missing;
+        for (const auto& [name, statement] : addedIndexes(schema))
+            if (!hasIndex(db, schema, name))
+                missing << statement;
+        if (missing.isEmpty())
+            continue;
+        try {
+            exec(db, QStringLiteral("BEGIN; %1 COMMIT;").arg(missing.join(QLatin1Char(' '))));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+}
+
+void dropAddedIndexes(sqlite3* db) {
+    for (const QString& schema : schemaNames())
+        for (const auto& index : addedIndexes(schema))
+            exec(db, QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schema, index.first));
 }
 
 void prepareConnection(sqlite3* db) {
@@ -128,60 +204,50 @@ void prepareConnection(sqlite3* db) {
 }
 
 void create(const QString& folder, bool force) {
-    if (!force && exists(folder))
+    const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!force && exists(target))
         throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
                               .arg(QDir::toNativeSeparators(folder)));
-    if (!QDir().mkpath(folder))
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent))
         throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
-                              .arg(QDir::toNativeSeparators(folder)));
+                              .arg(QDir::toNativeSeparators(parent)));
 
-    // Each schema is written beside its final name and moved in place only when all are
-    // complete, so a failure leaves any earlier plant untouched.
-    QStringList written;
-    auto cleanup = [&] {
-        for (const QString& path : written)
-            QFile::remove(path);
-    };
-    try {
-        for (const QString& schema : schemaNames()) {
-            const QString temp = schemaFile(folder, schema) + QStringLiteral(".new");
-            QFile::remove(temp);
-            written << temp;
-            QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
-            if (!script.open(QIODevice::ReadOnly))
-                throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
-            sqlite3* db = nullptr;
-            const int rc = sqlite3_open_v2(temp.toUtf8().constData(), &db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            try {
-                if (rc != SQLITE_OK)
-                    throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
-                                          .arg(temp, engineMessage(db)));
-                registerSessionTables(db);  // the script declares session tables
-                // A half-written file is never moved in place, so the new files need no
-                // journal or syncs while they are built.
-                exec(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;") +
-                             QString::fromUtf8(script.readAll()) + QStringLiteral("COMMIT;"));
-                // Write-ahead logging lets the many small writes of a report run (value
-                // lists, session rows) commit without a disk sync each.
-                exec(db, QStringLiteral("PRAGMA journal_mode=WAL;"));
-            } catch (...) {
-                sqlite3_close(db);
-                throw;
-            }
+    // The new files are built beside the folder (one file system, so the moves are renames)
+    // and put in place together: a failure leaves the earlier plant as it was.
+    QTemporaryDir staging(QDir(parent).filePath(QLatin1Char('.') + QFileInfo(target).fileName() +
+                                                QStringLiteral(".new-XXXXXX")));
+    if (!staging.isValid())
+        throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária em '%1': %2")
+                              .arg(QDir::toNativeSeparators(parent), staging.errorString()));
+    for (const QString& schema : schemaNames()) {
+        const QString path = QDir(staging.path()).filePath(schema + QStringLiteral(".db"));
+        QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
+        if (!script.open(QIODevice::ReadOnly))
+            throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        try {
+            if (rc != SQLITE_OK)
+                throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
+                                      .arg(path, engineMessage(db)));
+            registerSessionTables(db);  // the script declares session tables
+            // A half-written file is never moved in place, so the new files need no
+            // journal or syncs while they are built.
+            exec(db, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;") +
+                         QString::fromUtf8(script.readAll()) + QStringLiteral("COMMIT;"));
+            // Write-ahead logging lets the many small writes of a report run (value
+            // lists, session rows) commit without a disk sync each.
+            exec(db, QStringLiteral("PRAGMA journal_mode=WAL;"));
+        } catch (...) {
             sqlite3_close(db);
+            throw;
         }
-        for (const QString& schema : schemaNames()) {
-            const QString target = schemaFile(folder, schema);
-            QFile::remove(target);
-            if (!QFile::rename(target + QStringLiteral(".new"), target))
-                throw core::Error(
-                    QStringLiteral("Não foi possível gravar o arquivo '%1'.").arg(target));
-        }
-    } catch (...) {
-        cleanup();
-        throw;
+        sqlite3_close(db);
     }
+    if (replacePlant(staging.path(), target))
+        staging.setAutoRemove(false);
 }
 
 }  // namespace norva::plantdb

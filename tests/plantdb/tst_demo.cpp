@@ -11,6 +11,7 @@
 #include "plant_fixture.h"
 #include "plantdb/demo.h"
 #include "plantdb/plantdb.h"
+#include "plantdb/replace.h"
 
 using norva::core::Error;
 using norva::plantdb::DemoOptions;
@@ -65,7 +66,8 @@ class TstDemo : public QObject {
     // Staging folders left behind in the root.
     QStringList stray() const {
         return QDir(root_.path())
-            .entryList({QStringLiteral(".*.demo-*")}, QDir::AllEntries | QDir::Hidden);
+            .entryList({QStringLiteral(".*.demo-*"), QStringLiteral(".*.new-*")},
+                       QDir::AllEntries | QDir::Hidden);
     }
 
   private slots:
@@ -127,6 +129,50 @@ class TstDemo : public QObject {
         expected << QStringLiteral("notas.txt");
         expected.sort();
         QCOMPARE(files, expected);
+        QVERIFY(stray().isEmpty());
+    }
+
+    // Replacing a plant is one step: stale logs of the old files go with them, and a move
+    // that fails part-way puts every old file back.
+    void replacingAPlantIsOneStep() {
+        const QString target = path(QStringLiteral("replaced"));
+        norva::plantdb::create(target);
+        const auto rowOf = [&](const char* sql) {
+            sqlite3* db = norva::plantdb::open(target);
+            const QString row =
+                plant_fixture::rows(db, QString::fromLatin1(sql)).value(0).value(0).toString();
+            sqlite3_close(db);
+            return row;
+        };
+        {
+            sqlite3* db = norva::plantdb::open(target);
+            QCOMPARE(sqlite3_exec(db, "insert into norva_fis.empresa values (9, 'Antiga')", nullptr,
+                                  nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        // Logs a crash left beside the old files.
+        for (const char* log : {"norva.db-wal", "norva.db-shm", "norva_fis.db-journal"}) {
+            QFile stale(QDir(target).filePath(QString::fromLatin1(log)));
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(QByteArray(4096, 'x'));
+        }
+
+        norva::plantdb::failPlantMoveForTesting(4);
+        QVERIFY_THROWS_EXCEPTION(Error, norva::plantdb::create(target, true));
+        norva::plantdb::failPlantMoveForTesting(0);
+        QVERIFY(QFileInfo::exists(QDir(target).filePath(QStringLiteral("norva.db-wal"))));
+        QCOMPARE(rowOf("select razao_social from norva_fis.empresa where codigo_empresa = 9"),
+                 QStringLiteral("Antiga"));
+        QVERIFY(stray().isEmpty());
+
+        norva::plantdb::create(target, true);
+        QStringList expected;
+        for (const QString& schema : norva::plantdb::schemaNames())
+            expected << schema + QStringLiteral(".db");
+        expected.sort();
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(rowOf("select count(*) from norva_fis.empresa"), QStringLiteral("0"));
         QVERIFY(stray().isEmpty());
     }
 

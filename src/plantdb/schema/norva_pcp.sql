@@ -107,6 +107,15 @@ CREATE INDEX lote_entrada_tabela ON lote_entrada (id_tabela_pcp);
 -- reaches the few leftover lots without reading the rest.
 CREATE INDEX lote_entrada_tabela_parametro
     ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto);
+-- The same path carrying every column the production report reads, so an order's lots are
+-- summed from the index alone; the lot's id right after the key keeps the lots of one order,
+-- kind and product in the order the narrower index gives them.
+CREATE INDEX IF NOT EXISTS lote_entrada_tabela_cobertura
+    ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto, id_lote_entrada,
+                     codigo_almoxarifado, cancelado, quantidade, peso, data_cancelamento,
+                     data_producao, id_ordem_venda);
+-- The few leftover lots, found without reading the others.
+CREATE INDEX IF NOT EXISTS lote_entrada_parametro ON lote_entrada (id_parametro_lote);
 
 CREATE TABLE movimento_condenacao (
     id_movimento_condenacao  INTEGER NOT NULL PRIMARY KEY,

@@ -27,6 +27,11 @@ CREATE TABLE pesagem_desossa (
     data_pesagem          TIMESTAMP
 );
 CREATE INDEX pesagem_desossa_ordem ON pesagem_desossa (id_ordem_producao);
+-- An order's weighings with every column the report reads, in the order of the index above.
+CREATE INDEX IF NOT EXISTS pesagem_desossa_ordem_cobertura
+    ON pesagem_desossa (id_ordem_producao, id_pesagem_desossa, sequencial_produto, peso,
+                        id_lote_entrada, id_parametro_lote, id_qualidade_carcaca,
+                        id_registro_abate);
 CREATE INDEX pesagem_desossa_lote ON pesagem_desossa (id_lote_entrada);
 
 -- Weight returned from an input lot that was read.

@@ -4,10 +4,12 @@
 -- weights are made real at the source so no division truncates, and shares are first
 -- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
 -- up as on a calculator.
-WITH pesagens AS (
+WITH pesagens AS MATERIALIZED (
     -- One row per weighing of raw material; its net weight is the weighing less the returns
     -- of the input lot it read. The order filter is a set, so reading it through IN keeps
-    -- one row per weighing even when an order is listed twice.
+    -- one row per weighing even when an order is listed twice. Materialized: the grouping
+    -- below reads the net weight many times, and inlined it would look the returns up each
+    -- time.
     SELECT 'MATÉRIA-PRIMA' AS tipo,
            DECODE(:quebraLinhaProducao, 1, la.id_linha_abate, null) AS id_linha_abate,
            DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
@@ -52,12 +54,15 @@ WITH pesagens AS (
        AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
                                                  nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
        AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-       AND NOT EXISTS (SELECT 1
-                         FROM norva_pcp.lote_entrada le2
-                         JOIN norva_pcp.parametro_lote l2
-                           ON le2.id_parametro_lote = l2.id_parametro_lote
-                        WHERE le2.id_lote_entrada = p.id_lote_entrada
-                          AND l2.sobra_producao = 1)
+       /* Not a leftover lot: the few leftover lots are listed once, not looked up per
+          weighing. */
+       AND (p.id_lote_entrada IS NULL
+            OR p.id_lote_entrada NOT IN (SELECT le2.id_lote_entrada
+                                           FROM norva_pcp.lote_entrada le2
+                                          WHERE le2.id_parametro_lote IN
+                                                (SELECT l2.id_parametro_lote
+                                                   FROM norva_pcp.parametro_lote l2
+                                                  WHERE l2.sobra_producao = 1)))
 ),
 linhas AS (
     SELECT codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,

@@ -6,8 +6,8 @@
    a sum first, so a decimal half (33.30875) rounds up as on a calculator. */
 WITH
 /* Raw material read, per raw material and the output group it feeds, with the input
-   totals of the group, parent group, type and family. */
-Entradas AS (
+   totals of the group, parent group, type and family. Read twice below: computed once. */
+Entradas AS MATERIALIZED (
   SELECT e.sequencial_produto,
          e.id_familia,
          e.tipo_grupo,
@@ -73,12 +73,14 @@ Entradas AS (
              AND nvl(f.codigo_familia, 0) =
                  decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
              AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-             AND NOT EXISTS (SELECT 1
-                               FROM norva_pcp.lote_entrada le
-                               JOIN norva_pcp.parametro_lote l2
-                                 ON l2.id_parametro_lote = le.id_parametro_lote
-                              WHERE le.id_lote_entrada = p.id_lote_entrada
-                                AND l2.sobra_producao = 1)
+             /* Not a leftover lot: the few leftover lots are listed once. */
+             AND (p.id_lote_entrada IS NULL
+                  OR p.id_lote_entrada NOT IN (SELECT le.id_lote_entrada
+                                                 FROM norva_pcp.lote_entrada le
+                                                WHERE le.id_parametro_lote IN
+                                                      (SELECT l2.id_parametro_lote
+                                                         FROM norva_pcp.parametro_lote l2
+                                                        WHERE l2.sobra_producao = 1)))
            GROUP BY p.sequencial_produto, f.id_familia
         ) p
         /* The groups each raw material feeds; one row with a null group when none. A
