@@ -2,6 +2,7 @@
 
 #include <QTime>
 #include <cmath>
+#include <type_traits>
 
 #include "core/error.h"
 
@@ -47,17 +48,70 @@ QString pad(qint64 value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-// Reads `count` ASCII digits at `pos`; false when any of them is not a digit.
-bool readDigits(const QString& text, qsizetype pos, qsizetype count, int& out) {
-    out = 0;
+// Reads `count` ASCII digits at `pos`; -1 when any of them is not a digit.
+template <typename Char>
+int digitsAt(const Char* s, qsizetype pos, qsizetype count) {
+    int value = 0;
     for (qsizetype i = pos; i < pos + count; ++i) {
-        const QChar c = text.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return false;
+        const auto c = static_cast<std::make_unsigned_t<Char>>(s[i]);
+        if (c < '0' || c > '9') {
+            return -1;
         }
-        out = out * 10 + (c.unicode() - '0');
+        value = value * 10 + int(c - '0');
     }
-    return true;
+    return value;
+}
+
+// Shared by the byte and the UTF-16 readers; runs once per date cell of a result.
+template <typename Char>
+std::optional<IsoMoment> parseIsoText(const Char* s, qsizetype n) {
+    // Only these lengths: date, minutes, seconds, one to three fraction digits.
+    if (n != 10 && n != 16 && n != 19 && (n < 21 || n > 23)) {
+        return std::nullopt;
+    }
+    if (s[4] != '-' || s[7] != '-') {
+        return std::nullopt;
+    }
+    const int year = digitsAt(s, 0, 4);
+    const int month = digitsAt(s, 5, 2);
+    const int day = digitsAt(s, 8, 2);
+    if (year < 1 || month < 0 || day < 0) {
+        return std::nullopt;
+    }
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int msec = 0;
+    if (n > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || s[13] != ':') {
+            return std::nullopt;
+        }
+        hour = digitsAt(s, 11, 2);
+        minute = digitsAt(s, 14, 2);
+    }
+    if (n > 16) {
+        if (s[16] != ':') {
+            return std::nullopt;
+        }
+        second = digitsAt(s, 17, 2);
+    }
+    if (n > 19) {
+        if (s[19] != '.') {
+            return std::nullopt;
+        }
+        msec = digitsAt(s, 20, n - 20);
+        for (qsizetype i = n - 20; i < 3 && msec >= 0; ++i) {
+            msec *= 10;
+        }
+    }
+    if (hour < 0 || minute < 0 || second < 0 || msec < 0) {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid() || !QTime::isValid(hour, minute, second, msec)) {
+        return std::nullopt;
+    }
+    return IsoMoment{date.toJulianDay(), ((hour * 60LL + minute) * 60 + second) * 1000 + msec};
 }
 
 }  // namespace
@@ -94,52 +148,28 @@ DateTime DateTime::fromQDateTime(const QDateTime& dateTime) {
     return join(local.date().toJulianDay() - kEpochJulianDay, local.time().msecsSinceStartOfDay());
 }
 
-std::optional<DateTime> DateTime::fromIso(const QString& text) {
-    const qsizetype length = text.size();
-    const bool lengthOk =
-        length == 10 || length == 16 || length == 19 || (length >= 21 && length <= 23);
-    if (!lengthOk || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')) {
+std::optional<IsoMoment> parseIso(QByteArrayView text) {
+    return parseIsoText(text.data(), text.size());
+}
+
+std::optional<IsoMoment> parseIso(QStringView text) {
+    return parseIsoText(text.utf16(), text.size());
+}
+
+std::optional<DateTime> DateTime::fromIso(QStringView text) {
+    const auto moment = parseIso(text);
+    if (!moment) {
         return std::nullopt;
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (!readDigits(text, 0, 4, year) || !readDigits(text, 5, 2, month) ||
-        !readDigits(text, 8, 2, day)) {
+    return join(moment->julianDay - kEpochJulianDay, moment->msec);
+}
+
+std::optional<DateTime> DateTime::fromIso(QByteArrayView text) {
+    const auto moment = parseIso(text);
+    if (!moment) {
         return std::nullopt;
     }
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int msec = 0;
-    if (length > 10) {
-        const QChar sep = text.at(10);
-        if ((sep != QLatin1Char(' ') && sep != QLatin1Char('T')) ||
-            text.at(13) != QLatin1Char(':') || !readDigits(text, 11, 2, hour) ||
-            !readDigits(text, 14, 2, minute)) {
-            return std::nullopt;
-        }
-    }
-    if (length > 16) {
-        if (text.at(16) != QLatin1Char(':') || !readDigits(text, 17, 2, second)) {
-            return std::nullopt;
-        }
-    }
-    if (length > 19) {
-        const qsizetype fractionDigits = length - 20;
-        if (text.at(19) != QLatin1Char('.') || !readDigits(text, 20, fractionDigits, msec)) {
-            return std::nullopt;
-        }
-        for (qsizetype i = fractionDigits; i < 3; ++i) {
-            msec *= 10;
-        }
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid() || !QTime::isValid(hour, minute, second, msec)) {
-        return std::nullopt;
-    }
-    const qint64 ms = ((hour * 60LL + minute) * 60 + second) * 1000 + msec;
-    return join(date.toJulianDay() - kEpochJulianDay, ms);
+    return join(moment->julianDay - kEpochJulianDay, moment->msec);
 }
 
 DateTime DateTime::now() {

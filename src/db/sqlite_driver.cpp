@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "core/datetime.h"
 #include "db/errors.h"
 
 namespace norva::db {
@@ -42,60 +43,6 @@ ColumnInfo columnInfo(const char* declared) {
         t.contains("DEC"))
         return {ColumnKind::Storage, Type::Double};
     return {};
-}
-
-int digitsAt(const unsigned char* s, int pos, int count) {
-    int v = 0;
-    for (int k = 0; k < count; ++k) {
-        const unsigned char c = s[pos + k];
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))
-        return 29;
-    return days[month - 1];
-}
-
-// 'YYYY-MM-DD', then optionally ' HH:MM' or 'THH:MM', ':SS', '.fff'. Hand-written: this runs
-// once per date cell of every result.
-std::optional<core::DateTime> parseIso(const unsigned char* s, int n) {
-    if (n < 10 || s[4] != '-' || s[7] != '-')
-        return std::nullopt;
-    const int year = digitsAt(s, 0, 4), month = digitsAt(s, 5, 2), day = digitsAt(s, 8, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        return std::nullopt;
-    int hour = 0, minute = 0, second = 0, msec = 0;
-    if (n > 10) {
-        if ((s[10] != ' ' && s[10] != 'T') || n < 16 || s[13] != ':')
-            return std::nullopt;
-        hour = digitsAt(s, 11, 2);
-        minute = digitsAt(s, 14, 2);
-        if (n > 16) {
-            if (s[16] != ':' || n < 19)
-                return std::nullopt;
-            second = digitsAt(s, 17, 2);
-            if (n > 19) {
-                if (s[19] != '.' || n == 20)
-                    return std::nullopt;
-                int scale = 100;
-                for (int k = 20; k < n; ++k) {
-                    if (s[k] < '0' || s[k] > '9')
-                        return std::nullopt;
-                    msec += (s[k] - '0') * scale;
-                    scale /= 10;
-                }
-            }
-        }
-        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-            return std::nullopt;
-    }
-    return core::DateTime::fromDate(year, month, day, hour, minute, second, msec);
 }
 
 // Cells are read through sqlite3_value: the sqlite3_column_* calls each take the
@@ -133,7 +80,8 @@ Value cellValue(sqlite3_value* v, ColumnKind kind) {
             if (storage == SQLITE_TEXT) {
                 const unsigned char* text = sqlite3_value_text(v);
                 const int bytes = sqlite3_value_bytes(v);
-                if (const auto date = parseIso(text, bytes))
+                if (const auto date = core::DateTime::fromIso(
+                        QByteArrayView(reinterpret_cast<const char*>(text), bytes)))
                     return Value(*date);
                 // Not a date after all: keep what the database holds.
                 return Value(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes));

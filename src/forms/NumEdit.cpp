@@ -25,18 +25,8 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 
-constexpr char16_t kCopy = 3;
-constexpr char16_t kBackspace = 8;
-constexpr char16_t kPaste = 22;
-constexpr char16_t kCut = 24;
-constexpr char16_t kDelete = 127;
-
 QChar decimalSeparator() {
     return core::formatSettings().decimalSeparator;
-}
-
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 QString displayMask(bool grouped, int decimals) {
@@ -64,7 +54,8 @@ TypedKey typedKey(const QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Backspace) {
         return {TypedKey::Kind::Characters,
-                QString(QChar((mods & Qt::ControlModifier) ? kDelete : kBackspace))};
+                QString(QChar((mods & Qt::ControlModifier) ? numedit_key::Delete
+                                                           : numedit_key::Backspace))};
     }
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
@@ -93,30 +84,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 TNumEdit::~TNumEdit() = default;
 
 double TNumEdit::TextoParaValor(const QString& text, const QString& componentName) {
-    // A freshly placed edit shows its own name, which may hold digits ("NumEdit1").
-    if (text == componentName) {
-        return 0;
-    }
-    const QChar separator = decimalSeparator();
-    QString digits = QStringLiteral("0");
-    bool separatorSeen = false;
-    for (const QChar c : text) {
-        if (isDigit(c)) {
-            digits += c;
-        } else if (c == separator && !separatorSeen) {
-            digits += c;
-            separatorSeen = true;
-        }
-    }
-    const bool zero = digits == QLatin1String("0");
-    if (digits.endsWith(separator)) {
-        digits.chop(1);
-    }
-    double value = core::strToFloat(digits).value_or(0.0);
-    if (!zero && text.startsWith(QLatin1Char('-'))) {
-        value = -value;
-    }
-    return value;
+    return numEditValue(text, decimalSeparator(), componentName);
 }
 
 double TNumEdit::Value() const {
@@ -216,140 +184,73 @@ void TNumEdit::handleKeyPress(QKeyEvent* event) {
     event->accept();
     for (QChar c : typed.characters) {
         emit OnKeyPress(c);
-        if (!c.isNull()) {
-            FiltraTecla(c);
-        }
-        if (c == QLatin1Char('-')) {
-            AlternaSinal(c);
-        }
-        if (!c.isNull() && c == decimalSeparator()) {
-            TrataSeparador(c);
-        }
-        if (!c.isNull()) {
-            TrataDecimais(c);
-        }
-        if (!c.isNull()) {
-            deliverKey(c);
-        }
+        const NumEditKeyResult result = numEditKey(editState(), c, keyOptions());
+        applyState(result.staged);
+        deliverKey(result);
     }
 }
 
-void TNumEdit::FiltraTecla(QChar& key) {
-    const QChar separator = decimalSeparator();
-    if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
-        key = separator;
-    }
-    const char16_t code = key.unicode();
-    bool allowed = code == kCopy || code == kBackspace || code == kPaste || code == kCut ||
-                   key == QLatin1Char(',') || key == QLatin1Char('-') || key == QLatin1Char('.') ||
-                   key == separator || isDigit(key);
-    // Nothing may be typed in front of the sign.
-    if (allowed && key != QLatin1Char('-') && selStart() == 0 && selLength() == 0 && Value() < 0) {
-        allowed = false;
-    }
-    if (allowed && key == separator && FDecimals == 0) {
-        allowed = false;
-    }
-    if (!allowed) {
-        beep();
-        key = QChar();
-    }
+NumEditState TNumEdit::editState() const {
+    return {text(), selStart(), selLength()};
 }
 
-void TNumEdit::AlternaSinal(QChar& key) {
-    if (wholeTextSelected()) {
-        return;  // typed normally, replacing the selection
-    }
-    key = QChar();
-    const double value = Value();
-    if (value == 0) {
-        return;
-    }
-    const QString current = text();
-    const int fromEnd = int(current.size()) - selStart();
-    const QString changed = value > 0 ? QLatin1Char('-') + current : current.mid(1);
-    setText(changed);
-    setCursorPosition(std::max(0, int(changed.size()) - fromEnd));
+NumEditOptions TNumEdit::keyOptions() const {
+    NumEditOptions options;
+    options.decimals = FDecimals;
+    options.decimalSeparator = decimalSeparator();
+    options.maxLength = maxLength();
+    options.componentName = objectName();
+    options.fits = [this](const QString& candidate) { return fitsWidth(candidate); };
+    return options;
 }
 
-void TNumEdit::TrataSeparador(QChar& key) {
-    const QString current = text();
-    if (wholeTextSelected()) {
-        return;
+// The filters' own edits: a new text places the caret and drops the selection.
+void TNumEdit::applyState(const NumEditState& state) {
+    if (state.text != text()) {
+        setText(state.text);
     }
-    const qsizetype existing = current.indexOf(decimalSeparator());
-    if (existing >= 0) {
-        setCursorPosition(int(existing) + 1);
-        key = QChar();
-        return;
-    }
-    const int caret = selStart();
-    if (caret + FDecimals < current.size()) {
-        // No more than Decimals digits may follow the separator about to be typed.
-        setText(current.left(caret + FDecimals));
-        setCursorPosition(caret);
-    }
-}
-
-void TNumEdit::TrataDecimais(QChar& key) {
-    const QString current = text();
-    const int p = int(current.indexOf(decimalSeparator())) + 1;  // 1-based, 0 when absent
-    if (p == 0 || selLength() != 0) {
-        return;
-    }
-    const int caret = selStart();
-    if (caret < p || current.size() - p < FDecimals) {
-        return;
-    }
-    if (caret < current.size()) {
-        // The key takes the place of the last decimal.
-        setText(current.left(current.size() - 1));
-        setCursorPosition(caret);
-    } else if (key.unicode() != kBackspace) {
-        beep();
-        key = QChar();
+    if (state.selLength > 0) {
+        if (selStart() != state.selStart || selLength() != state.selLength) {
+            setSelection(state.selStart, state.selLength);
+        }
+    } else if (hasSelectedText() || cursorPosition() != state.selStart) {
+        setCursorPosition(state.selStart);
     }
 }
 
 // The key that survived the filters reaches the edit box.
-void TNumEdit::deliverKey(QChar key) {
-    switch (key.unicode()) {
-        case kBackspace:
+void TNumEdit::deliverKey(const NumEditKeyResult& result) {
+    using Action = NumEditKeyResult::Action;
+    switch (result.action) {
+        case Action::None:
+            return;
+        case Action::Beep:
+            beep();
+            return;
+        case Action::Insert:
+            insert(QString(result.key));
+            return;
+        case Action::Backspace:
             backspace();
             return;
-        case kCopy:
+        case Action::Copy:
             copy();
             return;
-        case kPaste:
+        case Action::Paste:
             paste();
             return;
-        case kCut:
+        case Action::Cut:
             cut();
             return;
-        default:
-            break;
     }
-    if (!key.isPrint()) {
-        return;
-    }
-    if (!insertionFits(key)) {
-        beep();
-        return;
-    }
-    insert(QString(key));
 }
 
 // The box does not scroll sideways: a character that would not fit in the visible width is
-// refused, as is one beyond the maximum length.
-bool TNumEdit::insertionFits(QChar key) const {
-    QString candidate = text();
-    if (selLength() == 0 && candidate.size() >= maxLength()) {
-        return false;
-    }
+// refused.
+bool TNumEdit::fitsWidth(const QString& candidate) const {
     if (!isVisible()) {
         return true;
     }
-    candidate.replace(selStart(), selLength(), key);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     const QRect contents = style()

@@ -4,13 +4,14 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "forms/numedit_model.h"
+
 namespace norva {
 
 // Single-line edit box for numbers. The number lives in the text: Value() parses it and
 // SetValue() rewrites it. While the control is being edited it shows the plain number; the
 // rest of the time it paints the value formatted with the workstation's separators. Keys are
-// filtered one typed character at a time (FiltraTecla, AlternaSinal, TrataSeparador,
-// TrataDecimais); a rejected key beeps and changes nothing.
+// filtered one typed character at a time by numEditKey; a rejected key beeps.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(double Value READ Value WRITE SetValue)
@@ -80,15 +81,12 @@ class TNumEdit : public QLineEdit {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    // The key steps; each may change `key`, a null key is removed.
-    void FiltraTecla(QChar& key);
-    void AlternaSinal(QChar& key);
-    void TrataSeparador(QChar& key);
-    void TrataDecimais(QChar& key);
-
     void handleKeyPress(QKeyEvent* event);
-    void deliverKey(QChar key);
-    bool insertionFits(QChar key) const;
+    NumEditState editState() const;
+    NumEditOptions keyOptions() const;
+    void applyState(const NumEditState& state);
+    void deliverKey(const NumEditKeyResult& result);
+    bool fitsWidth(const QString& candidate) const;
     void handleFocusIn(QFocusEvent* event);
     void handleFocusOut(QFocusEvent* event);
     void paintUnfocused();
@@ -96,7 +94,6 @@ class TNumEdit : public QLineEdit {
 
     int selStart() const;
     int selLength() const;
-    bool wholeTextSelected() const { return selLength() == text().size(); }
     void selectAllIfFocused();
 
     quint8 FDecimals = 2;

@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 
+#include "core/datetime.h"
 #include "core/error.h"
 #include "plantdb/internal.h"
 
@@ -298,50 +299,11 @@ struct Moment {
     int second() const { return int(msec / 1000 % 60); }
 };
 
-int digitsAt(const QByteArray& s, int pos, int count) {
-    int v = 0;
-    for (int k = pos; k < pos + count; ++k) {
-        if (s[k] < '0' || s[k] > '9')
-            return -1;
-        v = v * 10 + (s[k] - '0');
-    }
-    return v;
-}
-
-// 'YYYY-MM-DD', then optionally ' HH:MM' (or 'T'), ':SS', '.fff'.
 std::optional<Moment> parseDate(const QByteArray& s) {
-    const int n = int(s.size());
-    if (n < 10 || s[4] != '-' || s[7] != '-')
+    const auto moment = core::parseIso(QByteArrayView(s));
+    if (!moment)
         return std::nullopt;
-    const QDate date(digitsAt(s, 0, 4), digitsAt(s, 5, 2), digitsAt(s, 8, 2));
-    if (!date.isValid() || date.year() < 1)
-        return std::nullopt;
-    int hour = 0, minute = 0, second = 0, msec = 0;
-    if (n > 10) {
-        if ((s[10] != ' ' && s[10] != 'T') || n < 16 || s[13] != ':')
-            return std::nullopt;
-        hour = digitsAt(s, 11, 2);
-        minute = digitsAt(s, 14, 2);
-        if (n > 16) {
-            if (s[16] != ':' || n < 19)
-                return std::nullopt;
-            second = digitsAt(s, 17, 2);
-            if (n > 19) {
-                if (s[19] != '.' || n == 20)
-                    return std::nullopt;
-                int scale = 100;
-                for (int k = 20; k < n; ++k) {
-                    if (s[k] < '0' || s[k] > '9')
-                        return std::nullopt;
-                    msec += (s[k] - '0') * scale;
-                    scale /= 10;
-                }
-            }
-        }
-        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-            return std::nullopt;
-    }
-    return Moment{date.toJulianDay(), ((hour * 60LL + minute) * 60 + second) * 1000 + msec};
+    return Moment{moment->julianDay, moment->msec};
 }
 
 std::optional<Moment> dateOf(sqlite3_value* v) {

@@ -18,6 +18,7 @@ class TstDateTime : public QObject {
     void iso();
     void malformedIso_data();
     void malformedIso();
+    void isoMoment();
     void millisecondRounding();
     void qtConversions();
     void now();
@@ -109,6 +110,11 @@ void TstDateTime::iso() {
     const std::optional<DateTime> again = DateTime::fromIso(canonical);
     QVERIFY(again.has_value());
     QCOMPARE(again->days(), days);
+    // The byte reader, used on database cells, reads the same.
+    const QByteArray bytes = text.toLatin1();
+    const std::optional<DateTime> fromBytes = DateTime::fromIso(QByteArrayView(bytes));
+    QVERIFY(fromBytes.has_value());
+    QCOMPARE(fromBytes->days(), days);
 }
 
 void TstDateTime::malformedIso_data() {
@@ -135,11 +141,31 @@ void TstDateTime::malformedIso_data() {
     QTest::newRow("letters") << "abcd-ef-gh";
     QTest::newRow("signed field") << "2026-+3-15";
     QTest::newRow("empty") << "";
+    QTest::newRow("five fraction digits") << "2026-03-15 12:00:00.12345";
+    QTest::newRow("year zero") << "0000-01-01";
+    QTest::newRow("signed hour") << "2026-03-15 -1:00";
+    QTest::newRow("blank in a field") << "2026-03-15 1 :00";
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٢٠٢٦-٠٣-١٥");
+    QTest::newRow("fullwidth digits") << QString::fromUtf8("２０２６-03-15");
+    QTest::newRow("NUL in the date") << QString::fromLatin1("2026-03-1\0", 10);
 }
 
 void TstDateTime::malformedIso() {
     QFETCH(QString, text);
     QVERIFY(!DateTime::fromIso(text).has_value());
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(!DateTime::fromIso(QByteArrayView(bytes)).has_value());
+}
+
+void TstDateTime::isoMoment() {
+    const auto moment = norva::core::parseIso(QByteArrayView("2026-03-15 08:30:15.250"));
+    QVERIFY(moment.has_value());
+    QCOMPARE(moment->julianDay, QDate(2026, 3, 15).toJulianDay());
+    QCOMPARE(moment->msec, 30'615'250);
+    const auto last = norva::core::parseIso(QStringView(u"9999-12-31T23:59:59.9"));
+    QVERIFY(last.has_value());
+    QCOMPARE(last->julianDay, QDate(9999, 12, 31).toJulianDay());
+    QCOMPARE(last->msec, 86'399'900);
 }
 
 void TstDateTime::millisecondRounding() {
