@@ -113,6 +113,13 @@ void Query::open() {
     first();
 }
 
+void Query::openWith(Result result) {
+    close();
+    result_ = std::move(result);
+    active_ = true;
+    first();
+}
+
 void Query::execSQL() {
     close();
     prepare();

@@ -48,6 +48,11 @@ class Query {
     void execSQL();  // for statements that change data; closes an open result first
     void close();
     bool active() const { return active_; }
+    // The rows of the open result, and an open result put back from an earlier opening of
+    // the same statement with the same values (a cache of the caller's); the cursor goes to
+    // the first row.
+    const Result& result() const { return result_; }
+    void openWith(Result result);
     std::int64_t rowsAffected() const { return rowsAffected_; }
 
     // Cursor over the cached rows. next() on the last row and prior() on the first stay there

@@ -240,6 +240,7 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
 
 db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
+    producaoAberta_.clear();  // a new run
     q.close();
     if (!q.prepared())
         q.prepare();
@@ -257,18 +258,39 @@ db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrat
     return q;
 }
 
+QString RelatorioDados::chaveGrupo(const db::Query& q) {
+    QStringList parts;
+    for (const char* name : {"CODIGO_FAMILIA", "OPERACAO", "peso_total"}) {
+        if (!q.hasParam(QString::fromLatin1(name)))
+            continue;
+        const db::Value v = q.param(QString::fromLatin1(name));
+        // Every bit of a weight counts: two weights must never share a key.
+        parts << (v.type() == db::Type::Double ? QString::number(v.toDouble(), 'g', 17)
+                                               : v.toString());
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
 db::Query& RelatorioDados::reabrirProducao(bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
+    if (q.active())
+        producaoAberta_.try_emplace(chaveGrupo(q), q.result());
     // A family whose raw material has two origins comes back with the same binding: the
-    // open result already holds its lines.
+    // open result, or the one kept from its first opening, already holds its lines.
     if (bindGrupo(q) || !q.active()) {
-        q.close();
-        q.open();
+        const auto kept = producaoAberta_.find(chaveGrupo(q));
+        if (kept != producaoAberta_.end()) {
+            q.openWith(kept->second);
+        } else {
+            q.close();
+            q.open();
+        }
     }
     return q;
 }
 
 void RelatorioDados::fecharConsultas() {
+    producaoAberta_.clear();
     Q_Relatorio.close();
     Q_SubRelatorio.close();
     Q_SubRelatorioContrato.close();

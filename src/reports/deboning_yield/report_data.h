@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 
 #include "core/datetime.h"
@@ -97,6 +98,11 @@ class RelatorioDados {
   private:
     // Binds the group's family, operation and weight; true when a value changed.
     bool bindGrupo(db::Query& q);
+    static QString chaveGrupo(const db::Query& q);
+
+    // Results of this run's openings of the production query by binding: the main query
+    // lists a family once per origin, and the same binding gives the same rows.
+    std::map<QString, db::Result> producaoAberta_;
 };
 
 }  // namespace norva::deboning_yield
