@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../support/readers.h"
 #include "output/document_xlsx.h"
 
 using norva::core::DateTime;
@@ -154,11 +155,7 @@ QJsonObject TstDocumentXlsx::readBack(const QString& path) {
 
 void TstDocumentXlsx::initTestCase() {
     QVERIFY(dir_.isValid());
-    QProcess probe;
-    probe.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
-        QSKIP("/usr/bin/python3 with openpyxl is needed to read the workbook back");
-    }
+    NORVA_REQUIRE_READER(test_support::hasOpenpyxl(), "/usr/bin/python3 with openpyxl");
     const QString path = dir_.filePath(QStringLiteral("desossa.xlsx"));
     writeDocumentXlsx(fixture(), path, QStringLiteral("Desossa"));
     book_ = readBack(path);

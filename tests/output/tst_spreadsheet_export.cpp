@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/readers.h"
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -64,11 +65,6 @@ QJsonObject onlySheet(const QJsonObject& book) {
 }
 
 // CI sets CI (to "true"); a missing tool fails there instead of skipping.
-bool runningInCi() {
-    const QByteArray ci = qgetenv("CI").trimmed().toLower();
-    return !ci.isEmpty() && ci != "0" && ci != "false";
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
@@ -119,15 +115,10 @@ class TstSpreadsheetExport : public QObject {
 void TstSpreadsheetExport::initTestCase() {
     // Number and date text is read with the workstation settings; fix them.
     norva::core::formatSettings() = norva::core::FormatSettings::brazilian();
-    if (QFileInfo(kPython).isExecutable()) {
-        QProcess probe;
-        probe.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        readerAvailable_ = probe.waitForFinished(30000) &&
-                           probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-    }
+    readerAvailable_ = test_support::hasOpenpyxl();
     if (!readerAvailable_) {
         // A CI run that reads no spreadsheet back must not pass for one that did.
-        if (runningInCi())
+        if (test_support::runningInCi())
             QFAIL("/usr/bin/python3 with openpyxl is missing: CI needs the spreadsheet reader");
         qWarning("/usr/bin/python3 with openpyxl is missing: the read-back tests are SKIPPED");
     }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../../support/readers.h"
+
 namespace {
 
 const QString kTool = QStringLiteral(NORVA_DESOSSA_PATH);
@@ -156,13 +158,11 @@ class TestRenderCommand : public QObject {
         QVERIFY(writeFile(notADatabase_ + "/norva_pcp.db", QByteArray(4096, 'x')));
 
         pdftotext_ = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (QFileInfo(kPython).isExecutable())
-            openpyxl_ = exec(kPython, {"-c", "import openpyxl"}).exitCode == 0;
+        openpyxl_ = test_support::hasOpenpyxl();
     }
 
     void pdf() {
-        if (pdftotext_.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        NORVA_REQUIRE_READER(!pdftotext_.isEmpty(), "pdftotext (poppler-utils)");
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("report.pdf"));
         const Run run = render(month(
@@ -184,10 +184,7 @@ class TestRenderCommand : public QObject {
     }
 
     void xlsx() {
-        if (!openpyxl_)
-            QSKIP(
-                "/usr/bin/python3 with openpyxl (python3-openpyxl) is needed to read the "
-                "workbook back");
+        NORVA_REQUIRE_READER(openpyxl_, "/usr/bin/python3 with openpyxl");
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("report.xlsx"));
         const Run run =
