@@ -5,45 +5,29 @@
 -- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
 -- up as on a calculator.
 WITH pesagens AS MATERIALIZED (
-    -- One row per weighing of raw material; its net weight is the weighing less the returns
-    -- of the input lot it read. The order filter is a set, so reading it through IN keeps
-    -- one row per weighing even when an order is listed twice. Materialized: the grouping
-    -- below reads the net weight many times, and inlined it would look the returns up each
-    -- time.
-    SELECT 'MATÉRIA-PRIMA' AS tipo,
-           DECODE(:quebraLinhaProducao, 1, la.id_linha_abate, null) AS id_linha_abate,
-           DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
-               AS descricao_linha_abate,
-           (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
-           f.codigo_familia AS codigo_familia,
-           ('[ ' || nvl(f.descricao, '') || ' ]') AS nome_familia,
-           p.id_pesagem_desossa AS id_pesagem_desossa,
-           mp.codigo_produto AS codigo_produto,
-           mp.descricao AS descricao_produto,
-           1 AS quantidade,
+    -- One row per weighing of raw material that passes the filters: keys and its net weight
+    -- (the weighing less the returns of the input lot it read). Materialized: the net weight
+    -- is read twice below, and inlined it would look the returns up each time.
+    SELECT p.sequencial_produto,
+           p.id_qualidade_carcaca,
+           CASE WHEN :quebraLinhaProducao = 1 THEN
+               (SELECT r.id_linha_abate
+                  FROM norva_pec.registro_abate r
+                 WHERE r.id_registro_abate = p.id_registro_abate)
+           END AS id_linha_abate,
+           o.id_procedencia,
+           f.codigo_familia,
+           f.descricao AS descricao_familia,
+           op.operacao,
            p.peso - NVL((SELECT SUM(edr.peso_retorno)
                            FROM norva_pec.entrada_desossa_retorno edr
-                          WHERE edr.id_lote_entrada_lido = p.id_lote_entrada), 0) + 0.0 AS peso,
-           o.id_ordem_producao AS id_ordem_producao,
-           pr.descricao AS procedencia,
-           q.descricao AS classificacao,
-           decode(op.operacao, 'P', 'Produção', 'R', 'Reprocesso', 'Reclassificacao')
-               AS tipo_processo,
-           op.operacao AS operacao,
-           1 AS caixas
+                          WHERE edr.id_lote_entrada_lido = p.id_lote_entrada), 0) + 0.0 AS peso
       FROM norva_pec.pesagem_desossa p
-      JOIN norva_ven.produto mp ON p.sequencial_produto = mp.sequencial_produto
-      LEFT JOIN norva_pcp.lote_entrada le ON p.id_lote_entrada = le.id_lote_entrada
-      LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
       JOIN norva_pcp.parametro_lote l ON p.id_parametro_lote = l.id_parametro_lote
       JOIN norva_pcp.ordem_producao o ON o.id_ordem_producao = p.id_ordem_producao
-      JOIN norva_pcp.procedencia pr ON o.id_procedencia = pr.id_procedencia
-      LEFT JOIN norva_pec.qualidade_carcaca q ON p.id_qualidade_carcaca = q.id_qualidade_carcaca
       JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
       JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
       JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-      LEFT JOIN norva_pec.registro_abate r ON p.id_registro_abate = r.id_registro_abate
-      LEFT JOIN norva_pec.linha_abate la ON r.id_linha_abate = la.id_linha_abate
      WHERE l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
        AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
        AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
@@ -64,7 +48,45 @@ WITH pesagens AS MATERIALIZED (
                                                    FROM norva_pcp.parametro_lote l2
                                                   WHERE l2.sobra_producao = 1)))
 ),
+-- Weighings summed per key first: a large plant's month holds a million of them, and
+-- sorting small integer keys is far cheaper than sorting the line's texts. A line usually
+-- takes one key's sum as it is; keys that share a line's texts (two products with the same
+-- code and description) are added up by the grouping below.
+chaves AS (
+    SELECT sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
+           codigo_familia, descricao_familia, operacao,
+           count(*) AS quantidade,
+           sum(peso) AS peso
+      FROM pesagens
+     WHERE peso > 0
+     GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
+              codigo_familia, descricao_familia, operacao
+),
 linhas AS (
+    SELECT k.codigo_familia,
+           la.id_linha_abate,
+           DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
+               AS descricao_linha_abate,
+           ('[ ' || nvl(k.descricao_familia, '') || ' ]') AS nome_familia,
+           'MATÉRIA-PRIMA' AS tipo,
+           (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
+           mp.codigo_produto,
+           mp.descricao AS descricao_produto,
+           pr.descricao AS procedencia,
+           q.descricao AS classificacao,
+           decode(k.operacao, 'P', 'Produção', 'R', 'Reprocesso', 'Reclassificacao')
+               AS tipo_processo,
+           k.operacao,
+           k.quantidade,
+           k.peso
+      FROM chaves k
+      JOIN norva_ven.produto mp ON k.sequencial_produto = mp.sequencial_produto
+      LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
+      JOIN norva_pcp.procedencia pr ON k.id_procedencia = pr.id_procedencia
+      LEFT JOIN norva_pec.qualidade_carcaca q ON k.id_qualidade_carcaca = q.id_qualidade_carcaca
+      LEFT JOIN norva_pec.linha_abate la ON la.id_linha_abate = k.id_linha_abate
+),
+agrupadas AS (
     SELECT codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
            codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
            operacao,
@@ -80,9 +102,8 @@ linhas AS (
                   round(round( (SUM(peso) * 100)
                          / sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia),10),3))
                AS rendimento,
-           sum(caixas) AS caixas
-      FROM pesagens
-     WHERE peso > 0
+           sum(quantidade) AS caixas
+      FROM linhas
      GROUP BY codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
               codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
               operacao
@@ -132,7 +153,7 @@ SELECT x.tipo AS TIPO,
               (SELECT t.id_tabela_pcp_mae || ' - ' || nvl(t.descricao, '')
                  FROM norva_pcp.tabela_pcp_mae t
                 WHERE t.id_tabela_pcp_mae = :id_tabela_pcp_mae)) AS P_TABELA_MAE
-  FROM linhas x
+  FROM agrupadas x
  ORDER BY x.tipo_processo, x.procedencia NULLS LAST, x.codigo_familia, x.tipo,
           decode(:quebraLinhaProducao,1,x.descricao_linha_abate) NULLS LAST,
           x.grupo NULLS LAST, x.classificacao NULLS LAST, x.descricao_produto NULLS LAST
