@@ -23,7 +23,8 @@ void registerSessionTables(sqlite3* db);
 // before the module) by virtual ones. Only for a plant open for writing.
 void upgradeSessionTables(sqlite3* db);
 // Creates the indexes the schema scripts add with IF NOT EXISTS on every plant file open for
-// writing that lacks them. Only for a plant open for writing.
+// writing that lacks them, and drops the retired ones they name with DROP INDEX IF EXISTS.
+// Only for a plant open for writing.
 void createAddedIndexes(sqlite3* db);
 // Drops those indexes, so a bulk load need not keep them up to date row by row.
 void dropAddedIndexes(sqlite3* db);

@@ -45,10 +45,16 @@ void attach(sqlite3* db, const QString& path, const QString& schema, Access acce
                               .arg(path, engineMessage(db)));
 }
 
-// The indexes a schema script declares with IF NOT EXISTS, as (name, statement qualified by
-// the schema): added after the first plants were written, they are created on plant files
-// that lack them.
-QList<QPair<QString, QString>> addedIndexes(const QString& schema) {
+// What a schema script says of indexes added after the first plants were written: the ones
+// it declares with IF NOT EXISTS, as (name, statement qualified by the schema), created on
+// plant files that lack them, and the ones it drops with IF EXISTS, retired forms removed
+// from plant files that still have them.
+struct IndexChanges {
+    QList<QPair<QString, QString>> added;
+    QStringList retired;
+};
+
+IndexChanges indexChanges(const QString& schema) {
     QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
     if (!script.open(QIODevice::ReadOnly))
         return {};
@@ -57,21 +63,26 @@ QList<QPair<QString, QString>> addedIndexes(const QString& schema) {
     QStringList code;
     for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n')))
         code << line.left(line.indexOf(QLatin1String("--")));
-    const QString prefix = QStringLiteral("CREATE INDEX IF NOT EXISTS ");
-    QList<QPair<QString, QString>> indexes;
+    const QString create = QStringLiteral("CREATE INDEX IF NOT EXISTS ");
+    const QString drop = QStringLiteral("DROP INDEX IF EXISTS ");
+    IndexChanges changes;
     for (const QString& raw : code.join(QLatin1Char(' ')).split(QLatin1Char(';'))) {
         const QString statement = raw.simplified();
-        if (!statement.startsWith(prefix, Qt::CaseInsensitive))
+        if (statement.startsWith(drop, Qt::CaseInsensitive)) {
+            changes.retired << statement.mid(drop.size());
             continue;
-        const QString rest = statement.mid(prefix.size());
+        }
+        if (!statement.startsWith(create, Qt::CaseInsensitive))
+            continue;
+        const QString rest = statement.mid(create.size());
         const qsizetype space = rest.indexOf(QLatin1Char(' '));
         if (space <= 0)
             continue;
         const QString name = rest.left(space);
-        indexes.append({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 %3;")
-                                  .arg(schema, name, rest.mid(space + 1))});
+        changes.added.append({name, QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 %3;")
+                                        .arg(schema, name, rest.mid(space + 1))});
     }
-    return indexes;
+    return changes;
 }
 
 bool hasIndex(sqlite3* db, const QString& schema, const QString& name) {
@@ -171,14 +182,18 @@ void createAddedIndexes(sqlite3* db) {
         if (sqlite3_db_readonly(db, schema.toUtf8().constData()) != 0)
             continue;
         // Checked first, so opening a plant that has them all takes no write lock.
-        QStringList missing;
-        for (const auto& [name, statement] : addedIndexes(schema))
+        const IndexChanges changes = indexChanges(schema);
+        QStringList pending;
+        for (const QString& name : changes.retired)
+            if (hasIndex(db, schema, name))
+                pending << QStringLiteral("DROP INDEX IF EXISTS %1.%2;").arg(schema, name);
+        for (const auto& [name, statement] : changes.added)
             if (!hasIndex(db, schema, name))
-                missing << statement;
-        if (missing.isEmpty())
+                pending << statement;
+        if (pending.isEmpty())
             continue;
         try {
-            exec(db, QStringLiteral("BEGIN; %1 COMMIT;").arg(missing.join(QLatin1Char(' '))));
+            exec(db, QStringLiteral("BEGIN; %1 COMMIT;").arg(pending.join(QLatin1Char(' '))));
         } catch (...) {
             if (!sqlite3_get_autocommit(db))
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -189,7 +204,7 @@ void createAddedIndexes(sqlite3* db) {
 
 void dropAddedIndexes(sqlite3* db) {
     for (const QString& schema : schemaNames())
-        for (const auto& index : addedIndexes(schema))
+        for (const auto& index : indexChanges(schema).added)
             exec(db, QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schema, index.first));
 }
 

@@ -48,7 +48,7 @@ class TestPlantIndexes : public QObject {
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("index");
         QTest::newRow("order's lots, covering") << "norva_pcp"
-                                                << "lote_entrada_tabela_cobertura";
+                                                << "lote_entrada_tabela_venda_cobertura";
         QTest::newRow("lots by kind") << "norva_pcp"
                                       << "lote_entrada_parametro";
         QTest::newRow("order's weighings, covering") << "norva_pec"
@@ -76,6 +76,32 @@ class TestPlantIndexes : public QObject {
         sqlite3* rw = plantdb::open(dir.path());
         sqlite3_close(rw);
         QCOMPARE(declaration(dir.path(), schema, index), fresh);
+    }
+
+    // The covering index's earlier form (sales order last) goes on a read-write open, and
+    // stays on a read-only one.
+    void retiredIndexDropped() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        plantdb::create(dir.path());
+        const QString retired = "lote_entrada_tabela_cobertura";
+        QCOMPARE(declaration(dir.path(), "norva_pcp", retired), QString());
+        sqlite3* old = nullptr;
+        sqlite3_open(QDir(dir.path()).filePath("norva_pcp.db").toUtf8().constData(), &old);
+        QCOMPARE(sqlite3_exec(old,
+                              "CREATE INDEX lote_entrada_tabela_cobertura ON lote_entrada "
+                              "(id_tabela_pcp, id_parametro_lote, sequencial_produto, "
+                              "id_lote_entrada, id_ordem_venda)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(old);
+
+        sqlite3_close(plantdb::open(dir.path(), plantdb::Access::ReadOnly));
+        QVERIFY(!declaration(dir.path(), "norva_pcp", retired).isEmpty());
+        sqlite3_close(plantdb::open(dir.path()));
+        QCOMPARE(declaration(dir.path(), "norva_pcp", retired), QString());
+        QVERIFY(
+            !declaration(dir.path(), "norva_pcp", "lote_entrada_tabela_venda_cobertura").isEmpty());
     }
 
     // A plant that has every index opens for writing without taking a write lock, so a

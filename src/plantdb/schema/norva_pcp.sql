@@ -108,12 +108,15 @@ CREATE INDEX lote_entrada_tabela ON lote_entrada (id_tabela_pcp);
 CREATE INDEX lote_entrada_tabela_parametro
     ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto);
 -- The same path carrying every column the production report reads, so an order's lots are
--- summed from the index alone; the lot's id right after the key keeps the lots of one order,
--- kind and product in the order the narrower index gives them.
-CREATE INDEX IF NOT EXISTS lote_entrada_tabela_cobertura
-    ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto, id_lote_entrada,
-                     codigo_almoxarifado, cancelado, quantidade, peso, data_cancelamento,
-                     data_producao, id_ordem_venda);
+-- summed from the index alone; the sales order before the lot's id lets the contract
+-- variant group by it without a sort, and keeps the lots of one order, kind, product and
+-- sales order in the order of their ids.
+CREATE INDEX IF NOT EXISTS lote_entrada_tabela_venda_cobertura
+    ON lote_entrada (id_tabela_pcp, id_parametro_lote, sequencial_produto, id_ordem_venda,
+                     id_lote_entrada, codigo_almoxarifado, cancelado, quantidade, peso,
+                     data_cancelamento, data_producao);
+-- Its earlier form, with the sales order last: the new one serves every reader it served.
+DROP INDEX IF EXISTS lote_entrada_tabela_cobertura;
 -- The few leftover lots, found without reading the others.
 CREATE INDEX IF NOT EXISTS lote_entrada_parametro ON lote_entrada (id_parametro_lote);
 
