@@ -47,7 +47,10 @@ Entradas AS MATERIALIZED (
              material feeds receives all of its weighings. */
           SELECT p.sequencial_produto,
                  f.id_familia,
-                 COUNT(DISTINCT p.id_pesagem_desossa) AS quantidade,
+                 /* Every join from a weighing reaches one row by its key, so a
+                    weighing is met once: the count of distinct weighings, without the
+                    set of ids DISTINCT would keep per group. */
+                 COUNT(*) AS quantidade,
                  SUM(p.peso - nvl((SELECT SUM(edr.peso_retorno)
                                      FROM norva_pec.entrada_desossa_retorno edr
                                     WHERE edr.id_lote_entrada_lido = p.id_lote_entrada),
