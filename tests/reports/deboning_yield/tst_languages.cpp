@@ -2,11 +2,13 @@
 // over it) without re-creating them or losing what the user typed; the printed report's fixed
 // captions follow the language while numbers, dates and the plant's data stay as they are; a
 // text without a translation shows in Portuguese.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -23,8 +26,12 @@
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
+#include "host/U_Erro.h"
+#include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "host/language_dispatcher.h"
 #include "lookup/U_PesquisaMultiplaSelecao.h"
+#include "output/U_Preview.h"
+#include "output/U_RelatorioExportar.h"
 #include "plantdb/dialect.h"
 #include "report_fixture.h"
 #include "report_plant.h"
@@ -75,8 +82,7 @@ ParametrosRelatorio novembro() {
     return p;
 }
 
-// The filled report, one "component|text" per printed text element.
-QStringList impresso(const ParametrosRelatorio& parametros) {
+engine::Document gerar(const ParametrosRelatorio& parametros) {
     ParametrosRelatorio p = parametros;
     deboning_yield::completarParametros(p);
     deboning_yield::RelatorioDados dados;
@@ -84,8 +90,13 @@ QStringList impresso(const ParametrosRelatorio& parametros) {
     engine::FillOptions o;
     o.formatSettings = core::FormatSettings::brazilian();
     o.printDateTime = core::DateTime::fromDate(2026, 12, 1, 10, 0);
+    return relatorio.executar(p, o);
+}
+
+// The filled report, one "component|text" per printed text element.
+QStringList impresso(const ParametrosRelatorio& parametros) {
     QStringList out;
-    for (const QString& line : relatorio.executar(p, o).serializePrinted()) {
+    for (const QString& line : gerar(parametros).serializePrinted()) {
         const QStringList f = line.split(QLatin1Char('|'));
         if (f[3] == QLatin1String("text"))
             out << f[2] + QLatin1Char('|') + f[5];
@@ -188,6 +199,54 @@ class TestLanguages : public QObject {
         QVERIFY(!aberta);  // the lookup lived only for the call
         QVERIFY(empresa);
         QCOMPARE(w.findChildren<QWidget*>().size(), widgets);
+    }
+
+    // The other windows of the library follow a switch too: preview (buttons, zoom list, page
+    // status), export dialog, error window and accounting window (grid headings included).
+    void otherWindowsFollow() {
+        TF_Preview preview;
+        preview.setDocument(gerar(novembro()));
+        TF_RelatorioExportar exportar;
+        TF_Erro erro;
+        TF_ProcessarContabilizacaoInconsistencia contabil;
+        const auto legendas = [&] {
+            return QStringList{
+                preview.windowTitle(),
+                preview.B_Sair->text(),
+                preview.AdrockComboBox1->itemText(0),
+                preview.AdrockComboBox1->itemText(3),
+                preview.L_Status->text(),
+                exportar.windowTitle(),
+                exportar.B_Localiza->text(),
+                exportar.Label11->text(),
+                erro.windowTitle(),
+                erro.Copiarinformaestcnicas1->text(),
+                contabil.windowTitle(),
+                contabil.B_Imprime->toolTip(),
+                contabil.cxGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+            };
+        };
+        const QStringList portugues{"Visualização",
+                                    "&Sair",
+                                    "Largura da Página",
+                                    "10%",
+                                    "Página 1 de 6",
+                                    "Exportar",
+                                    "&Salvar",
+                                    "Caminho",
+                                    "Mensagem",
+                                    "Copiar informações técnicas",
+                                    "Inconsistências Contábeis",
+                                    "Imprimir o relatório",
+                                    "Empresa"};
+        QCOMPARE(legendas(), portugues);
+        idiomas_->setActiveLanguage(3);
+        QCOMPARE(legendas(),
+                 QStringList({"Preview", "E&xit", "Page Width", "10%", "Page 1 of 6", "Export",
+                              "&Save", "Path", "Message", "Copy technical details",
+                              "Accounting Inconsistencies", "Print the report", "Company"}));
+        idiomas_->setActiveLanguage(1);
+        QCOMPARE(legendas(), portugues);
     }
 
     // The printed page header, the group captions and the page text in each language, read
