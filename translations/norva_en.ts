@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>Sobras Anterior</source>
-        <translation>Previous Leftovers</translation>
+        <translation>Prev. Leftovers</translation>
     </message>
     <message>
         <source>Pç</source>

@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>Linha de Produção:</source>
-        <translation>Línea de Producción:</translation>
+        <translation>Línea Producción:</translation>
     </message>
     <message>
         <source>Período Programação:</source>
@@ -150,7 +150,7 @@
     </message>
     <message>
         <source>Ordem de Produção Mãe:</source>
-        <translation>Orden de Producción Madre:</translation>
+        <translation>Orden Prod. Madre:</translation>
     </message>
     <message>
         <source>Quebrar por Classificação Abate</source>
@@ -158,7 +158,7 @@
     </message>
     <message>
         <source>Recepção Produto:</source>
-        <translation>Recepción Producto:</translation>
+        <translation>Recep. Producto:</translation>
     </message>
     <message>
         <source>Quebrar por Contrato de Venda de Exportação</source>
@@ -238,7 +238,7 @@
     </message>
     <message>
         <source>Sobras Anterior</source>
-        <translation>Sobras Anteriores</translation>
+        <translation>Sobras Previas</translation>
     </message>
     <message>
         <source>Pç</source>
@@ -250,7 +250,7 @@
     </message>
     <message>
         <source>Sobras Período</source>
-        <translation>Sobras del Período</translation>
+        <translation>Sobras Período</translation>
     </message>
     <message>
         <source>Total</source>
