@@ -287,8 +287,9 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = BuscaNomeEmpresa(BuscaEmpresaAtual().toDouble());
     // Both ends are the server's current day, each read from the server.
-    sPeriodoContabil = tr("%1 a %2").arg(core::formatShortDate(BuscaDataHoraServidor()),
-                                         core::formatShortDate(BuscaDataHoraServidor()));
+    const QString inicio = core::formatShortDate(BuscaDataHoraServidor());
+    const QString fim = core::formatShortDate(BuscaDataHoraServidor());
+    sPeriodoContabil = tr("%1 a %2").arg(inicio, fim);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
