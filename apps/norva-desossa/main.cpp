@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "host/language_dispatcher.h"
 #include "output/document_xlsx.h"
 #include "plantdb/demo.h"
 #include "plantdb/dialect.h"
@@ -396,6 +397,8 @@ int render(const QStringList& args) {
                    "");
     addValueOption(parser, "format", "pdf|png|xlsx|elements", "formato de saída", "pdf");
     addValueOption(parser, "dpi", "N", "resolução das imagens PNG", "96");
+    addValueOption(parser, "language", "N",
+                   "idioma do relatório: 1 português, 2 espanhol, 3 inglês", "1");
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("arquivo de saída"),
                       QStringLiteral("ARQUIVO")});
@@ -424,6 +427,12 @@ int render(const QStringList& args) {
     const double dpi = numberOption(parser, QStringLiteral("dpi"));
     if (dpi < 10 || dpi > 1200)
         throw BadArgument(QStringLiteral("--dpi fora de 10 a 1200: %1").arg(dpi));
+    bool languageOk = false;
+    const int language = parser.value(QStringLiteral("language")).toInt(&languageOk);
+    if (!languageOk || !host::LanguageDispatcher::isLanguage(language))
+        throw BadArgument(QStringLiteral("--language inválido: '%1' (1 português, 2 espanhol, "
+                                         "3 inglês)")
+                              .arg(parser.value(QStringLiteral("language"))));
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, p.ordemProducao);
@@ -457,6 +466,10 @@ int render(const QStringList& args) {
         }
     }
 
+    // The fixed captions and "all" texts in the chosen language; numbers and dates keep the
+    // workstation's separators.
+    host::LanguageDispatcher languages;
+    languages.setActiveLanguage(language);
     deboning_yield::completarParametros(p);
     deboning_yield::RelatorioDados dados;
     deboning_yield::RelatorioRendimentoDesossa relatorio(dados);
@@ -554,7 +567,7 @@ int main(int argc, char** argv) {
               << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
                  "AAAA-MM-DD [filtros de query] [--reception N] [--contract] [--user NOME] "
                  "[--printed-at 'AAAA-MM-DD HH:MM'] [--format pdf|png|xlsx|elements] [--dpi N] "
-                 "[-o ARQUIVO]\n";
+                 "[--language N] [-o ARQUIVO]\n";
         return 2;
     } catch (const core::Error& e) {
         err() << e.message() << "\n";

@@ -11,6 +11,10 @@ namespace norva {
 
 namespace {
 
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(ExceptionDispatch)
+};
+
 ExceptionHandler& installedHandler() {
     static ExceptionHandler handler;
     return handler;
@@ -32,7 +36,7 @@ void report(QObject* sender, const std::exception& e) noexcept {
         } catch (const std::exception& failure) {
             showExceptionMessage(exceptionMessage(failure));
         } catch (...) {
-            showExceptionMessage(QStringLiteral("Erro desconhecido."));
+            showExceptionMessage(Textos::tr("Erro desconhecido."));
         }
     } catch (...) {
         qCritical("norva: exception handler failed");
@@ -65,7 +69,7 @@ bool dispatch(QObject* sender, const std::function<void()>& handler) noexcept {
         report(sender, e);
     } catch (...) {
         try {
-            report(sender, core::Error(QStringLiteral("Erro desconhecido.")));
+            report(sender, core::Error(Textos::tr("Erro desconhecido.")));
         } catch (...) {
             qCritical("norva: unknown exception");
         }

@@ -44,8 +44,10 @@ class TF_Erro : public QDialog {
     virtual void TranslateContabil(QObject* Sender, const std::exception& E);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void retranslateUi();
     void MostraMensagem(const QString& mensagem);
 };
 

@@ -1,6 +1,8 @@
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -27,12 +29,15 @@ struct Coluna {
 };
 
 constexpr std::array<Coluna, 6> kColunas{{
-    {"CODIGO_EMPRESA", "Empresa"},
-    {"DATA", "Data"},
-    {"CHAVE", "Chave"},
-    {"ESPECIE", "Espécie"},
-    {"DOCUMENTO", "Documento"},
-    {"DESCRICAO", "Descrição"},
+    {"CODIGO_EMPRESA",
+     QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Empresa")},
+    {"DATA", QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Data")},
+    {"CHAVE", QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Chave")},
+    {"ESPECIE", QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Espécie")},
+    {"DOCUMENTO",
+     QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Documento")},
+    {"DESCRICAO",
+     QT_TRANSLATE_NOOP("norva::TF_ProcessarContabilizacaoInconsistencia", "Descrição")},
 }};
 
 // The grid shows a fixed choice of the query's columns, in its own order and with captions;
@@ -69,7 +74,7 @@ class ColunasModel : public QAbstractTableModel {
         if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
             return QAbstractTableModel::headerData(section, orientation, role);
         if (role == Qt::DisplayRole)
-            return QString::fromUtf8(kColunas[section].caption);
+            return TF_ProcessarContabilizacaoInconsistencia::tr(kColunas[section].caption);
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return QVariant();
@@ -119,18 +124,24 @@ std::shared_ptr<engine::ReportDefinition> relatorioDefinition(db::Query* pipelin
     header.kind = BandKind::PageHeader;
     header.height = 30;
     header.add(Component::label(QStringLiteral("ppLabelTitulo"),
-                                QStringLiteral("Relação Inconsistências Contabilização"))
+                                QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                    "norva::TF_ProcessarContabilizacaoInconsistencia",
+                                    "Relação Inconsistências Contabilização")))
                    .at(0, 1, width - 1, 7)
                    .withFont(FontSpec::arial(14, true))
                    .aligned(Align::Right));
     header.add(Component::line(QStringLiteral("ppLine1")).at(0, 9.5, width, 0));
-    header.add(Component::label(QStringLiteral("ppLabelEmpresa"), QStringLiteral("Empresa:"))
+    header.add(Component::label(QStringLiteral("ppLabelEmpresa"),
+                                QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                    "norva::TF_ProcessarContabilizacaoInconsistencia", "Empresa:")))
                    .at(0, 11, 16, 4.5)
                    .withFont(f9));
     header.add(Component::label(QStringLiteral("pplbEmpresa"), QString())
                    .at(17, 11, width - 17, 4.5)
                    .withFont(f9i));
-    header.add(Component::label(QStringLiteral("ppLabelPeriodo"), QStringLiteral("Período:"))
+    header.add(Component::label(QStringLiteral("ppLabelPeriodo"),
+                                QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                    "norva::TF_ProcessarContabilizacaoInconsistencia", "Período:")))
                    .at(0, 16, 16, 4.5)
                    .withFont(f9));
     header.add(Component::label(QStringLiteral("pplbPeriodo"), QString())
@@ -176,7 +187,9 @@ std::shared_ptr<engine::ReportDefinition> relatorioDefinition(db::Query* pipelin
                                 QStringLiteral("Norva - Sistemas Corporativos - RB"))
                    .at(0, 1.5, 90, 4.5)
                    .withFont(f9));
-    footer.add(Component::label(QStringLiteral("ppLabelEmissao"), QStringLiteral("Emissão:"))
+    footer.add(Component::label(QStringLiteral("ppLabelEmissao"),
+                                QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                    "norva::TF_ProcessarContabilizacaoInconsistencia", "Emissão:")))
                    .at(112, 1.5, 15, 4.5)
                    .withFont(f9));
     footer.add(Component::systemVariable(QStringLiteral("ppSystemVariableData"),
@@ -184,7 +197,9 @@ std::shared_ptr<engine::ReportDefinition> relatorioDefinition(db::Query* pipelin
                    .withMask(QStringLiteral("dd/mm/yyyy"))
                    .at(127, 1.5, 25, 4.5)
                    .withFont(f9));
-    footer.add(Component::label(QStringLiteral("ppLabelPagina"), QStringLiteral("Pag.:"))
+    footer.add(Component::label(QStringLiteral("ppLabelPagina"),
+                                QString::fromUtf8(QT_TRANSLATE_NOOP(
+                                    "norva::TF_ProcessarContabilizacaoInconsistencia", "Pag.:")))
                    .at(165, 1.5, 10, 4.5)
                    .withFont(f9));
     footer.add(Component::systemVariable(QStringLiteral("ppSystemVariablePagina"),
@@ -199,13 +214,11 @@ std::shared_ptr<engine::ReportDefinition> relatorioDefinition(db::Query* pipelin
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent), Q_Inconsistencia(host::dataBaseAlias()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setBorderIcons(true, true);
 
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
-    B_Imprime =
-        ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                            QStringLiteral("Imprimir o relatório"), Glyph::Print, QSize(65, 26));
+    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QString(), QString(), Glyph::Print,
+                                    QSize(65, 26));
     connectHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
 
     Q_Inconsistencia.setSql(QStringList{
@@ -246,8 +259,26 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Relatorio->onStart([this](engine::Report& report) { RelatorioBeforePrint(report); });
 
     // Opened with the window, as a query stored active: a failure here fails the creation.
+    retranslateUi();
     Q_Inconsistencia.open();
     refreshGrid();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
+    setWindowTitle(tr("Inconsistências Contábeis"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a tela"));
+    Sair1->setText(tr("&Sair"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    if (QAbstractItemModel* model = cxGrid1->model())
+        emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    TF_Single_Form5::changeEvent(event);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -256,8 +287,9 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = BuscaNomeEmpresa(BuscaEmpresaAtual().toDouble());
     // Both ends are the server's current day, each read from the server.
-    sPeriodoContabil = core::formatShortDate(BuscaDataHoraServidor()) + QStringLiteral(" a ") +
-                       core::formatShortDate(BuscaDataHoraServidor());
+    const QString inicio = core::formatShortDate(BuscaDataHoraServidor());
+    const QString fim = core::formatShortDate(BuscaDataHoraServidor());
+    sPeriodoContabil = tr("%1 a %2").arg(inicio, fim);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
@@ -271,6 +303,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(engine::Report& report) {
+    engine::translateCaptions(report, "norva::TF_ProcessarContabilizacaoInconsistencia");
     report.setCaption(QStringLiteral("pplbEmpresa"), sEmpresaContabil);
     report.setCaption(QStringLiteral("pplbPeriodo"), sPeriodoContabil);
 }

@@ -44,7 +44,11 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     // Call after Q_Inconsistencia was opened or closed.
     void refreshGrid();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslateUi();
     QueryModel* queryModel_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/clock_guard.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 
@@ -7,6 +8,14 @@
 #include "host/modal_hook.h"
 
 namespace norva::host {
+
+namespace {
+
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(ExibeFormulario)
+};
+
+}  // namespace
 
 Clocks systemClocks() {
     return {[] { return BuscaDataHoraServidor(); }, [] { return core::DateTime::now(); }};
@@ -19,8 +28,8 @@ ClockReading readClocks(const Clocks& clocks) {
 
 bool execIfClocksAgree(QDialog& form, const ClockReading& reading) {
     if (clocksTooFarApart(reading.server, reading.workstation)) {
-        showMessage(QMessageBox::Warning, QStringLiteral("Aviso"),
-                    QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        showMessage(QMessageBox::Warning, Textos::tr("Aviso"),
+                    Textos::tr("Data/hora do servidor é muito diferente do computador local."));
         return false;
     }
     execModal(form);

@@ -67,8 +67,8 @@ void OrdenaGrid(TDBGrid* grid, const QString& fieldName) {
         grid->refresh();
     } catch (const std::exception&) {
         grid->refresh();
-        QMessageBox::critical(grid->window(), QStringLiteral("Erro"),
-                              QStringLiteral("Erro no filtro!"), QMessageBox::Ok);
+        QMessageBox::critical(grid->window(), TF_PesquisaGlobal::tr("Erro"),
+                              TF_PesquisaGlobal::tr("Erro no filtro!"), QMessageBox::Ok);
         query->setSql(oldSql);
         restoreParams();
         query->close();
@@ -87,22 +87,21 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupForm(QStringList()
     ComboBox2->hide();
     RadioGroup->hide();
     B_Localiza->hide();
-    B_Pesquisa = ToolBar1->addButton(QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"),
-                                     QString(), Glyph::Search);
+    B_Pesquisa =
+        ToolBar1->addButton(QStringLiteral("B_Pesquisa"), QString(), QString(), Glyph::Search);
     connectHandler(B_Pesquisa, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
     Pesquisar2 = Localizar1;
     Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setText(QStringLiteral("&Localizar"));
 
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
+    Label1 = new QLabel(Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     auto* modes = new QWidget(Panel1);
-    RadioConteudo = new QRadioButton(QStringLiteral("Conteúdo"), modes);
+    RadioConteudo = new QRadioButton(modes);
     RadioConteudo->setObjectName(QStringLiteral("RadioConteudo"));
     RadioConteudo->setChecked(true);
-    RadioIniciado = new QRadioButton(QStringLiteral("Iniciado por"), modes);
+    RadioIniciado = new QRadioButton(modes);
     RadioIniciado->setObjectName(QStringLiteral("RadioIniciado"));
-    RadioFinalizado = new QRadioButton(QStringLiteral("Finalizado por"), modes);
+    RadioFinalizado = new QRadioButton(modes);
     RadioFinalizado->setObjectName(QStringLiteral("RadioFinalizado"));
     auto* row = new QHBoxLayout(modes);
     row->setContentsMargins(0, 0, 0, 0);
@@ -125,6 +124,17 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : LookupForm(QStringList()
     setAutoAccept(false);
     setCentred(true);
     resize(426, 336);
+    TF_PesquisaGlobal::retranslateUi();
+}
+
+void TF_PesquisaGlobal::retranslateUi() {
+    LookupForm::retranslateUi();
+    B_Pesquisa->setText(tr("&Pesquisar"));
+    Pesquisar2->setText(tr("&Localizar"));
+    Label1->setText(tr("Modo de Pesquisa:"));
+    RadioConteudo->setText(tr("Conteúdo"));
+    RadioIniciado->setText(tr("Iniciado por"));
+    RadioFinalizado->setText(tr("Finalizado por"));
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() {

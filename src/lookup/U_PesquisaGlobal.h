@@ -48,6 +48,7 @@ class TF_PesquisaGlobal : public LookupForm {
     void DBGrid1TitleClick(const QString& fieldName);
 
   protected:
+    void retranslateUi() override;
     void refreshGrid() override;
     void focusOnShow() override;
 

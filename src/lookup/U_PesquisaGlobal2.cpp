@@ -20,7 +20,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     // The search button lives in the panel here; the tool bar keeps OK and Cancela.
     toolBarSearch_ = false;
     B_Localiza->hide();
-    B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), Panel1);
+    B_Pesquisa = new QPushButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     Panel1->layout()->addWidget(B_Pesquisa);
     B_Pesquisa->installEventFilter(this);
@@ -28,6 +28,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     setAutoAccept(false);
     setCentred(true);
     resize(705, 440);
+    TF_PesquisaGlobal2::retranslateUi();
+}
+
+void TF_PesquisaGlobal2::retranslateUi() {
+    SingleLookupForm::retranslateUi();
+    B_Pesquisa->setText(tr("&Pesquisar"));
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {

@@ -23,6 +23,7 @@ class TF_PesquisaGlobal2 : public SingleLookupForm {
                    pgStyle Style);
 
   protected:
+    void retranslateUi() override;
     void focusOnShow() override;
 };
 

@@ -30,9 +30,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
 
     pnlAtivo = new QWidget(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     auto* boxes = new QHBoxLayout(pnlAtivo);
     boxes->setContentsMargins(4, 0, 4, 0);
@@ -60,6 +60,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setCentred(true);
     resize(526, 380);
     LimpaParametros();
+    TF_PesquisaGlobal5Report::retranslateUi();
+}
+
+void TF_PesquisaGlobal5Report::retranslateUi() {
+    MultiLookupForm::retranslateUi();
+    chkAtivos->setText(tr("Ativos"));
+    chkInativos->setText(tr("Inativos"));
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
@@ -97,9 +104,8 @@ void TF_PesquisaGlobal5Report::afterSearchStatement() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        QMessageBox::information(this, QStringLiteral("Informação"),
-                                 QStringLiteral("Informe uma das situações, \"Ativo\" ou "
-                                                "\"Inativo\" !"),
+        QMessageBox::information(this, tr("Informação"),
+                                 tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                                  QMessageBox::Ok);
         return;
     }

@@ -62,6 +62,7 @@ class TF_PesquisaGlobal5Report : public MultiLookupForm {
     QColor rowColor(int row) const;
 
   protected:
+    void retranslateUi() override;
     void afterSearchStatement() override;
     void beforeSearch() override;
 

@@ -18,20 +18,29 @@
 
 namespace norva {
 
+namespace {
+
+// The worded operators; the comparison signs read the same in every language. An operator
+// is kept in its item's data as the search knows it, whatever the list shows.
+const char* const kOperadores[] = {
+    QT_TRANSLATE_NOOP("norva::LookupForm", "Iniciado"),
+    QT_TRANSLATE_NOOP("norva::LookupForm", "Finalizado"),
+    QT_TRANSLATE_NOOP("norva::LookupForm", "Contendo"),
+};
+
+}  // namespace
+
 LookupForm::LookupForm(const QStringList& operators, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Pesquisa "));
     setFont(windowFont());
     setSizeGripEnabled(false);
 
     const ToolBarStrip strip = buildToolBarStrip(this);
     Panel_ToolBar = strip.Panel_ToolBar;
     ToolBar1 = strip.ToolBar1;
-    B_OK =
-        ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), Glyph::None);
-    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
-                                    QString(), Glyph::Exit);
-    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                     QStringLiteral("Localiza um registro"), Glyph::Search);
+    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QString(), QString(), Glyph::None);
+    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QString(), QString(), Glyph::Exit);
+    B_Localiza =
+        ToolBar1->addButton(QStringLiteral("B_Localiza"), QString(), QString(), Glyph::Search);
     B_Localiza->setEnabled(false);
 
     Panel1 = new QWidget(this);
@@ -40,17 +49,18 @@ LookupForm::LookupForm(const QStringList& operators, QWidget* parent) : QDialog(
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operators);
+    for (const QString& operador : operators)
+        ComboBox2->addItem(operador, operador);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     RadioGroup = new QGroupBox(Panel1);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), RadioGroup);
+    RadioMaiuscula = new QRadioButton(RadioGroup);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), RadioGroup);
+    RadioMinuscula = new QRadioButton(RadioGroup);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), RadioGroup);
+    RadioIdentico = new QRadioButton(RadioGroup);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     auto* radios = new QHBoxLayout(RadioGroup);
     radios->setContentsMargins(6, 2, 6, 2);
@@ -72,15 +82,15 @@ LookupForm::LookupForm(const QStringList& operators, QWidget* parent) : QDialog(
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(QString());
     OK1->setObjectName(QStringLiteral("OK1"));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1 = PopupMenu1->addAction(QString());
     Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
+    Localizar1 = PopupMenu2->addAction(QString());
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -98,9 +108,39 @@ LookupForm::LookupForm(const QStringList& operators, QWidget* parent) : QDialog(
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
 
     installKeys(this);
+    LookupForm::retranslateUi();
 }
 
 LookupForm::~LookupForm() = default;
+
+void LookupForm::retranslateUi() {
+    setWindowTitle(tr("Pesquisa "));
+    B_OK->setText(tr("&OK"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Localiza->setText(tr("&Localizar"));
+    B_Localiza->setToolTip(tr("Localiza um registro"));
+    for (int i = 0; i < ComboBox2->count(); ++i) {
+        const QString operador = ComboBox2->itemData(i).toString();
+        QString text = operador;
+        for (const char* worded : kOperadores)
+            if (operador == QLatin1String(worded))
+                text = tr(worded);
+        ComboBox2->setItemText(i, text);
+    }
+    RadioMaiuscula->setText(tr("&Maiúsculas"));
+    RadioMinuscula->setText(tr("Mi&núsculas"));
+    RadioIdentico->setText(tr("&Idêntico"));
+    OK1->setText(tr("OK"));
+    Cancela1->setText(tr("Cancela"));
+    Pesquisar1->setText(tr("&Localizar"));
+    Localizar1->setText(tr("Localizar"));
+}
+
+void LookupForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
 
 lookup::CaseMode LookupForm::caseMode() const {
     if (RadioMinuscula->isChecked())
@@ -142,7 +182,7 @@ void LookupForm::B_LocalizaClick() {
     beforeSearch();
     lookup::Search search;
     search.fieldName = ComboBox1->currentText();
-    search.operador = ComboBox2->currentText();
+    search.operador = ComboBox2->currentData().toString();
     search.text = Word_Search->text();
     search.mode = caseMode();
     const db::Type type = fieldTypes_.value(search.fieldName.toUpper(), db::Type::Null);

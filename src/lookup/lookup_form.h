@@ -84,6 +84,11 @@ class LookupForm : public QDialog {
 
     QVBoxLayout* body() const { return body_; }
 
+    // Sets the dialog's texts in the active language; runs at construction and on each
+    // language change. A member adds its own texts after calling this one.
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

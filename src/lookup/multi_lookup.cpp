@@ -10,11 +10,9 @@ namespace norva {
 
 namespace {
 
-QToolButton* flatButton(const QString& name, const QString& hint, const QString& text,
-                        QWidget* parent) {
+QToolButton* flatButton(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setToolTip(hint);
     b->setText(text);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -32,14 +30,11 @@ MultiLookupForm::MultiLookupForm(const QStringList& operators, int positions, QW
 
     selectionButtons_ = new QWidget(this);
     b_SelecionarTodos =
-        flatButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
-                   QStringLiteral("☑"), selectionButtons_);
+        flatButton(QStringLiteral("b_SelecionarTodos"), QStringLiteral("☑"), selectionButtons_);
     b_DesmarcarTodos =
-        flatButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"),
-                   QStringLiteral("☐"), selectionButtons_);
+        flatButton(QStringLiteral("b_DesmarcarTodos"), QStringLiteral("☐"), selectionButtons_);
     b_InverterSelecao =
-        flatButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"),
-                   QStringLiteral("⇄"), selectionButtons_);
+        flatButton(QStringLiteral("b_InverterSelecao"), QStringLiteral("⇄"), selectionButtons_);
     auto* row = new QHBoxLayout(selectionButtons_);
     row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(b_SelecionarTodos);
@@ -53,6 +48,14 @@ MultiLookupForm::MultiLookupForm(const QStringList& operators, int positions, QW
                    [this] { b_DesmarcarTodosClick(); });
     connectHandler(b_InverterSelecao, &QToolButton::clicked, this,
                    [this] { b_InverterSelecaoClick(); });
+    MultiLookupForm::retranslateUi();
+}
+
+void MultiLookupForm::retranslateUi() {
+    LookupForm::retranslateUi();
+    b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
+    b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
+    b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
 }
 
 void MultiLookupForm::refreshGrid() {
@@ -61,10 +64,9 @@ void MultiLookupForm::refreshGrid() {
 
 void MultiLookupForm::requireWidth(int fields, int capacity) {
     if (fields > capacity)
-        throw core::Error(
-            QStringLiteral("A pesquisa retornou %1 colunas, mas a grade comporta no máximo %2.")
-                .arg(fields)
-                .arg(capacity));
+        throw core::Error(tr("A pesquisa retornou %1 colunas, mas a grade comporta no máximo %2.")
+                              .arg(fields)
+                              .arg(capacity));
 }
 
 void MultiLookupForm::b_SelecionarTodosClick() {

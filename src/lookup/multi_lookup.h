@@ -23,6 +23,7 @@ class MultiLookupForm : public LookupForm {
     void b_InverterSelecaoClick();
 
   protected:
+    void retranslateUi() override;
     MultiLookupForm(const QStringList& operators, int positions, QWidget* parent);
 
     // A panel holding the three selection buttons, for the member to place.

@@ -25,18 +25,26 @@ namespace norva {
 
 namespace {
 
-const QString kTituloAviso = QStringLiteral("Aviso");
-const QString kTituloInformacao = QStringLiteral("Informação");
-const QString kSobrescrever =
-    QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
-const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
-const QString kConcluido = QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?");
-const QString kTituloConcluido = QStringLiteral(".:: Processo Concluído ::.");
-const QString kErroGerar = QStringLiteral(
+// Texts of the messages, translated when shown.
+const char* const kTituloAviso = QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Aviso");
+const char* const kTituloInformacao = QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Informação");
+const char* const kSobrescrever =
+    QT_TRANSLATE_NOOP("norva::TF_Print_Form5",
+                      "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
+const char* const kExportado =
+    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Relatório exportado com sucesso");
+const char* const kConcluido = QT_TRANSLATE_NOOP(
+    "norva::TF_Print_Form5", "Exportação concluída! \nDeseja visualizar a planilha?");
+const char* const kTituloConcluido =
+    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", ".:: Processo Concluído ::.");
+const char* const kErroGerar = QT_TRANSLATE_NOOP(
+    "norva::TF_Print_Form5",
     "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
     "OpenOffice.");
-const QString kTituloAdvertencia = QStringLiteral(".:: Advertência ::.");
-const QString kSemPlanilha = QStringLiteral(
+const char* const kTituloAdvertencia =
+    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", ".:: Advertência ::.");
+const char* const kSemPlanilha = QT_TRANSLATE_NOOP(
+    "norva::TF_Print_Form5",
     "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
     "softwares estão instalado!");
 
@@ -78,7 +86,6 @@ bool fileExists(const QString& path) {
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Print_Form5"));
-    setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(481, 199);  // a report window sizes itself; the first show fixes the size
@@ -90,18 +97,18 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
     ToolBar1 = strip.ToolBar1;
     Bevel_Panel = strip.Bevel_Panel;
     const QSize button(65, 26);
-    B_Visualiza =
-        ToolBar1->addButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                            QStringLiteral("Exibir o relatório em vídeo"), Glyph::Preview, button);
-    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                    QStringLiteral("Imprimir o relatório"), Glyph::Print, button);
-    B_Exportar = ToolBar1->addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
-                                     QStringLiteral("Exportar"), Glyph::Export, button);
-    B_Envia = ToolBar1->addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"),
-                                  QStringLiteral("Enviar E-mail"), Glyph::Mail, button);
+    B_Visualiza = ToolBar1->addButton(QStringLiteral("B_Visualiza"), QString(), QString(),
+                                      Glyph::Preview, button);
+    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QString(), QString(), Glyph::Print,
+                                    button);
+    B_Exportar = ToolBar1->addButton(QStringLiteral("B_Exportar"), QString(), QString(),
+                                     Glyph::Export, button);
+    B_Envia =
+        ToolBar1->addButton(QStringLiteral("B_Envia"), QString(), QString(), Glyph::Mail, button);
     ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"));
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                 QStringLiteral("Fechar a janela"), Glyph::Exit, button);
+    B_Sair =
+        ToolBar1->addButton(QStringLiteral("B_Sair"), QString(), QString(), Glyph::Exit, button);
+    TF_Print_Form5::retranslateUi();
     B_Exportar->hide();
     B_Envia->hide();
     connectHandler(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
@@ -111,6 +118,26 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent) {
 }
 
 TF_Print_Form5::~TF_Print_Form5() = default;
+
+void TF_Print_Form5::retranslateUi() {
+    setWindowTitle(tr("Relatorio"));
+    B_Visualiza->setText(tr("&Visualiza"));
+    B_Visualiza->setToolTip(tr("Exibir o relatório em vídeo"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Exportar->setText(tr("E&xportar"));
+    B_Exportar->setToolTip(tr("Exportar"));
+    B_Envia->setText(tr("&Envia"));
+    B_Envia->setToolTip(tr("Enviar E-mail"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+}
+
+void TF_Print_Form5::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
 
 void TF_Print_Form5::runFormCreate() {
     if (created_) {
@@ -233,7 +260,7 @@ QMessageBox::StandardButton TF_Print_Form5::ask(const Message& message) {
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho,
                                     int NumeroTotalColunas) {
-    if (fileExists(caminho) && ask({QMessageBox::Warning, kTituloAviso, kSobrescrever,
+    if (fileExists(caminho) && ask({QMessageBox::Warning, tr(kTituloAviso), tr(kSobrescrever),
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
         return;
     }
@@ -241,21 +268,21 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
         WaitCursor wait(this);
         output::writeQueryByText(Q_Registro, caminho, NumeroTotalColunas);
     }
-    ask({QMessageBox::Information, kTituloInformacao, kExportado, QMessageBox::Ok});
+    ask({QMessageBox::Information, tr(kTituloInformacao), tr(kExportado), QMessageBox::Ok});
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
     try {
         output::writeQueryByFieldType(Q_Registro, caminho);
-        if (ask({QMessageBox::Question, kTituloConcluido, kConcluido,
+        if (ask({QMessageBox::Question, tr(kTituloConcluido), tr(kConcluido),
                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes) {
             abrir_planilha(caminho);
         }
     } catch (const std::exception& e) {
         // The wording is about a missing office suite; the line below says what really
         // failed (a full disk, a denied path).
-        ask({QMessageBox::Information, kTituloInformacao,
-             kErroGerar + QLatin1Char('\n') + exceptionMessage(e), QMessageBox::Ok});
+        ask({QMessageBox::Information, tr(kTituloInformacao),
+             tr(kErroGerar) + QLatin1Char('\n') + exceptionMessage(e), QMessageBox::Ok});
     }
 }
 
@@ -265,7 +292,7 @@ void TF_Print_Form5::Preview(QObject*, engine::Report& Report) {
 }
 
 void TF_Print_Form5::exportar_pdf(engine::Report& ppRelatorio, const QString& caminho) {
-    if (fileExists(caminho) && ask({QMessageBox::Warning, kTituloAviso, kSobrescrever,
+    if (fileExists(caminho) && ask({QMessageBox::Warning, tr(kTituloAviso), tr(kSobrescrever),
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
         return;
     }
@@ -275,7 +302,7 @@ void TF_Print_Form5::exportar_pdf(engine::Report& ppRelatorio, const QString& ca
         const engine::Document document = ppRelatorio.fill();
         engine::writePdf(document, caminho);
     }
-    ask({QMessageBox::Information, kTituloInformacao, kExportado, QMessageBox::Ok});
+    ask({QMessageBox::Information, tr(kTituloInformacao), tr(kExportado), QMessageBox::Ok});
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, engine::Report* ppRelatorio,
@@ -291,7 +318,7 @@ void TF_Print_Form5::abrir_planilha(const QString& path) {
     const bool started =
         opener_ ? opener_(path) : abrir_planilha_padrao(path) || abrir_planilha_libreoffice(path);
     if (!started) {
-        ask({QMessageBox::Warning, kTituloAdvertencia, kSemPlanilha, QMessageBox::Ok});
+        ask({QMessageBox::Warning, tr(kTituloAdvertencia), tr(kSemPlanilha), QMessageBox::Ok});
     }
 }
 

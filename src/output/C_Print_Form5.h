@@ -109,6 +109,11 @@ class TF_Print_Form5 : public QDialog {
     friend class TF_RelatorioExportar;
     QMessageBox::StandardButton ask(const Message& message);
 
+    // Sets every text of the window in the active language; runs at construction and on
+    // each language change. A report window adds its own texts after calling this one.
+    virtual void retranslateUi();
+    void changeEvent(QEvent* event) override;
+
     void showEvent(QShowEvent* event) override;
     // Esc does not close a report window: it has no cancel button.
     void keyPressEvent(QKeyEvent* event) override;

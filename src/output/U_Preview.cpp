@@ -16,21 +16,19 @@ namespace norva {
 
 namespace {
 
-// The zoom list, in the order it is matched.
-const QStringList& zoomItems() {
-    static const QStringList items{
-        QStringLiteral("Largura da Página"),
-        QStringLiteral("Página Inteira"),
-        QStringLiteral("Tamanho Normal"),
-        QStringLiteral("10%"),
-        QStringLiteral("25%"),
-        QStringLiteral("50%"),
-        QStringLiteral("75%"),
-        QStringLiteral("100%"),
-        QStringLiteral("150%"),
-    };
-    return items;
-}
+// The zoom list, in the order its positions are read; the percentages are not translated.
+const char* const kZoomItems[] = {
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Largura da Página"),
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Página Inteira"),
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Tamanho Normal"),
+    "10%",
+    "25%",
+    "50%",
+    "75%",
+    "100%",
+    "150%",
+};
+constexpr int kZoomWorded = 3;
 
 QWidget* titledPanel(QWidget* parent, const QString& name, QLabel*& title, const QString& caption,
                      QWidget*& inner, const QString& innerName) {
@@ -55,7 +53,6 @@ QWidget* titledPanel(QWidget* parent, const QString& name, QLabel*& title, const
 
 TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
     setFont(windowFont());
     resize(979, 692);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -70,42 +67,39 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
-    B_Sair =
-        makeToolBarButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                          QStringLiteral("Fechar a janela"), Glyph::Exit, QSize(87, 50), ToolBar1);
-    B_Imprime = makeToolBarButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprimir o relatório"), Glyph::Print,
+    B_Sair = makeToolBarButton(QStringLiteral("B_Sair"), QString(), QString(), Glyph::Exit,
+                               QSize(87, 50), ToolBar1);
+    B_Imprime = makeToolBarButton(QStringLiteral("B_Imprime"), QString(), QString(), Glyph::Print,
                                   QSize(87, 50), ToolBar1);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
 
     QWidget* pagingInner = nullptr;
-    Panel4 = titledPanel(ToolBar1, QStringLiteral("Panel4"), Label2, QStringLiteral("Paginação"),
-                         pagingInner, QStringLiteral("Panel2"));
+    Panel4 = titledPanel(ToolBar1, QStringLiteral("Panel4"), Label2, QString(), pagingInner,
+                         QStringLiteral("Panel2"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Panel2 = pagingInner;
     auto* paging = new QHBoxLayout(Panel2);
     paging->setContentsMargins(2, 2, 2, 2);
     paging->setSpacing(1);
-    auto navButton = [this](const char* name, const char* hint, Glyph glyph) {
-        return makeToolBarButton(QString::fromLatin1(name), QString(), QString::fromUtf8(hint),
-                                 glyph, QSize(25, 25), Panel2);
+    auto navButton = [this](const char* name, Glyph glyph) {
+        return makeToolBarButton(QString::fromLatin1(name), QString(), QString(), glyph,
+                                 QSize(25, 25), Panel2);
     };
-    SpeedButton3 = navButton("SpeedButton3", "Primeira página", Glyph::FirstPage);
-    SpeedButton4 = navButton("SpeedButton4", "Página anterior", Glyph::PriorPage);
+    SpeedButton3 = navButton("SpeedButton3", Glyph::FirstPage);
+    SpeedButton4 = navButton("SpeedButton4", Glyph::PriorPage);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->SetDecimals(0);
     NumEdit1->SetAlignment(TNumEdit::taCenter);
     NumEdit1->SetShowSeparator(true);
     NumEdit1->SetValue(1);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     QFont bold = NumEdit1->font();
     bold.setBold(true);
     NumEdit1->setFont(bold);
     NumEdit1->setFixedSize(60, 25);
-    SpeedButton5 = navButton("SpeedButton5", "Próxima página", Glyph::NextPage);
-    SpeedButton6 = navButton("SpeedButton6", "Última página", Glyph::LastPage);
+    SpeedButton5 = navButton("SpeedButton5", Glyph::NextPage);
+    SpeedButton6 = navButton("SpeedButton6", Glyph::LastPage);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
                        static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
                        static_cast<QWidget*>(SpeedButton6)}) {
@@ -114,8 +108,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     bar->addWidget(Panel4);
 
     QWidget* zoomInner = nullptr;
-    QWidget* zoomPanel = titledPanel(ToolBar1, QStringLiteral("Panel3Outer"), Label3,
-                                     QStringLiteral("Zoom"), zoomInner, QStringLiteral("Panel3"));
+    QWidget* zoomPanel = titledPanel(ToolBar1, QStringLiteral("Panel3Outer"), Label3, QString(),
+                                     zoomInner, QStringLiteral("Panel3"));
     Label3->setObjectName(QStringLiteral("Label3"));
     Panel3 = zoomInner;
     auto* zoomLayout = new QHBoxLayout(Panel3);
@@ -123,8 +117,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->setEditable(false);
-    AdrockComboBox1->addItems(zoomItems());
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    for (const char* item : kZoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf8(item));
     zoomLayout->addWidget(AdrockComboBox1);
     bar->addWidget(zoomPanel);
     bar->addStretch(1);
@@ -164,16 +158,15 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
         addAction(action);  // shortcuts work without the menu open
         return action;
     };
-    Imprime1 = addItem("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    Imprime1 = addItem("Imprime1", QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
                        &TF_Preview::Imprime1Click);
     PopupMenu1->addSeparator();
-    Irparapgina1 = addItem("Irparapgina1", QStringLiteral("Ir para página ..."),
-                           QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::Irparapgina1Click);
-    Zoom1 = addItem("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                    &TF_Preview::Zoom1Click);
+    Irparapgina1 = addItem("Irparapgina1", QString(), QKeySequence(Qt::CTRL | Qt::Key_G),
+                           &TF_Preview::Irparapgina1Click);
+    Zoom1 =
+        addItem("Zoom1", QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), &TF_Preview::Zoom1Click);
     PopupMenu1->addSeparator();
-    Sair1 = addItem("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
-                    &TF_Preview::Sair1Click);
+    Sair1 = addItem("Sair1", QString(), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
 
     connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connectHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
@@ -192,6 +185,36 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
             AdrockComboBox1Change();
         }
     });
+    retranslateUi();
+}
+
+void TF_Preview::retranslateUi() {
+    setWindowTitle(tr("Visualização"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    Label2->setText(tr("Paginação"));
+    SpeedButton3->setToolTip(tr("Primeira página"));
+    SpeedButton4->setToolTip(tr("Página anterior"));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    SpeedButton5->setToolTip(tr("Próxima página"));
+    SpeedButton6->setToolTip(tr("Última página"));
+    Label3->setText(tr("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    // Renaming the items keeps the selection and applies no zoom.
+    for (int i = 0; i < kZoomWorded; ++i)
+        AdrockComboBox1->setItemText(i, tr(kZoomItems[i]));
+    Imprime1->setText(tr("Imprime"));
+    Irparapgina1->setText(tr("Ir para página ..."));
+    Zoom1->setText(tr("Zoom"));
+    Sair1->setText(tr("Sair"));
+}
+
+void TF_Preview::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 TF_Preview::~TF_Preview() {
@@ -323,9 +346,7 @@ void TF_Preview::ppViewer1StatusChange() {
 }
 
 void TF_Preview::AdrockComboBox1Change() {
-    const QString text = AdrockComboBox1->currentText();
-    const int index = int(zoomItems().indexOf(text));
-    switch (index) {
+    switch (AdrockComboBox1->currentIndex()) {
         case 0:
             ppViewer1->setZoomSetting(PageView::ZoomSetting::PageWidth);
             break;

@@ -83,6 +83,8 @@ class TF_Preview : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void retranslateUi();
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:

@@ -1,5 +1,7 @@
 #include "output/U_RelatorioExportar.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <stdexcept>
 
@@ -8,25 +10,17 @@
 
 namespace norva {
 
-namespace {
-const QString kSemCaminho =
-    QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
-}
-
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
-    setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
 
-    B_Localiza->setText(QStringLiteral("&Salvar"));
-    B_Localiza->setToolTip(QStringLiteral("Salvar"));
     B_Localiza->setGlyph(Glyph::Save);
     b_detalhe->hide();
     b_imprime->hide();
 
     // Children are placed in window coordinates, below the tool-bar strip.
     const int top = contentsMargins().top();
-    Label1 = new QLabel(QStringLiteral("Formato"), this);
+    Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, top + 14, 120, 16);
     cxComboFormaExportar = new QComboBox(this);
@@ -35,7 +29,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     cxComboFormaExportar->setGeometry(16, top + 30, 145, 22);
     Label1->setBuddy(cxComboFormaExportar);
 
-    Label11 = new QLabel(QStringLiteral("Caminho"), this);
+    Label11 = new QLabel(this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setGeometry(16, top + 62, 120, 16);
     caminho = new QLineEdit(this);
@@ -46,6 +40,25 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
                                   QSize(23, 22), this);
     b_arquivo->move(349, top + 78);
     connectHandler(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(b_arquivo); });
+    retranslateUi();
+}
+
+// The texts of the dialog, those of the tool bar it inherits included.
+void TF_RelatorioExportar::retranslateUi() {
+    setWindowTitle(tr("Exportar"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    Sair1->setText(tr("&Sair"));
+    B_Localiza->setText(tr("&Salvar"));
+    B_Localiza->setToolTip(tr("Salvar"));
+    Label1->setText(tr("Formato"));
+    Label11->setText(tr("Caminho"));
+}
+
+void TF_RelatorioExportar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    TF_Consult_Form5::changeEvent(event);
 }
 
 TF_RelatorioExportar::~TF_RelatorioExportar() = default;
@@ -92,7 +105,10 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     }
     const QString path = caminho->text();
     if (path.isEmpty()) {
-        printForm_->ask({QMessageBox::Information, windowTitle(), kSemCaminho, QMessageBox::Ok});
+        printForm_->ask({QMessageBox::Information, windowTitle(),
+                         tr("Não foi informado o caminho para salvar o arquivo. Por favor, "
+                            "verifique!"),
+                         QMessageBox::Ok});
         caminho->setFocus(Qt::OtherFocusReason);
         return;
     }

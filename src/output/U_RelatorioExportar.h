@@ -56,7 +56,11 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
     void b_arquivoClick(QObject* Sender);
     void B_LocalizaClick(QObject* Sender) override;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslateUi();
     QString SaveDialog1(const QString& defaultSuffix);
 
     std::unique_ptr<TF_Print_Form5> printForm_;

@@ -34,7 +34,17 @@ void PageView::setDocument(const engine::Document* document) {
     horizontalScrollBar()->setValue(0);
     viewport()->update();
     emit pageChanged();
+    updateStatus();
+}
+
+void PageView::updateStatus() {
     setStatus(page_ >= 0 ? tr("Página %1 de %2").arg(page_ + 1).arg(pageCount()) : QString());
+}
+
+void PageView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        updateStatus();
+    QAbstractScrollArea::changeEvent(event);
 }
 
 int PageView::pageCount() const {
@@ -52,7 +62,7 @@ void PageView::gotoPage(int pageNo) {
     page_ = index;
     viewport()->update();
     emit pageChanged();
-    setStatus(tr("Página %1 de %2").arg(page_ + 1).arg(pageCount()));
+    updateStatus();
 }
 
 void PageView::setZoomSetting(ZoomSetting setting) {

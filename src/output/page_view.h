@@ -60,12 +60,14 @@ class PageView : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QSizeF pageSizePixels(double scale) const;  // at the given scale, logical pixels
     const QImage& pageImage(int pageIndex, double scale);
     void updateScrollBars();
     void setStatus(const QString& text);
+    void updateStatus();
 
     const engine::Document* document_ = nullptr;
     int page_ = -1;

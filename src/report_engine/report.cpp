@@ -1,5 +1,6 @@
 #include "report_engine/report.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -868,7 +869,10 @@ class Filler {
                         e.text = QString::number(count);
                         break;
                     case SystemVariable::PageNofM:
-                        e.text = QStringLiteral("Página %1 de %2").arg(p + 1).arg(count);
+                        e.text =
+                            QCoreApplication::translate("norva::engine::Report", "Página %1 de %2")
+                                .arg(p + 1)
+                                .arg(count);
                         break;
                     case SystemVariable::PrintDateTime:
                         break;
@@ -912,6 +916,32 @@ Document Report::fill(const FillOptions& options) {
         ~Clear() { fill = nullptr; }
     } clear{activeFill_};
     return filler.run();
+}
+
+namespace {
+
+void translateDefinition(Report& report, const ReportDefinition& def, const char* context) {
+    std::vector<const Band*> bands{&def.pageHeader, &def.detail, &def.pageFooter, &def.summary};
+    for (const Group& g : def.groups) {
+        bands.push_back(&g.header);
+        bands.push_back(&g.footer);
+    }
+    for (const Band* band : bands) {
+        for (const Component& c : band->components) {
+            if (c.kind == ComponentKind::Label && !c.caption.isEmpty()) {
+                const QByteArray source = c.caption.toUtf8();
+                report.setCaption(c.name, QCoreApplication::translate(context, source.constData()));
+            } else if (c.kind == ComponentKind::SubReport && c.child) {
+                translateDefinition(report, *c.child, context);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void translateCaptions(Report& report, const char* context) {
+    translateDefinition(report, report.definition(), context);
 }
 
 }  // namespace norva::engine

@@ -107,4 +107,9 @@ class Report {
     class Filler* activeFill_ = nullptr;
 };
 
+// Gives every label of the definition, sub-reports included, its caption in the active
+// language: the definition holds the source texts, translated in `context`. Captions that
+// callbacks set afterwards take their place as usual.
+void translateCaptions(Report& report, const char* context);
+
 }  // namespace norva::engine

@@ -202,7 +202,8 @@ class TestDataModuleLibrary : public QObject {
         QTest::newRow("one language: the last")
             << QByteArray("[Idiomas]\n0=Español\n[Idioma0]\nQPlatformTheme\\Cancel=Anular\n")
             << "Anular" << 0;
-        QTest::newRow("no file: built-in texts") << QByteArray() << "Cancel" << -1;
+        // Without a file the standard buttons speak the library's language (Portuguese here).
+        QTest::newRow("no file: the library's texts") << QByteArray() << "Cancelar" << -1;
     }
     void translationsBesideTheHost() {
         QFETCH(QByteArray, file);

@@ -215,6 +215,37 @@ class TestLibrary : public QObject {
                  QList<QVariantList>{{"OTHER"}});
     }
 
+    // The session's language reaches the windows the load made and the report window opened
+    // after it, from the catalogs carried inside the library; the clock warning follows it.
+    void languageReachesTheWindows() {
+        const auto lookupTitle = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("F_PesquisaGlobal5"))
+                    return w->windowTitle();
+            return QStringLiteral("<no lookup>");
+        };
+        writeSessionParams({"LANGUAGE=3"});
+        dbSync_(0, handle_, 0);
+        QCOMPARE(lookupTitle(), QStringLiteral("Search "));
+        QStringList titles;
+        {
+            test_support::DialogHook hook([&](QDialog& dialog) {
+                titles << dialog.windowTitle();
+                if (qobject_cast<QMessageBox*>(&dialog))
+                    test_support::DialogHook::press(dialog, QMessageBox::Ok);
+                else
+                    dialog.close();
+            });
+            exRelatorio_(0, 1);
+            shiftServerClock(4 * 3600);
+            exRelatorio_(0, 1);
+        }
+        QCOMPARE(titles, QStringList({"Deboning Yield", "Warning"}));
+
+        dbSync_(0, handle_, 0);  // no parameters left: Portuguese
+        QCOMPARE(lookupTitle(), QStringLiteral("Pesquisa "));
+    }
+
     void secondDbSyncFindsNoParameters() {
         writeSessionParams({"LANGUAGE=3", "DEFAULT COMPANY=2"});
         dbSync_(0, handle_, 0);

@@ -36,8 +36,6 @@ using deboning_yield::ParametrosRelatorio;
 namespace {
 
 constexpr int kF3 = 114;
-const QString kTodas = QStringLiteral("<Todas>");
-const QString kTodos = QStringLiteral("<Todos>");
 
 // A date of the period as a statement literal. ISO text compares with the plant's date
 // columns on every engine here, and comes from the date edit, never from typed text.
@@ -85,7 +83,6 @@ QToolButton* botaoPesquisa(const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setText(QStringLiteral("..."));
-    button->setToolTip(QStringLiteral("Pesquisar (F3)"));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -160,7 +157,6 @@ void TDBLookupComboBox::hidePopup() {
 
 TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(parent) {
     setObjectName(QStringLiteral("F_RRendimentoDesossa"));
-    setWindowTitle(QStringLiteral("Rendimento Desossa"));
     resize(580, 465);
     relatorio_ = std::make_unique<deboning_yield::RelatorioRendimentoDesossa>(dados);
 
@@ -173,28 +169,25 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* g1 = new QGridLayout(Panel1);
     g1->setContentsMargins(0, 0, 0, 0);
-    lblEmpresa = titulo(QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"), Panel1);
+    lblEmpresa = titulo(QStringLiteral("lblEmpresa"), QString(), Panel1);
     DBLookupComboBox1 = new TDBLookupComboBox(Q_Empresa, QStringLiteral("CODIGO_EMPRESA"),
                                               QStringLiteral("RAZAO_SOCIAL"), Panel1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    lblLinhaProducao =
-        titulo(QStringLiteral("lblLinhaProducao"), QStringLiteral("Linha de Produção"), Panel1);
+    lblLinhaProducao = titulo(QStringLiteral("lblLinhaProducao"), QString(), Panel1);
     dblLinhaProducao = new TDBLookupComboBox(Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"),
                                              QStringLiteral("DESCRICAO"), Panel1);
     dblLinhaProducao->setObjectName(QStringLiteral("dblLinhaProducao"));
-    lblPeriodo =
-        titulo(QStringLiteral("lblPeriodo"), QStringLiteral("Período Programação"), Panel1);
+    lblPeriodo = titulo(QStringLiteral("lblPeriodo"), QString(), Panel1);
     dtMovimento = campoData(QStringLiteral("dtMovimento"), Panel1);
     dtMovimentoFinal = campoData(QStringLiteral("dtMovimentoFinal"), Panel1);
-    lblFamiliaTitulo =
-        titulo(QStringLiteral("lblFamiliaTitulo"), QStringLiteral("Família"), Panel1);
+    lblFamiliaTitulo = titulo(QStringLiteral("lblFamiliaTitulo"), QString(), Panel1);
     nedtFamilia = campoCodigo(QStringLiteral("nedtFamilia"), Panel1);
     btnFamilia = botaoPesquisa(QStringLiteral("btnFamilia"), Panel1);
-    lblFamilia = descricao(QStringLiteral("lblFamilia"), kTodas, Panel1);
-    lblLoteTitulo = titulo(QStringLiteral("lblLoteTitulo"), QStringLiteral("Lote"), Panel1);
+    lblFamilia = descricao(QStringLiteral("lblFamilia"), QString(), Panel1);
+    lblLoteTitulo = titulo(QStringLiteral("lblLoteTitulo"), QString(), Panel1);
     nedtLote = campoCodigo(QStringLiteral("nedtLote"), Panel1);
     btnLote = botaoPesquisa(QStringLiteral("btnLote"), Panel1);
-    lblLote = descricao(QStringLiteral("lblLote"), kTodos, Panel1);
+    lblLote = descricao(QStringLiteral("lblLote"), QString(), Panel1);
 
     g1->addWidget(lblEmpresa, 0, 0);
     g1->addWidget(DBLookupComboBox1, 0, 1, 1, 4);
@@ -203,7 +196,8 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     g1->addWidget(lblPeriodo, 2, 0);
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(dtMovimento);
-    periodo->addWidget(new QLabel(QStringLiteral("a"), Panel1));
+    lblPeriodoA = rotulo(QStringLiteral("lblPeriodoA"), QString(), Panel1);
+    periodo->addWidget(lblPeriodoA);
     periodo->addWidget(dtMovimentoFinal);
     periodo->addStretch();
     g1->addLayout(periodo, 2, 1, 1, 4);
@@ -223,11 +217,10 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     pnlRecepcao->setObjectName(QStringLiteral("pnlRecepcao"));
     auto* g2 = new QGridLayout(pnlRecepcao);
     g2->setContentsMargins(0, 0, 0, 0);
-    lblRecepcaoTitulo = titulo(QStringLiteral("lblRecepcaoTitulo"),
-                               QStringLiteral("Recepção Produto"), pnlRecepcao);
+    lblRecepcaoTitulo = titulo(QStringLiteral("lblRecepcaoTitulo"), QString(), pnlRecepcao);
     nedtRecepcaoProduto = campoCodigo(QStringLiteral("nedtRecepcaoProduto"), pnlRecepcao);
     btnRecepcao = botaoPesquisa(QStringLiteral("btnRecepcao"), pnlRecepcao);
-    LblRecepcao = descricao(QStringLiteral("LblRecepcao"), kTodos, pnlRecepcao);
+    LblRecepcao = descricao(QStringLiteral("LblRecepcao"), QString(), pnlRecepcao);
     g2->addWidget(lblRecepcaoTitulo, 0, 0);
     g2->addWidget(nedtRecepcaoProduto, 0, 1);
     g2->addWidget(btnRecepcao, 0, 2);
@@ -240,20 +233,18 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto* g3 = new QGridLayout(Panel2);
     g3->setContentsMargins(0, 0, 0, 0);
-    lblOpMaeTitulo =
-        titulo(QStringLiteral("lblOpMaeTitulo"), QStringLiteral("Ordem Produção Mãe"), Panel2);
+    lblOpMaeTitulo = titulo(QStringLiteral("lblOpMaeTitulo"), QString(), Panel2);
     edtOpMae = campoCodigo(QStringLiteral("edtOpMae"), Panel2);
     btnOpMae = botaoPesquisa(QStringLiteral("btnOpMae"), Panel2);
-    lblOpMae = descricao(QStringLiteral("lblOpMae"), kTodas, Panel2);
-    lblOrdemProducaoTitulo = titulo(QStringLiteral("lblOrdemProducaoTitulo"),
-                                    QStringLiteral("Ordem de Produção"), Panel2);
+    lblOpMae = descricao(QStringLiteral("lblOpMae"), QString(), Panel2);
+    lblOrdemProducaoTitulo = titulo(QStringLiteral("lblOrdemProducaoTitulo"), QString(), Panel2);
     edtOrdemProducao = new QPlainTextEdit(Panel2);
     edtOrdemProducao->setObjectName(QStringLiteral("edtOrdemProducao"));
     edtOrdemProducao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtOrdemProducao->setTabChangesFocus(true);
     edtOrdemProducao->setFixedWidth(100);
     btnOrdemProducao = botaoPesquisa(QStringLiteral("btnOrdemProducao"), Panel2);
-    lblOrdemProducao = descricao(QStringLiteral("lblOrdemProducao"), kTodas, Panel2);
+    lblOrdemProducao = descricao(QStringLiteral("lblOrdemProducao"), QString(), Panel2);
     g3->addWidget(lblOpMaeTitulo, 0, 0);
     g3->addWidget(edtOpMae, 0, 1);
     g3->addWidget(btnOpMae, 0, 2);
@@ -263,23 +254,21 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     g3->addWidget(btnOrdemProducao, 1, 2, Qt::AlignTop);
     g3->addWidget(lblOrdemProducao, 1, 3, 1, 2, Qt::AlignTop);
 
-    grbMateriaPrima = new QGroupBox(QStringLiteral("Matéria Prima"), Panel2);
+    grbMateriaPrima = new QGroupBox(Panel2);
     grbMateriaPrima->setObjectName(QStringLiteral("grbMateriaPrima"));
-    ckQuebrarPorLinhaAbate =
-        new QCheckBox(QStringLiteral("Quebrar por Classificação Abate"), grbMateriaPrima);
+    ckQuebrarPorLinhaAbate = new QCheckBox(grbMateriaPrima);
     ckQuebrarPorLinhaAbate->setObjectName(QStringLiteral("ckQuebrarPorLinhaAbate"));
     (new QVBoxLayout(grbMateriaPrima))->addWidget(ckQuebrarPorLinhaAbate);
 
-    grbProdutos = new QGroupBox(QStringLiteral("Produtos"), Panel2);
+    grbProdutos = new QGroupBox(Panel2);
     grbProdutos->setObjectName(QStringLiteral("grbProdutos"));
-    ckbQuebraContratoVendaExportacao =
-        new QCheckBox(QStringLiteral("Quebrar por Contrato de Venda de Exportação"), grbProdutos);
+    ckbQuebraContratoVendaExportacao = new QCheckBox(grbProdutos);
     ckbQuebraContratoVendaExportacao->setObjectName(
         QStringLiteral("ckbQuebraContratoVendaExportacao"));
-    lblOrdenar = rotulo(QStringLiteral("lblOrdenar"), QStringLiteral("Ordenar"), grbProdutos);
-    rbPorCodigo = new QRadioButton(QStringLiteral("Por Código"), grbProdutos);
+    lblOrdenar = rotulo(QStringLiteral("lblOrdenar"), QString(), grbProdutos);
+    rbPorCodigo = new QRadioButton(grbProdutos);
     rbPorCodigo->setObjectName(QStringLiteral("rbPorCodigo"));
-    rbPorOrdemAlfabetica = new QRadioButton(QStringLiteral("Por Ordem Alfabética"), grbProdutos);
+    rbPorOrdemAlfabetica = new QRadioButton(grbProdutos);
     rbPorOrdemAlfabetica->setObjectName(QStringLiteral("rbPorOrdemAlfabetica"));
     rbPorCodigo->setChecked(true);
     auto* produtos = new QGridLayout(grbProdutos);
@@ -334,6 +323,47 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     connectHandler(btnOrdemProducao, &QToolButton::clicked, this,
                    [this] { btnOrdemProducaoClick(); });
     edtOrdemProducao->installEventFilter(this);
+    TF_RRendimentoDesossa::retranslateUi();
+}
+
+void TF_RRendimentoDesossa::retranslateUi() {
+    TF_Print_Form5::retranslateUi();
+    setWindowTitle(tr("Rendimento Desossa"));
+    lblEmpresa->setText(tr("Empresa"));
+    lblLinhaProducao->setText(tr("Linha de Produção"));
+    lblPeriodo->setText(tr("Período Programação"));
+    lblPeriodoA->setText(tr("a"));
+    lblFamiliaTitulo->setText(tr("Família"));
+    lblLoteTitulo->setText(tr("Lote"));
+    lblRecepcaoTitulo->setText(tr("Recepção Produto"));
+    lblOpMaeTitulo->setText(tr("Ordem Produção Mãe"));
+    lblOrdemProducaoTitulo->setText(tr("Ordem de Produção"));
+    for (QToolButton* b : {btnFamilia, btnLote, btnRecepcao, btnOpMae, btnOrdemProducao})
+        b->setToolTip(tr("Pesquisar (F3)"));
+    grbMateriaPrima->setTitle(tr("Matéria Prima"));
+    ckQuebrarPorLinhaAbate->setText(tr("Quebrar por Classificação Abate"));
+    grbProdutos->setTitle(tr("Produtos"));
+    ckbQuebraContratoVendaExportacao->setText(tr("Quebrar por Contrato de Venda de Exportação"));
+    lblOrdenar->setText(tr("Ordenar"));
+    rbPorCodigo->setText(tr("Por Código"));
+    rbPorOrdemAlfabetica->setText(tr("Por Ordem Alfabética"));
+
+    // A description that reads "all" follows the language; one read from the database stays.
+    const QString todas = tr("<Todas>");
+    const QString todos = tr("<Todos>");
+    for (QLabel* l : {lblFamilia, lblOpMae, lblOrdemProducao})
+        if (l->text() == todasMostrada_)
+            l->setText(todas);
+    for (QLabel* l : {lblLote, LblRecepcao})
+        if (l->text() == todosMostrado_)
+            l->setText(todos);
+    todasMostrada_ = todas;
+    todosMostrado_ = todos;
+
+    if (progress_) {
+        progress_->setWindowTitle(windowTitle());
+        progress_->setCancelButtonText(tr("Cancelar"));
+    }
 }
 
 TF_RRendimentoDesossa::~TF_RRendimentoDesossa() = default;
@@ -457,7 +487,7 @@ void TF_RRendimentoDesossa::nedtFamiliaExit() {
                        QStringLiteral("codigo_familia"), QString(), db::Value(familia))
                 .toString());
     else
-        lblFamilia->setText(kTodas);
+        lblFamilia->setText(tr("<Todas>"));
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) {
@@ -487,7 +517,7 @@ void TF_RRendimentoDesossa::btnLoteClick() {
 void TF_RRendimentoDesossa::nedtLoteExit() {
     const double lote = nedtLote->Value();
     if (lote == 0) {
-        lblLote->setText(kTodos);
+        lblLote->setText(tr("<Todos>"));
         return;
     }
     const double linha = linhaAtual();
@@ -495,8 +525,8 @@ void TF_RRendimentoDesossa::nedtLoteExit() {
         lblLote->setText(*descricao);
     } else {
         nedtLote->setFocus();
-        ask({QMessageBox::Warning, QStringLiteral(".:: Advertência ::."),
-             QStringLiteral("Lote não encontrado!"), QMessageBox::Ok});
+        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Lote não encontrado!"),
+             QMessageBox::Ok});
     }
 }
 
@@ -532,7 +562,7 @@ void TF_RRendimentoDesossa::btnRecepcaoClick() {
 void TF_RRendimentoDesossa::nedtRecepcaoProdutoExit() {
     const double recepcao = nedtRecepcaoProduto->Value();
     if (recepcao == 0) {
-        LblRecepcao->setText(kTodos);
+        LblRecepcao->setText(tr("<Todos>"));
         return;
     }
     if (const auto nome =
@@ -586,7 +616,7 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
 void TF_RRendimentoDesossa::edtOpMaeExit() {
     const double opMae = edtOpMae->Value();
     if (opMae == 0) {
-        lblOpMae->setText(kTodas);
+        lblOpMae->setText(tr("<Todas>"));
         return;
     }
     const double linha = linhaAtual();
@@ -594,9 +624,9 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         deboning_yield::DescricaoOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                        core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
     if (!descricao) {
-        ask({QMessageBox::Warning, QStringLiteral("Aviso"),
-             QStringLiteral("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
-        lblOpMae->setText(kTodas);
+        ask({QMessageBox::Warning, tr("Aviso"),
+             tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
+        lblOpMae->setText(tr("<Todas>"));
         edtOpMae->SetValue(0);
         throw EAbort();
     }
@@ -620,7 +650,7 @@ void TF_RRendimentoDesossa::CarregarFiltroOrdens() {
 
 void TF_RRendimentoDesossa::edtOrdemProducaoExit() {
     CarregarFiltroOrdens();
-    lblOrdemProducao->setText(edtOrdemProducao->toPlainText().trimmed().isEmpty() ? kTodas
+    lblOrdemProducao->setText(edtOrdemProducao->toPlainText().trimmed().isEmpty() ? tr("<Todas>")
                                                                                   : QString());
 }
 
@@ -678,7 +708,7 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
         progress_ = new QProgressDialog(this);
         progress_->setObjectName(QStringLiteral("dlgProgresso"));
         progress_->setWindowTitle(windowTitle());
-        progress_->setCancelButtonText(QStringLiteral("Cancelar"));
+        progress_->setCancelButtonText(tr("Cancelar"));
         progress_->setRange(0, 0);
         progress_->setMinimumDuration(0);
         progress_->setWindowModality(Qt::WindowModal);
@@ -686,8 +716,8 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
         progress_->show();
     }
     if (progress_) {
-        progress_->setLabelText(
-            paginas > 0 ? QStringLiteral("%1 — %2 página(s)").arg(fase).arg(paginas) : fase);
+        progress_->setLabelText(paginas > 0 ? tr("%1 — %2 página(s)").arg(fase).arg(paginas)
+                                            : fase);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         cancelado_ = cancelado_ || (progress_ && progress_->wasCanceled());
     }
@@ -707,7 +737,7 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     ParametrosRelatorio p = parametros();
     relogio_.start();
     cancelado_ = false;
-    QString fase = QStringLiteral("Lendo os dados");
+    QString fase = tr("Lendo os dados");
     db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
     // The engine calls back while a statement runs: the user's events get through and a
     // cancel stops the statement.
@@ -732,10 +762,10 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         relatorio_->preparar(p);
         engine::FillOptions options;
         options.progress = [this, &fase](int paginas) {
-            fase = QStringLiteral("Gerando páginas");
+            fase = tr("Gerando páginas");
             return progresso(fase, paginas);
         };
-        fase = QStringLiteral("Gerando páginas");
+        fase = tr("Gerando páginas");
         document = relatorio_->gerar(options);
     } catch (const db::Interrupted&) {
         relatorio_->fecharConsultas();

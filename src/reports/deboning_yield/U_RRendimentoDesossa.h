@@ -82,6 +82,7 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     TDBLookupComboBox* dblLinhaProducao;
     QLabel* lblPeriodo;
     QDateEdit* dtMovimento;
+    QLabel* lblPeriodoA;
     QDateEdit* dtMovimentoFinal;
     QLabel* lblFamiliaTitulo;
     TNumEdit* nedtFamilia;
@@ -156,6 +157,7 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void retranslateUi() override;
 
   private:
     // Ids of the chosen company and line rows (the first row when the combo shows nothing).
@@ -174,6 +176,9 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     QElapsedTimer relogio_;
     QProgressDialog* progress_ = nullptr;
     bool cancelado_ = false;
+    // "All" as the descriptions show it in the language they were last set in.
+    QString todasMostrada_;
+    QString todosMostrado_;
 };
 
 }  // namespace norva

@@ -1,5 +1,7 @@
 #include "reports/deboning_yield/report_layout.h"
 
+#include <QCoreApplication>
+
 #include "db/query.h"
 
 namespace norva::deboning_yield {
@@ -19,6 +21,9 @@ constexpr double kLargura = 271.6;
 FontSpec arial(double pt, bool bold = false, bool italic = false) {
     return FontSpec::arial(pt, bold, italic);
 }
+
+// Fixed captions hold the Portuguese source texts; each run shows them in the active language
+// (translateCaptions in the report object).
 
 // Texts take the height of their font's line (height 0 lets the engine measure it).
 Component rotulo(const QString& name, const QString& caption, double left, double right, double top,
@@ -82,44 +87,57 @@ constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
 Band cabecalhoPagina() {
     Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
     const FontSpec it = arial(8, false, true);
-    b.add(rotulo(QStringLiteral("ppLblTitulo"), QStringLiteral("Rendimento Desossa"), 215.4, 269.3,
-                 2.6, arial(14, true), Align::Right));
+    b.add(rotulo(QStringLiteral("ppLblTitulo"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Desossa"), 215.4,
+                 269.3, 2.6, arial(14, true), Align::Right));
     b.add(linha(QStringLiteral("ppLine1"), 0, kLargura, 8.7));
-    b.add(rotulo(QStringLiteral("ppLblEmpresa"), QStringLiteral("Empresa:"), 22.8, 35.5, 11.4, it));
+    b.add(rotulo(QStringLiteral("ppLblEmpresa"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Empresa:"), 22.8, 35.5, 11.4,
+                 it));
     b.add(campo(QStringLiteral("P_EMPRESA"), QStringLiteral("P_EMPRESA"), 36.0, 175.0, 11.4, it,
                 QString(), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblLote"), QStringLiteral("Lote:"), 199.5, 207.4, 11.4, it));
+    b.add(rotulo(QStringLiteral("ppLblLote"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Lote:"), 199.5, 207.4, 11.4, it));
     b.add(rotulo(QStringLiteral("ppLabel33"), QString(), 207.9, kLargura, 11.4, it));
-    b.add(rotulo(QStringLiteral("ppLblLinhaProducao"), QStringLiteral("Linha de Produção:"), 10.3,
-                 35.5, 15.3, it));
+    b.add(rotulo(QStringLiteral("ppLblLinhaProducao"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Linha de Produção:"), 10.3, 35.5,
+                 15.3, it));
     b.add(rotulo(QStringLiteral("ppLabel30"), QString(), 36.0, 175.0, 15.3, it));
-    b.add(rotulo(QStringLiteral("ppLblPeriodo"), QStringLiteral("Período Programação:"), 178.8,
+    b.add(rotulo(QStringLiteral("ppLblPeriodo"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Período Programação:"), 178.8,
                  207.7, 15.6, it));
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO"), QStringLiteral("P_DATA_MOVIMENTO"), 208.2,
                 223.6, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblPeriodoA"), QStringLiteral("a"), 224.1, 227.3, 15.6, it));
+    b.add(rotulo(QStringLiteral("ppLblPeriodoA"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "a"), 224.1, 227.3, 15.6, it));
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("P_DATA_MOVIMENTO_FINAL"),
                 227.8, 245.0, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblOrdemProducao"), QStringLiteral("Ordem de Produção:"), 7.7,
-                 35.5, 19.3, it));
+    b.add(rotulo(QStringLiteral("ppLblOrdemProducao"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção:"), 7.7, 35.5,
+                 19.3, it));
     b.add(rotulo(QStringLiteral("ppLabel41"), QString(), 36.0, 196.0, 19.3, it));
-    b.add(
-        rotulo(QStringLiteral("ppLblFamilia"), QStringLiteral("Família:"), 197.1, 208.0, 19.6, it));
+    b.add(rotulo(QStringLiteral("ppLblFamilia"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família:"), 197.1, 208.0, 19.6,
+                 it));
     b.add(rotulo(QStringLiteral("ppLabel32"), QString(), 208.5, kLargura, 19.6, it));
-    b.add(rotulo(QStringLiteral("ppLblOrdemProducaoMae"), QStringLiteral("Ordem de Produção Mãe:"),
-                 1.6, 35.5, 23.3, it));
+    b.add(rotulo(QStringLiteral("ppLblOrdemProducaoMae"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção Mãe:"), 1.6,
+                 35.5, 23.3, it));
     b.add(campo(QStringLiteral("P_TABELA_MAE"), QStringLiteral("P_TABELA_MAE"), 36.0, 175.0, 23.3,
                 it, QString(), Align::Left));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarLinhaAbate")).at(204.3, 23.8, 3.2, 3.2));
     b.add(rotulo(QStringLiteral("ppLblQuebrarLinhaAbate"),
-                 QStringLiteral("Quebrar por Classificação Abate"), 208.8, kLargura, 23.8, it));
-    b.add(rotulo(QStringLiteral("ppLabel40"), QStringLiteral("Recepção Produto:"), 10.1, 35.5, 27.5,
-                 it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebrar por Classificação Abate"),
+                 208.8, kLargura, 23.8, it));
+    b.add(rotulo(QStringLiteral("ppLabel40"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Recepção Produto:"), 10.1, 35.5,
+                 27.5, it));
     b.add(rotulo(QStringLiteral("ppLabelRecepcaoProduto"), QString(), 36.0, 175.0, 27.5, it));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarContrato")).at(204.3, 27.5, 3.2, 3.2));
     b.add(rotulo(QStringLiteral("ppLblQuebrarContrato"),
-                 QStringLiteral("Quebrar por Contrato de Venda de Exportação"), 208.8, kLargura,
-                 27.5, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                   "Quebrar por Contrato de Venda de Exportação"),
+                 208.8, kLargura, 27.5, it));
     b.add(linha(QStringLiteral("ppLine2"), 0, kLargura, 33.3));
     return b;
 }
@@ -130,11 +148,14 @@ Band rodapePagina() {
     b.add(linha(QStringLiteral("ppLine3"), 0, kLargura, 0));
     b.add(rotulo(QStringLiteral("ppLblSoftware"), QStringLiteral("BREVANT Software"), 2.9, 60.0,
                  0.3, f));
-    b.add(rotulo(QStringLiteral("ppLblUsuario"), QStringLiteral("Usuário:"), 85.7, 99.2, 0.3, f,
+    b.add(rotulo(QStringLiteral("ppLblUsuario"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Usuário:"), 85.7, 99.2, 0.3, f,
                  Align::Right));
     b.add(campo(QStringLiteral("NOME_USUARIO"), QStringLiteral("NOME_USUARIO"), 99.7, 170.0, 0.3, f,
                 QString(), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblEmissao"), QStringLiteral("Emissão:"), 172.8, 184.7, 0.3, f));
+    b.add(rotulo(QStringLiteral("ppLblEmissao"),
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Emissão:"), 172.8, 184.7, 0.3,
+                 f));
     b.add(Component::systemVariable(QStringLiteral("ppSystemVariableEmissao"),
                                     SystemVariable::PrintDateTime)
               .at(185.2, 0.3, 30.0, 0)
@@ -156,7 +177,8 @@ Group grupoOperacao() {
     g.name = QStringLiteral("ppGroup11");
     g.breakField = QStringLiteral("TIPO_PROCESSO");
     g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
-    g.header.add(rotulo(QStringLiteral("ppLblOperacao"), QStringLiteral("Operação:"), 0.8, 19.3,
+    g.header.add(rotulo(QStringLiteral("ppLblOperacao"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8, 19.3,
                         2.4, arial(10, true, true), Align::Right));
     g.header.add(campo(QStringLiteral("TIPO_PROCESSO"), QStringLiteral("TIPO_PROCESSO"), 19.8,
                        120.0, 2.4, arial(10, true), QString(), Align::Left));
@@ -171,8 +193,9 @@ Group grupoFamilia() {
     g.breakField = QStringLiteral("CODIGO_FAMILIA");
     g.header = banda(QStringLiteral("ppGroupHeaderBand6"), BandKind::GroupHeader, 4.8);
     const FontSpec f = arial(9, true, true);
-    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"), QStringLiteral("Matéria Prima"), 3.8,
-                        40.0, 0.4, f));
+    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 3.8, 40.0,
+                        0.4, f));
     g.header.add(
         campo(QStringLiteral("NOME_FAMILIA"), QStringLiteral("NOME_FAMILIA"), 26.2, 267.2, 0.4, f));
     g.newPage = true;
@@ -189,17 +212,24 @@ Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
 
     g.header = banda(QStringLiteral("ppGroupHeaderBand4"), BandKind::GroupHeader, 5.6);
     const FontSpec t = arial(7, false, true);
-    g.header.add(rotulo(QStringLiteral("ppLblProcedencia"), QStringLiteral("Procedência"), 8.2,
-                        36.0, 2.1, t));
-    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrimaTitulo"), QStringLiteral("Matéria Prima"),
-                        40.0, 108.2, 2.1, t));
-    g.header.add(rotulo(QStringLiteral("ppLblClassificacao"), QStringLiteral("Classificação"),
-                        108.7, 190.0, 2.1, t));
-    g.header.add(colunaTitulo(QStringLiteral("ppLblCaixas"), QStringLiteral("Caixas"), kCaixas));
-    g.header.add(colunaTitulo(QStringLiteral("ppLblPecas"), QStringLiteral("Peças"), kPecas));
-    g.header.add(colunaTitulo(QStringLiteral("ppLblPeso"), QStringLiteral("Peso"), kPesoMp));
-    g.header.add(
-        colunaTitulo(QStringLiteral("ppLblPesoMedio"), QStringLiteral("Peso Médio"), kPesoMedio));
+    g.header.add(rotulo(QStringLiteral("ppLblProcedencia"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Procedência"), 8.2, 36.0,
+                        2.1, t));
+    g.header.add(rotulo(QStringLiteral("ppLblMateriaPrimaTitulo"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 40.0,
+                        108.2, 2.1, t));
+    g.header.add(rotulo(QStringLiteral("ppLblClassificacao"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Classificação"), 108.7,
+                        190.0, 2.1, t));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblCaixas"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Caixas"), kCaixas));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPecas"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peças"), kPecas));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPeso"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), kPesoMp));
+    g.header.add(colunaTitulo(QStringLiteral("ppLblPesoMedio"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio"),
+                              kPesoMedio));
     g.header.add(colunaTitulo(QStringLiteral("ppLblPercentual"), QStringLiteral("%"), kPercentual));
     g.header.add(linha(QStringLiteral("ppLine5"), 0, kLargura, 5.3));
 
@@ -207,7 +237,8 @@ Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
     g.footer = banda(QStringLiteral("ppGroupFooterBand4"), BandKind::GroupFooter, 7.0);
     const FontSpec b = arial(7, true);
     g.footer.add(linha(QStringLiteral("ppLine6"), 188.6, 272.5, 0.5));
-    g.footer.add(rotulo(QStringLiteral("ppLblTotalGeral"), QStringLiteral("Total Geral"), 169.1,
+    g.footer.add(rotulo(QStringLiteral("ppLblTotalGeral"),
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Geral"), 169.1,
                         187.3, 1.3, arial(8, true), Align::Right));
     g.footer.add(soma(QStringLiteral("ppDBCalc41"), QStringLiteral("CAIXAS"), 187.9,
                       kCaixas.direita, 1.3, b, kQtdPrincipal));
@@ -235,7 +266,8 @@ Group grupoLinhaAbate() {
     g.header = banda(QStringLiteral("ppGroupHeaderBand10"), BandKind::GroupHeader, 4.8);
     const FontSpec f = arial(8, true);
     g.header.add(rotulo(QStringLiteral("ppLblClassificacaoAbate"),
-                        QStringLiteral("Classificação Abate:"), 1.9, 30.7, 0.7, f, Align::Right));
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Classificação Abate:"),
+                        1.9, 30.7, 0.7, f, Align::Right));
     g.header.add(campo(QStringLiteral("DESCRICAO_LINHA_ABATE"),
                        QStringLiteral("DESCRICAO_LINHA_ABATE"), 31.2, 180.0, 0.7, f, QString(),
                        Align::Left));
@@ -426,74 +458,104 @@ class SubRelatorio {
         const FontSpec up7 = arial(7, false, true);
         const FontSpec lo = arial(7, false, true);
         const double y = 6.6;
-        h.add(titulo(QStringLiteral("ppLblProduto"), QStringLiteral("Produto"), {9.3, 40.0}, y, lo)
+        h.add(titulo(QStringLiteral("ppLblProduto"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Produto"), {9.3, 40.0}, y, lo)
                   .aligned(Align::Left));
         if (c_.contrato) {
-            h.add(titulo(QStringLiteral("ppLblContrato"), QStringLiteral("Contrato"),
+            h.add(titulo(QStringLiteral("ppLblContrato"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Contrato"),
                          c_.contratoCol, y, lo)
                       .aligned(Align::Left));
-            h.add(
-                titulo(QStringLiteral("ppLblCliente"), QStringLiteral("Cliente"), c_.cliente, y, lo)
-                    .aligned(Align::Left));
+            h.add(titulo(QStringLiteral("ppLblCliente"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cliente"), c_.cliente, y,
+                         lo)
+                      .aligned(Align::Left));
         }
-        h.add(
-            titulo(QStringLiteral("ppLblCaixasProd"), QStringLiteral("Caixas"), c_.caixas, y, lo));
-        h.add(titulo(QStringLiteral("ppLblPecasProd"), QStringLiteral("Peças"), c_.pecas, y, lo));
-        h.add(titulo(QStringLiteral("ppLblPesoProd"), QStringLiteral("Peso"), c_.peso, y, lo));
+        h.add(titulo(QStringLiteral("ppLblCaixasProd"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Caixas"), c_.caixas, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPecasProd"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peças"), c_.pecas, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPesoProd"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.peso, y, lo));
         // One "Peso Médio" over both narrow average columns.
-        h.add(rotulo(n(QStringLiteral("ppLblPesoMedioProd")), QStringLiteral("Peso Médio"),
-                     c_.pmCx.l, c_.pmPc.r, 3.0, up7, Align::Center));
-        h.add(titulo(QStringLiteral("ppLblCx"), QStringLiteral("Cx"), c_.pmCx, y, lo));
-        h.add(titulo(QStringLiteral("ppLblPcPrd"), QStringLiteral("Pç Prd"), c_.pmPc, y, lo));
-        h.add(tituloBloco(
-            QStringLiteral("ppLblSobrasAnterior"),
-            c_.contrato ? QStringLiteral("Sobras Ant.") : QStringLiteral("Sobras Anterior"),
-            c_.sobraAntPc, c_.sobraAntPeso, up));
-        h.add(
-            titulo(QStringLiteral("ppLblSobraAntPc"), QStringLiteral("Pç"), c_.sobraAntPc, y, lo));
-        h.add(titulo(QStringLiteral("ppLblSobraAntPeso"), QStringLiteral("Peso"), c_.sobraAntPeso,
-                     y, lo));
-        h.add(tituloBloco(
-            QStringLiteral("ppLblSobrasPeriodo"),
-            c_.contrato ? QStringLiteral("Sobras Perío.") : QStringLiteral("Sobras Período"),
-            c_.sobraPerPc, c_.sobraPerPeso, up));
-        h.add(
-            titulo(QStringLiteral("ppLblSobraPerPc"), QStringLiteral("Pç"), c_.sobraPerPc, y, lo));
-        h.add(titulo(QStringLiteral("ppLblSobraPerPeso"), QStringLiteral("Peso"), c_.sobraPerPeso,
-                     y, lo));
-        h.add(tituloBloco(QStringLiteral("ppLblTotalRend"),
-                          c_.contrato ? QStringLiteral("Total") : QStringLiteral("Total p/ Rend."),
-                          c_.rendPc, c_.rendPeso, up));
-        h.add(titulo(QStringLiteral("ppLblRendPc"), QStringLiteral("Pç"), c_.rendPc, y, lo));
-        h.add(titulo(QStringLiteral("ppLblRendPeso"), QStringLiteral("Peso"), c_.rendPeso, y, lo));
-        if (!c_.contrato) {
-            h.add(tituloBloco(QStringLiteral("ppLblCond"), QStringLiteral("Cond."), c_.condPc,
-                              c_.condPeso, up));
-            h.add(titulo(QStringLiteral("ppLblCondPc"), QStringLiteral("Pç"), c_.condPc, y, lo));
-            h.add(titulo(QStringLiteral("ppLblCondPeso"), QStringLiteral("Peso"), c_.condPeso, y,
-                         lo));
-            h.add(tituloBloco(QStringLiteral("ppLblProdCond"), QStringLiteral("Total"), c_.totPc,
-                              c_.totPeso, up));
-            h.add(rotulo(QStringLiteral("ppLblProdCond2"), QStringLiteral("(Prod+Cond)"),
-                         c_.totPc.l, c_.totPeso.r, 3.3, up7, Align::Center));
-            h.add(titulo(QStringLiteral("ppLblTotPc"), QStringLiteral("Pç"), c_.totPc, y, lo));
-            h.add(
-                titulo(QStringLiteral("ppLblTotPeso"), QStringLiteral("Peso"), c_.totPeso, y, lo));
-        }
-        h.add(titulo(QStringLiteral("ppLblPesoMedioEnt"), QStringLiteral("Peso Médio"), c_.pmEnt,
-                     3.0, up7));
-        h.add(titulo(QStringLiteral("ppLblPcEntrada"), QStringLiteral("Pç Entrada"), c_.pmEnt, y,
+        h.add(rotulo(n(QStringLiteral("ppLblPesoMedioProd")),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio"), c_.pmCx.l,
+                     c_.pmPc.r, 3.0, up7, Align::Center));
+        h.add(titulo(QStringLiteral("ppLblCx"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cx"), c_.pmCx, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPcPrd"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç Prd"), c_.pmPc, y, lo));
+        h.add(tituloBloco(QStringLiteral("ppLblSobrasAnterior"),
+                          c_.contrato
+                              ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Ant.")
+                              : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Anterior"),
+                          c_.sobraAntPc, c_.sobraAntPeso, up));
+        h.add(titulo(QStringLiteral("ppLblSobraAntPc"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.sobraAntPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblSobraAntPeso"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.sobraAntPeso, y,
                      lo));
-        h.add(tituloBloco(QStringLiteral("ppLblRendimento"), QStringLiteral("Rendimento"), c_.meta,
+        h.add(tituloBloco(QStringLiteral("ppLblSobrasPeriodo"),
+                          c_.contrato
+                              ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Perío.")
+                              : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Período"),
+                          c_.sobraPerPc, c_.sobraPerPeso, up));
+        h.add(titulo(QStringLiteral("ppLblSobraPerPc"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.sobraPerPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblSobraPerPeso"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.sobraPerPeso, y,
+                     lo));
+        h.add(tituloBloco(QStringLiteral("ppLblTotalRend"),
+                          c_.contrato
+                              ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total")
+                              : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total p/ Rend."),
+                          c_.rendPc, c_.rendPeso, up));
+        h.add(titulo(QStringLiteral("ppLblRendPc"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.rendPc, y, lo));
+        h.add(titulo(QStringLiteral("ppLblRendPeso"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.rendPeso, y, lo));
+        if (!c_.contrato) {
+            h.add(tituloBloco(QStringLiteral("ppLblCond"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cond."), c_.condPc,
+                              c_.condPeso, up));
+            h.add(titulo(QStringLiteral("ppLblCondPc"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.condPc, y, lo));
+            h.add(titulo(QStringLiteral("ppLblCondPeso"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.condPeso, y,
+                         lo));
+            h.add(tituloBloco(QStringLiteral("ppLblProdCond"),
+                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total"), c_.totPc,
+                              c_.totPeso, up));
+            h.add(rotulo(QStringLiteral("ppLblProdCond2"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "(Prod+Cond)"), c_.totPc.l,
+                         c_.totPeso.r, 3.3, up7, Align::Center));
+            h.add(titulo(QStringLiteral("ppLblTotPc"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.totPc, y, lo));
+            h.add(titulo(QStringLiteral("ppLblTotPeso"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.totPeso, y,
+                         lo));
+        }
+        h.add(titulo(QStringLiteral("ppLblPesoMedioEnt"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio"), c_.pmEnt, 3.0,
+                     up7));
+        h.add(titulo(QStringLiteral("ppLblPcEntrada"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç Entrada"), c_.pmEnt, y,
+                     lo));
+        h.add(tituloBloco(QStringLiteral("ppLblRendimento"),
+                          QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento"), c_.meta,
                           c_.pond, arial(7, true, true)));
-        h.add(titulo(QStringLiteral("ppLblMeta"), QStringLiteral("Meta"), c_.meta, y, lo));
-        h.add(titulo(QStringLiteral("ppLblReal"), QStringLiteral("Real"), c_.real, y, lo));
-        h.add(
-            titulo(QStringLiteral("ppLblPonderado"), QStringLiteral("Ponderado"), c_.pond, y, lo));
-        h.add(tituloBloco(QStringLiteral("ppLblVariacao"), QStringLiteral("Variação"), c_.varPerc,
+        h.add(titulo(QStringLiteral("ppLblMeta"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Meta"), c_.meta, y, lo));
+        h.add(titulo(QStringLiteral("ppLblReal"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Real"), c_.real, y, lo));
+        h.add(titulo(QStringLiteral("ppLblPonderado"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ponderado"), c_.pond, y, lo));
+        h.add(tituloBloco(QStringLiteral("ppLblVariacao"),
+                          QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Variação"), c_.varPerc,
                           c_.varKg, up));
         h.add(titulo(QStringLiteral("ppLblVarPerc"), QStringLiteral("%"), c_.varPerc, y, lo));
-        h.add(titulo(QStringLiteral("ppLblVarKg"), QStringLiteral("Kg"), c_.varKg, y, lo));
+        h.add(titulo(QStringLiteral("ppLblVarKg"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Kg"), c_.varKg, y, lo));
 
         g.footer = rodapeTipo();
         return g;
@@ -511,8 +573,10 @@ class SubRelatorio {
 
         // Line 1: the type's cuts.
         b.add(rotulo(n(QStringLiteral("ppLblTotalCorte")),
-                     c_.contrato ? QStringLiteral("Total Rendimento (Cortes % / Quebra)")
-                                 : QStringLiteral("Total Rendimento"),
+                     c_.contrato
+                         ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                             "Total Rendimento (Cortes % / Quebra)")
+                         : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Rendimento"),
                      0, 47.1, y1, arial(8, true), Align::Right));
         b.add(sum(QStringLiteral("ppDBCalcCaixasTipoCorte"), QStringLiteral("CAIXAS_PRODUZIDAS"),
                   c_.caixas, y1, f, kQtdProducao));
@@ -549,10 +613,12 @@ class SubRelatorio {
 
         // Line 2: the break of the cuts.
         if (!c_.contrato) {
-            b.add(rotulo(QStringLiteral("ppLblCortesQuebra"), QStringLiteral("(Cortes % / Quebra)"),
-                         0, 47.1, 5.0, arial(8, true), Align::Right));
+            b.add(rotulo(QStringLiteral("ppLblCortesQuebra"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "(Cortes % / Quebra)"), 0,
+                         47.1, 5.0, arial(8, true), Align::Right));
         }
-        b.add(rotulo(n(QStringLiteral("ppLabel55")), QStringLiteral("Quebra:"), c_.meta.l + 1.8,
+        b.add(rotulo(n(QStringLiteral("ppLabel55")),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"), c_.meta.l + 1.8,
                      c_.real.l, 5.0, f));
         b.add(rotulo(n(QStringLiteral("ppLabel57")), QString(), c_.real.l + 0.2, c_.real.r, 5.0, f,
                      Align::Right));
@@ -560,7 +626,8 @@ class SubRelatorio {
         // Line 3: the type's real yield.
         const QString totalMask = c_.contrato ? QStringLiteral("0.00%") : QStringLiteral("0.00 %");
         b.add(rotulo(n(QStringLiteral("ppLblTipoTotal2")),
-                     QStringLiteral("Total Rendimento (Real)"), 10.6, 47.9, y3, f, Align::Right));
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Rendimento (Real)"),
+                     10.6, 47.9, y3, f, Align::Right));
         b.add(sum(QStringLiteral("ppDBCaixasTipoTotal"), QStringLiteral("CAIXAS_PRODUZIDAS"),
                   c_.caixas, y3, f, kQtdProducao));
         b.add(sum(QStringLiteral("ppDBPecasTipoTotal"), QStringLiteral("PECAS_PRODUZIDAS"),
@@ -587,7 +654,8 @@ class SubRelatorio {
         }
         b.add(num(QStringLiteral("ppDBRendTipoTotal"), QStringLiteral("RENDIMENTO_TIPO_TOTAL"),
                   c_.real, y3, f, totalMask));
-        b.add(rotulo(n(QStringLiteral("ppLabel50")), QStringLiteral("Quebra:"), c_.pond.l + 2.4,
+        b.add(rotulo(n(QStringLiteral("ppLabel50")),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"), c_.pond.l + 2.4,
                      c_.pond.r, y3, f));
         b.add(num(QStringLiteral("ppDBText19"), QStringLiteral("QUEBRA_TIPO_TOTAL"), c_.varPerc, y3,
                   f, totalMask));
@@ -783,8 +851,9 @@ class SubRelatorio {
         const double y = 1.1;
         b.add(linha(n(QStringLiteral("ppLineResumo")), 0, kLargura, 0));
         b.add(sombra(n(QStringLiteral("shpResumo")), "#EFEFEF", 0, 271.5, 0.5, 4.2));
-        b.add(rotulo(n(QStringLiteral("ppLblTotalGeralProducao")), QStringLiteral("Total Geral"),
-                     29.1, 47.9, y, arial(8, true), Align::Right));
+        b.add(rotulo(n(QStringLiteral("ppLblTotalGeralProducao")),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Geral"), 29.1, 47.9, y,
+                     arial(8, true), Align::Right));
         b.add(sum(QStringLiteral("ppDBCalcCaixasGeral"), QStringLiteral("CAIXAS_PRODUZIDAS"),
                   c_.caixas, y, f, kQtdPrincipal));
         b.add(sum(QStringLiteral("ppDBCalcPecasProdGeral"), QStringLiteral("PECAS_PRODUZIDAS"),

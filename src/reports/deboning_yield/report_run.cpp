@@ -1,5 +1,6 @@
 #include "reports/deboning_yield/report_run.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "core/error.h"
@@ -13,6 +14,12 @@ namespace norva::deboning_yield {
 using engine::Report;
 
 namespace {
+
+// The report's texts, in the context its fixed captions are translated in.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(RelatorioRendimentoDesossa)
+};
+constexpr const char* kContexto = "RelatorioRendimentoDesossa";
 
 const QString kMaskPeso = QStringLiteral("###,##0.000");
 const QString kMaskPesoTotal = QStringLiteral("###,###,###,##0.000");
@@ -72,14 +79,14 @@ void completarParametros(ParametrosRelatorio& p) {
     p.descricaoLinha = linhas.fieldByName(QStringLiteral("DESCRICAO")).toString();
 
     if (f.familia == 0)
-        p.lblFamilia = QStringLiteral("<Todas>");
+        p.lblFamilia = Textos::tr("<Todas>");
     else
         p.lblFamilia = BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
                                   QStringLiteral("codigo_familia"), QString(), db::Value(f.familia))
                            .toString();
 
     if (f.lote == 0)
-        p.lblLote = QStringLiteral("<Todos>");
+        p.lblLote = Textos::tr("<Todos>");
     else
         p.lblLote = DescricaoLote(f.lote, f.familia, f.linha).value_or(QString());
 
@@ -89,7 +96,7 @@ void completarParametros(ParametrosRelatorio& p) {
                             .toDouble() == 1;
     const bool listaVazia = p.ordemProducao.trimmed().isEmpty();
     if (!p.recepcaoVisivel || p.recepcaoProduto == 0) {
-        p.lblRecepcao = QStringLiteral("<Todos>");
+        p.lblRecepcao = Textos::tr("<Todos>");
     } else if (const auto nome = NomeRecepcao(f.empresa, p.recepcaoProduto)) {
         p.lblRecepcao = *nome;
         if (listaVazia)
@@ -99,7 +106,7 @@ void completarParametros(ParametrosRelatorio& p) {
     }
 
     if (f.opMae == 0) {
-        p.lblOpMae = QStringLiteral("<Todas>");
+        p.lblOpMae = Textos::tr("<Todas>");
     } else if (const auto descricao =
                    DescricaoOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
         p.lblOpMae = *descricao;
@@ -108,8 +115,7 @@ void completarParametros(ParametrosRelatorio& p) {
     } else {
         p.lblOpMae.clear();
     }
-    p.lblOrdemProducao =
-        p.ordemProducao.trimmed().isEmpty() ? QStringLiteral("<Todas>") : QString();
+    p.lblOrdemProducao = p.ordemProducao.trimmed().isEmpty() ? Textos::tr("<Todas>") : QString();
 }
 
 // ---- the report object -------------------------------------------------------------------
@@ -169,6 +175,8 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
     try {
         dados_.carregarFiltro(f, parametros_.ordemProducao);
         dados_.abrirRelatorio(f);
+        // The fixed captions in the language active for this run.
+        engine::translateCaptions(*report_, kContexto);
         report_->setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"), f.quebraLinhaAbate);
         report_->setVisible(QStringLiteral("ppGroupHeaderBand10"), f.quebraLinhaAbate);
         report_->setVisible(QStringLiteral("ppGroupFooterBand10"), f.quebraLinhaAbate);
@@ -416,9 +424,9 @@ void RelatorioRendimentoDesossa::rodapeTipo(const Twin& t) {
     if (!produto) {
         legenda(t.n("ppPesoTotalTipo"), kMaskPesoTotal, PesoTotalGrupoPadrao + PesoTotalSubProduto);
         legenda(t.n("ppRendTipo"), kMaskRend, RendimentoQuebra);
-        r.setCaption(t.n("ppLblTotalCorte"), QStringLiteral("Total Rendimento (Quebra)"));
+        r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Quebra)"));
     } else {
-        r.setCaption(t.n("ppLblTotalCorte"), QStringLiteral("Total Rendimento (Cortes %)"));
+        r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Cortes %)"));
         legenda(t.label57, QStringLiteral("##0.000 %"),
                 100 - r.sumValue(t.n("ppDBCalcRendTipoCorte")));
     }

@@ -261,6 +261,33 @@ class TestRenderCommand : public QObject {
         QVERIFY(run.out.contains("|Rendimento Desossa\n"));
     }
 
+    // --language 3 prints the fixed captions in English; the figures and the plant's data
+    // read exactly as in Portuguese.
+    void language() {
+        const QStringList arguments =
+            month(plant_, {"--printed-at", "2026-12-01 10:00", "--format", "elements"});
+        const Run portugues = render(arguments);
+        const Run ingles = render(arguments + QStringList{"--language", "3"});
+        QVERIFY2(ingles.exitCode == 0, ingles.err.constData());
+        QCOMPARE(portugues.exitCode, 0);
+        const QString en = QString::fromUtf8(ingles.out);
+        for (const char* expected : {"|ppLblTitulo|text|", "|Deboning Yield\n", "|Grand Total\n",
+                                     "|Page 1 of ", "|Company:\n"})
+            QVERIFY2(en.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!en.contains(QStringLiteral("Rendimento Desossa")));
+        QVERIFY(!en.contains(QStringLiteral("Total Geral")));
+        const auto data = [](const QByteArray& out) {
+            QStringList lines;
+            for (const QString& line : QString::fromUtf8(out).split('\n'))
+                if (line.section('|', 2, 2).startsWith(QLatin1String("ppDB")) ||
+                    line.section('|', 2, 2) == QLatin1String("P_EMPRESA"))
+                    lines << line;
+            return lines;
+        };
+        QVERIFY(data(ingles.out).size() > 100);
+        QCOMPARE(data(ingles.out), data(portugues.out));
+    }
+
     // Every refusal: its status, one line on stderr and no file written.
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -270,6 +297,10 @@ class TestRenderCommand : public QObject {
             << month(plant_, {"--format", "docx", "-o", "@out/report.docx"}) << 1;
         QTest::newRow("nonexistent from date")
             << month(plant_, {"-o", out}, QStringLiteral("2026-11-31")) << 1;
+        QTest::newRow("language not a number")
+            << month(plant_, {"--language", "en", "-o", out}) << 1;
+        QTest::newRow("language out of range")
+            << month(plant_, {"--language", "4", "-o", out}) << 1;
         QTest::newRow("schema file missing") << month(withoutPcp_, {"-o", out}) << 3;
         QTest::newRow("schema file not a database") << month(notADatabase_, {"-o", out}) << 3;
         QTest::newRow("company not in the list")
