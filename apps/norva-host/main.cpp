@@ -20,7 +20,7 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "host/database_settings.h"
+#include "shared/database_settings.h"
 #include "norva/host_api.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
@@ -62,12 +62,12 @@ void prepareSession(db::Database& session, const QString& plant, int company,
     q.setParam(QStringLiteral("empresa"), double(company));
     q.execSQL();
 
-    host::DatabaseSettings settings = host::DatabaseSettings::load();
+    shared::DatabaseSettings settings = shared::DatabaseSettings::load();
     settings.serverName = plant;
     if (settings.userName.isEmpty())
         settings.userName = qEnvironmentVariable("USER");
     QStringList lines;
-    for (const QString& line : host::storedDatabaseParams(settings)) {
+    for (const QString& line : shared::storedDatabaseParams(settings)) {
         if (line.startsWith(QLatin1String("PASSWORD=")))
             continue;
         if (line.startsWith(QLatin1String("DEFAULT COMPANY=")))

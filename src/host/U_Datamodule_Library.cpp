@@ -9,11 +9,11 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "forms/dispatch.h"
-#include "host/database_settings.h"
-#include "host/dialect_sql.h"
 #include "host/language_dispatcher.h"
 #include "host/text_localizer.h"
 #include "plantdb/dialect.h"
+#include "shared/database_settings.h"
+#include "shared/dialect_sql.h"
 
 namespace norva {
 
@@ -48,7 +48,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
 
 TDataModule_Library::TDataModule_Library(const QString& hostFolder, QObject* parent)
     : QObject(parent),
-      Database1(new db::Database(host::dataBaseAlias())),
+      Database1(new db::Database(shared::dataBaseAlias())),
       siLangDispatcher_Main(new host::LanguageDispatcher(this)),
       cxLocalizer(new host::TextLocalizer(this)),
       database_(Database1),
@@ -56,7 +56,7 @@ TDataModule_Library::TDataModule_Library(const QString& hostFolder, QObject* par
     setObjectName(QStringLiteral("DataModule_Library"));
     siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     cxLocalizer->setObjectName(QStringLiteral("cxLocalizer"));
-    Database1->setParams(host::storedDatabaseParams(host::DatabaseSettings::load()));
+    Database1->setParams(shared::storedDatabaseParams(shared::DatabaseSettings::load()));
     Database1->afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     DataModuleCreate(this);
 }
@@ -74,7 +74,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
     const plantdb::Engine engine = plantdb::engineOf(Sender.connection().kind());
     db::Query query(Sender.databaseName());
 
-    const QString rolePassword = host::DatabaseSettings::load().rolePassword;
+    const QString rolePassword = shared::DatabaseSettings::load().rolePassword;
     QString setRole = plantdb::dialectSql(plantdb::Stmt::SetRole, engine);
     if (engine == plantdb::Engine::Oracle)
         setRole += quotedIdentifier(rolePassword);
@@ -98,8 +98,8 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    db::Query query(host::dataBaseAlias());
-    query.setSql(host::sqlFor(plantdb::Stmt::SetEmpresa));
+    db::Query query(shared::dataBaseAlias());
+    query.setSql(shared::sqlFor(plantdb::Stmt::SetEmpresa));
     query.setParam(QStringLiteral("empresa"), codigo_empresa);
     query.execSQL();
 }

@@ -18,8 +18,8 @@
 #include "db/query.h"
 #include "forms/dispatch.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
-#include "host/dialect_sql.h"
 #include "host/modal_hook.h"
+#include "shared/dialect_sql.h"
 
 namespace norva {
 
@@ -191,8 +191,8 @@ void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
     Q_UNUSED(Sender);
     Q_UNUSED(E);
     {
-        db::Query grava(host::dataBaseAlias());
-        grava.setSql(host::sqlFor(plantdb::Stmt::GravaInconsistencia));
+        db::Query grava(shared::dataBaseAlias());
+        grava.setSql(shared::sqlFor(plantdb::Stmt::GravaInconsistencia));
         grava.execSQL();
     }
     std::exception_ptr failure;
@@ -211,8 +211,8 @@ void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
     if (form)
         form->release();
     {
-        db::Query zera(host::dataBaseAlias());
-        zera.setSql(host::sqlFor(plantdb::Stmt::ZeraInconsistencia));
+        db::Query zera(shared::dataBaseAlias());
+        zera.setSql(shared::sqlFor(plantdb::Stmt::ZeraInconsistencia));
         zera.execSQL();
     }
     if (failure)
@@ -225,8 +225,8 @@ void TF_Erro::MostraMensagem(const QString& mensagem) {
     // error the user is to see, so the raw message stands in for a missing wording.
     QString wording;
     try {
-        db::Query query(host::dataBaseAlias());
-        query.setSql(host::sqlFor(plantdb::Stmt::MensagemErro));
+        db::Query query(shared::dataBaseAlias());
+        query.setSql(shared::sqlFor(plantdb::Stmt::MensagemErro));
         query.setParam(QStringLiteral("1"), db::Value(mensagem));
         query.open();
         wording = query.fieldByName(QStringLiteral("mensagem")).toString();

@@ -13,11 +13,11 @@
 #include "core/format_settings.h"
 #include "forms/dispatch.h"
 #include "forms/query_model.h"
-#include "host/U_NORVA.h"
-#include "host/dialect_sql.h"
 #include "report_engine/definition.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva {
 
@@ -212,7 +212,7 @@ std::shared_ptr<engine::ReportDefinition> relatorioDefinition(db::Query* pipelin
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : TF_Single_Form5(parent), Q_Inconsistencia(host::dataBaseAlias()) {
+    : TF_Single_Form5(parent), Q_Inconsistencia(shared::dataBaseAlias()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setBorderIcons(true, true);
 

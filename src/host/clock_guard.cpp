@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
-#include "host/U_NORVA.h"
 #include "host/modal_hook.h"
+#include "shared/U_NORVA.h"
 
 namespace norva::host {
 

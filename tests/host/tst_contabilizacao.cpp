@@ -16,7 +16,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "host/U_Erro.h"
-#include "host/U_NORVA.h"
+#include "shared/U_NORVA.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"

@@ -18,7 +18,7 @@
 #include "db/sqlite_driver.h"
 #include "host/U_Datamodule_Library.h"
 #include "host/clock_guard.h"
-#include "host/database_settings.h"
+#include "shared/database_settings.h"
 #include "host/language_dispatcher.h"
 #include "host/text_localizer.h"
 #include "plantdb/plantdb.h"
@@ -111,7 +111,7 @@ class TestDataModuleLibrary : public QObject {
         qputenv("NORVA_CONFIG", QFile::encodeName(config));
         qputenv("NORVA_DB_PASSWORD", "do-ambiente");
 
-        const host::DatabaseSettings settings = host::DatabaseSettings::load();
+        const shared::DatabaseSettings settings = shared::DatabaseSettings::load();
         QCOMPARE(settings.serverName, "/srv/planta");
         QCOMPARE(settings.userName, "leitor");
         QCOMPARE(settings.password, "do-ambiente");  // the environment wins
@@ -134,7 +134,7 @@ class TestDataModuleLibrary : public QObject {
     void unreadableConfigurationIsAnError() {
         qputenv("NORVA_CONFIG", "/nonexistent/norva.ini");
         try {
-            host::DatabaseSettings::load();
+            shared::DatabaseSettings::load();
             QFAIL("no error");
         } catch (const core::Error& e) {
             QVERIFY2(e.message().contains("/nonexistent/norva.ini"), qPrintable(e.message()));

@@ -8,7 +8,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "host/U_NORVA.h"
+#include "shared/U_NORVA.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
 

@@ -21,13 +21,14 @@
 #include "db/errors.h"
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
-#include "host/U_NORVA.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/U_PesquisaMultiplaSelecao.h"
 #include "output/U_Preview.h"
 #include "report_engine/render.h"
 #include "reports/deboning_yield/report_run.h"
+#include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva {
 
@@ -738,7 +739,7 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     relogio_.start();
     cancelado_ = false;
     QString fase = tr("Lendo os dados");
-    db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
+    db::Database* database = shared::dataBase();
     // The engine calls back while a statement runs: the user's events get through and a
     // cancel stops the statement.
     struct Progresso {

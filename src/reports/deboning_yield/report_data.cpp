@@ -4,8 +4,9 @@
 
 #include "core/error.h"
 #include "db/database.h"
-#include "host/U_NORVA.h"
 #include "plantdb/dialect.h"
+#include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva::deboning_yield {
 
@@ -37,7 +38,7 @@ QString statement(const QString& name) {
         throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
     QString sql = QString::fromUtf8(file.readAll());
     if (sql.contains(QLatin1String("{{CURRENT_USER}}"))) {
-        db::Database* database = db::Database::find(QStringLiteral("Data_Base"));
+        db::Database* database = shared::dataBase();
         const plantdb::Engine engine =
             database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
         sql.replace(QLatin1String("{{CURRENT_USER}}"),

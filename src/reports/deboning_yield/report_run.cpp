@@ -6,8 +6,8 @@
 #include "core/error.h"
 #include "core/format_float.h"
 #include "db/query.h"
-#include "host/U_NORVA.h"
 #include "reports/deboning_yield/report_layout.h"
+#include "shared/U_NORVA.h"
 
 namespace norva::deboning_yield {
 

@@ -1,21 +1,21 @@
-#include "host/U_NORVA.h"
+#include "shared/U_NORVA.h"
 
 #include "core/error.h"
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "host/dialect_sql.h"
 #include "plantdb/dialect.h"
+#include "shared/dialect_sql.h"
 
 namespace norva {
 
 namespace {
 
-const QString kAlias = host::dataBaseAlias();
+const QString kAlias = shared::dataBaseAlias();
 
-using host::engine;
-using host::sqlFor;
+using shared::engine;
+using shared::sqlFor;
 
 // The text form in which a value travels to the database, as the session reads it. The ERP's
 // server takes the workstation's forms; elsewhere dates travel as ISO text and numbers with a

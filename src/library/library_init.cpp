@@ -1,7 +1,7 @@
 // The library's load and unload hooks. This unit is linked after every static layer and the
 // loader runs a library's initialisers in link order, so the load finds the namespace-scope
 // objects of all other units initialised.
-#include "host/library_init.h"
+#include "library/library_init.h"
 
 namespace {
 

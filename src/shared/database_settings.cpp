@@ -1,11 +1,11 @@
-#include "host/database_settings.h"
+#include "shared/database_settings.h"
 
 #include <QFile>
 #include <QSettings>
 
 #include "core/error.h"
 
-namespace norva::host {
+namespace norva::shared {
 
 DatabaseSettings DatabaseSettings::load() {
     DatabaseSettings settings;
@@ -67,4 +67,4 @@ QStringList storedDatabaseParams(const DatabaseSettings& settings) {
     };
 }
 
-}  // namespace norva::host
+}  // namespace norva::shared

@@ -11,16 +11,16 @@
 #include "forms/dispatch.h"
 #include "host/U_Datamodule_Library.h"
 #include "host/U_Erro.h"
-#include "host/U_NORVA.h"
 #include "host/clock_guard.h"
 #include "host/language_dispatcher.h"
-#include "host/library_init.h"
+#include "library/library_init.h"
 #include "lookup/U_PesquisaGlobal.h"
 #include "lookup/U_PesquisaGlobal2.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "norva/host_api.h"
 #include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "shared/U_NORVA.h"
 
 namespace norva {
 

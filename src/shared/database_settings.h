@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace norva::host {
+namespace norva::shared {
 
 // Where the library's own connection goes, and with which credentials. Never built in: read
 // from the INI file named by NORVA_CONFIG, section [database] (server, user, password,
@@ -24,4 +24,4 @@ struct DatabaseSettings {
 // password from `settings`, the driver's fixed settings and "DEFAULT COMPANY=1".
 QStringList storedDatabaseParams(const DatabaseSettings& settings);
 
-}  // namespace norva::host
+}  // namespace norva::shared
