@@ -332,6 +332,10 @@
         <source>Total Rendimento (Cortes %)</source>
         <translation>Total Yield (Cuts %)</translation>
     </message>
+    <message>
+        <source>&lt; Todas &gt;</source>
+        <translation>&lt; All &gt;</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>

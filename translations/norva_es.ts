@@ -332,6 +332,10 @@
         <source>Total Rendimento (Cortes %)</source>
         <translation>Total Rendimiento (Cortes %)</translation>
     </message>
+    <message>
+        <source>&lt; Todas &gt;</source>
+        <translation>&lt; Todas &gt;</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>

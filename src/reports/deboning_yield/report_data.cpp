@@ -1,5 +1,6 @@
 #include "reports/deboning_yield/report_data.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "core/error.h"
@@ -28,6 +29,11 @@ QStringList coluna(db::Query& q) {
     for (q.first(); !q.eof(); q.next())
         linhas << numero(q.field(0).toDouble());
     return linhas;
+}
+
+// The "all" caption the statements return, in the active language (the report's own texts).
+QString textoTodas() {
+    return QCoreApplication::translate("RelatorioRendimentoDesossa", "<Todas>");
 }
 
 }  // namespace
@@ -196,6 +202,7 @@ void RelatorioDados::abrirEmpresas() {
 void RelatorioDados::abrirLinhas(double empresa) {
     Q_Linha.close();
     Q_Linha.setParam(QStringLiteral("empresa"), empresa);
+    Q_Linha.setParam(QStringLiteral("todas"), textoTodas());
     Q_Linha.open();
 }
 
@@ -217,6 +224,9 @@ void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
     Q_Relatorio.setParam(QStringLiteral("CODIGO_EMPRESA"), filtros.empresa);
     Q_Relatorio.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), filtros.opMae);
     Q_Relatorio.setParam(QStringLiteral("quebraLinhaProducao"), filtros.quebraLinhaAbate ? 1 : 0);
+    Q_Relatorio.setParam(QStringLiteral("todas"), textoTodas());
+    Q_Relatorio.setParam(QStringLiteral("todas_empresas"),
+                         QCoreApplication::translate("RelatorioRendimentoDesossa", "< Todas >"));
     Q_Relatorio.open();
 }
 

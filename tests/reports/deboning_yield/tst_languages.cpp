@@ -253,21 +253,22 @@ class TestLanguages : public QObject {
     // back from the element dump; numbers, dates and the plant's descriptions print alike.
     void printedReport_data() {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QStringList>("captions");  // title, company, period, "to", lot, page
+        QTest::addColumn<QStringList>("captions");  // title, company, period, "to", lot, page,
+                                                    // mother order (from the statement)
         QTest::addColumn<QString>("totalGeral");
         QTest::newRow("Portuguese")
             << 1
             << QStringList({"Rendimento Desossa", "Empresa:", "Período Programação:", "a",
-                            "0 - <Todos>", "Página 1 de 3"})
+                            "0 - <Todos>", "Página 1 de 3", "<Todas>"})
             << "Total Geral";
         QTest::newRow("Spanish") << 2
                                  << QStringList({"Rendimiento Deshuese",
                                                  "Empresa:", "Período Programación:", "a",
-                                                 "0 - <Todos>", "Página 1 de 3"})
+                                                 "0 - <Todos>", "Página 1 de 3", "<Todas>"})
                                  << "Total General";
         QTest::newRow("English") << 3
                                  << QStringList({"Deboning Yield", "Company:", "Scheduling Period:",
-                                                 "to", "0 - <All>", "Page 1 of 3"})
+                                                 "to", "0 - <All>", "Page 1 of 3", "<All>"})
                                  << "Grand Total";
     }
     void printedReport() {
@@ -282,7 +283,8 @@ class TestLanguages : public QObject {
 
         QCOMPARE(QStringList({texto(doc, "ppLblTitulo"), texto(doc, "ppLblEmpresa"),
                               texto(doc, "ppLblPeriodo"), texto(doc, "ppLblPeriodoA"),
-                              texto(doc, "ppLabel33"), texto(doc, "ppSystemVariablePagina")}),
+                              texto(doc, "ppLabel33"), texto(doc, "ppSystemVariablePagina"),
+                              texto(doc, "P_TABELA_MAE")}),
                  captions);
         QCOMPARE(texto(doc, "ppLblTotalGeral"), totalGeral);
         QCOMPARE(texto(doc, "P_EMPRESA"), QStringLiteral("1 -  Frigorífico Sul"));

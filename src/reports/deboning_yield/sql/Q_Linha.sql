@@ -8,6 +8,6 @@ and l.codigo_empresa = decode(:empresa,0, l.codigo_empresa, :empresa)
 and l.codigo_empresa IN (SELECT codigo_empresa FROM norva.empresas_permitidas)
 union all
 select 0 AS ID_LINHA_PRODUCAO,
-'<Todas>' AS DESCRICAO
+:todas AS DESCRICAO
 from dual
 )order by id_linha_producao

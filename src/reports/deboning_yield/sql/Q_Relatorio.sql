@@ -144,12 +144,12 @@ SELECT x.tipo AS TIPO,
                             / sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia),
                             10), 3)))
            AS RENDIMENTO_GRUPO,
-       decode(:codigo_empresa, 0, '< Todas >',
+       decode(:codigo_empresa, 0, :todas_empresas,
               (SELECT x2.codigo_empresa || ' -  ' || nvl(x2.razao_social, '')
                  FROM norva_fis.empresa x2
                 WHERE x2.codigo_empresa = :codigo_empresa)) AS P_EMPRESA,
        {{CURRENT_USER}} AS NOME_USUARIO,
-       decode(:id_tabela_pcp_mae, 0, '<Todas>',
+       decode(:id_tabela_pcp_mae, 0, :todas,
               (SELECT t.id_tabela_pcp_mae || ' - ' || nvl(t.descricao, '')
                  FROM norva_pcp.tabela_pcp_mae t
                 WHERE t.id_tabela_pcp_mae = :id_tabela_pcp_mae)) AS P_TABELA_MAE
