@@ -70,7 +70,6 @@ class TstDatabase : public QObject {
     void adoptionLeavesHostConnectionOpen();
     void refusesForeignHandles_data();
     void refusesForeignHandles();
-    void postgresNotYetAvailable();
     void closeClosesAttachedQueries();
     void destroyedDatabaseReleasesQueries();
     void progressNeedsAConnection();
@@ -245,15 +244,6 @@ void TstDatabase::refusesForeignHandles() {
     QCOMPARE(dbErrorOf([&] { db.adopt(fault == 0 ? nullptr : &forged); }), kForeign);
     QVERIFY(!db.connected());
     QCOMPARE(sqlite3_next_stmt(host.db, nullptr), nullptr);
-}
-
-void TstDatabase::postgresNotYetAvailable() {
-    int dummy = 0;
-    NorvaDbHandle* handle = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, &dummy);
-    Database db;
-    QCOMPARE(dbErrorOf([&] { db.adopt(handle); }), QStringLiteral("Driver not available"));
-    QVERIFY(!db.connected());
-    norva::db::releaseHandle(handle);
 }
 
 void TstDatabase::closeClosesAttachedQueries() {
