@@ -61,8 +61,15 @@ void setConnectionHooks(ConnectionHooks hooks_) {
 }
 
 void prepareConnection(Connection& connection) {
-    if (hooks().prepare)
+    if (!hooks().prepare)
+        return;
+    try {
         hooks().prepare(connection);
+    } catch (const DbError&) {
+        throw;
+    } catch (const core::Error& e) {
+        throw DbError(e.message());
+    }
 }
 
 std::unique_ptr<Connection> adoptHandle(NorvaDbHandle* handle) {
@@ -75,15 +82,9 @@ std::unique_ptr<Connection> adoptHandle(NorvaDbHandle* handle) {
         handle->driver == NORVA_DRIVER_SQLITE
             ? wrapSqlite(static_cast<sqlite3*>(handle->native), false)
             : wrapPostgres(static_cast<PGconn*>(handle->native), false);
-    try {
-        // The statements need the plant's functions and session state on the host's
-        // connection too.
-        prepareConnection(*connection);
-    } catch (const DbError&) {
-        throw;
-    } catch (const core::Error& e) {
-        throw DbError(e.message());
-    }
+    // The statements need the plant's functions and session state on the host's connection
+    // too.
+    prepareConnection(*connection);
     return connection;
 }
 
@@ -173,13 +174,7 @@ std::unique_ptr<Connection> connectTo(const QString& text, const QString& passwo
         return hooks().openFolder(text);
     }
     std::unique_ptr<Connection> connection = connectPostgres(text, password);
-    try {
-        prepareConnection(*connection);
-    } catch (const DbError&) {
-        throw;
-    } catch (const core::Error& e) {
-        throw DbError(e.message());
-    }
+    prepareConnection(*connection);
     return connection;
 }
 

@@ -412,6 +412,9 @@ std::unique_ptr<Connection> connectPostgres(const QString& connectionText,
                           .arg(message),
                       QStringLiteral("08001"));
     }
+    // Notices (such as what a DROP ... CASCADE took along) are not for the user.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     auto connection = wrapPostgres(conn, true);
     // Dates travel as ISO text both ways.
     connection->execute(QStringLiteral("SET datestyle = ISO, YMD"), {});

@@ -77,18 +77,21 @@ QString serverTypes(QString statement) {
 
 // A session table: the rows of every session in one table keyed by the server process, and a
 // view of the current session's rows under the name the statements use. Inserts through the
-// view take the session from the column's default.
+// view take the session from the column's default. The view's rowid gives the rows in the
+// order they were written, as the plant files' rowid and the ERP server's ROWID do.
 QStringList sessionTable(const QString& schema, const QString& name, const QString& columns) {
     QStringList names;
     for (const QString& column : columns.split(QLatin1Char(',')))
         names << column.trimmed().split(QLatin1Char(' ')).first();
     const QString rows = QStringLiteral("%1.%2_sessao").arg(schema, name);
     return {
-        QStringLiteral("CREATE TABLE %1 (sessao integer NOT NULL DEFAULT pg_backend_pid(), %2)")
+        QStringLiteral("CREATE TABLE %1 (sessao integer NOT NULL DEFAULT pg_backend_pid(), "
+                       "linha bigserial, %2)")
             .arg(rows, serverTypes(columns)),
         QStringLiteral("CREATE INDEX %1_sessao_idx ON %2 (sessao, %3)")
             .arg(name, rows, names.first()),
-        QStringLiteral("CREATE VIEW %1.%2 AS SELECT %3 FROM %4 WHERE sessao = pg_backend_pid()")
+        QStringLiteral("CREATE VIEW %1.%2 AS SELECT %3, linha AS rowid FROM %4 "
+                       "WHERE sessao = pg_backend_pid()")
             .arg(schema, name, names.join(QStringLiteral(", ")), rows),
     };
 }
@@ -132,10 +135,12 @@ QStringList compatFunctions() {
                "CREATE FUNCTION norva_sql.nvl(anycompatible, anycompatible) RETURNS anycompatible "
                "LANGUAGE sql IMMUTABLE AS $f$SELECT coalesce($1, $2)$f$")
         << QStringLiteral("CREATE VIEW norva_sql.dual AS SELECT dummy FROM oracle.dual")
-        // One argument: the ERP server's text of a number ('.5', no trailing zeros).
+        // One argument: the ERP server's text of a number, no trailing zeros and no zero
+        // before the point ('.5'), where orafce writes '0.5'.
         << QStringLiteral(
                "CREATE FUNCTION norva_sql.to_char(numeric) RETURNS text LANGUAGE sql IMMUTABLE "
-               "AS $f$SELECT oracle.to_char($1)$f$")
+               "AS $f$SELECT regexp_replace(CAST(trim_scale($1) AS text), '^(-?)0[.]', "
+               "'\\1.')$f$")
         << QStringLiteral(
                "CREATE FUNCTION norva_sql.to_char(text) RETURNS text LANGUAGE sql IMMUTABLE "
                "AS $f$SELECT $1$f$")

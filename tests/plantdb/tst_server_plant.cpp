@@ -104,7 +104,7 @@ class TestServerPlant : public QObject {
         QTest::newRow("decode number against integer")
             << "decode(round(2.50, 1), 2.5, 'sim', 'não')"
             << "sim";
-        QTest::newRow("decode numeric result") << "decode(1, 0, 0, 3, 7.25)"
+        QTest::newRow("decode numeric result") << "decode(1, 0, 0, 7.25)"
                                                << "7.25";
         QTest::newRow("decode no default") << "nvl(decode('x', 'y', 'z'), '-')"
                                            << "-";
@@ -147,11 +147,15 @@ class TestServerPlant : public QObject {
         const db::Value remote = scalar(*server_, sql);
         QVERIFY2(sameValue(local, remote),
                  qPrintable(local.toString() + QStringLiteral(" <> ") + remote.toString()));
-        db::Value wanted(expected);
+        // The server's value read back as the statement's user reads it: numbers by value,
+        // text as it is.
         double number = 0;
-        if (db::Value(expected).tryToDouble(number) && !expected.startsWith(QLatin1Char(' ')))
-            wanted = db::Value(number);
-        QVERIFY2(sameValue(remote, wanted), qPrintable(remote.toString()));
+        if (remote.type() == db::Type::Integer || remote.type() == db::Type::Double) {
+            QVERIFY2(db::Value(expected).tryToDouble(number), qPrintable(expected));
+            QVERIFY2(sameValue(remote, db::Value(number)), qPrintable(remote.toString()));
+        } else {
+            QCOMPARE(remote.toString(), expected);
+        }
     }
 
     // Value lists, host parameters, the company and the user belong to one server session.

@@ -46,6 +46,7 @@ class PlantFixture {
     }
 
     QString folder() const { return dir_.path(); }
+    bool onServer() const { return server_ != nullptr; }
 
     // Runs a script of statements in one transaction.
     void exec(const QString& script) const {
