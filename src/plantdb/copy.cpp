@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "core/error.h"
@@ -64,6 +65,11 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QString& 
     try {
         createServerSchemas(*to, force);
         const auto counts = copyRows(from, *to);
+        // Statistics of the fresh tables, so the first report runs get their plans right.
+        QStringList tables;
+        for (const auto& table : counts)
+            tables << table.first;
+        exec(*to, QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
         exec(*to, QStringLiteral("COMMIT"));
         return counts;
     } catch (...) {
