@@ -13,6 +13,7 @@
 
 #include "core/error.h"
 #include "db/database.h"
+#include "db/postgres_driver.h"
 #include "db/query.h"
 #include "output/document_xlsx.h"
 #include "plantdb/copy.h"
@@ -81,6 +82,10 @@ int makeDemo(const QStringList& args) {
                                   .arg(work.errorString()));
         const QString folder = work.filePath(QStringLiteral("plant"));
         const bool force = options.force;
+        // Refused before the rows are made, not after.
+        if (!force && plantdb::serverHasPlant(*db::connectPostgres(target)))
+            throw core::Error(
+                QStringLiteral("O banco de dados já contém uma planta (use --force)."));
         options.force = false;
         summary = plantdb::makeDemo(folder, options);
         summary.rowCounts = plantdb::copyPlant(folder, target, force);

@@ -23,7 +23,10 @@ server="$NORVA_TEST_PG dbname=$db password=segredo-de-teste"
 if "$tool" copy "$work/a" "$server" >>"$work/log" 2>&1; then
   echo "FAIL: copy over a server plant without --force succeeded"; exit 1
 fi
-grep -q "já contém uma planta" "$work/log" || { echo "FAIL: no refusal message"; cat "$work/log"; exit 1; }
+if "$tool" make-demo "$server" --scale 0.01 >>"$work/log" 2>&1; then
+  echo "FAIL: make-demo over a server plant without --force succeeded"; exit 1
+fi
+[ "$(grep -c "já contém uma planta" "$work/log")" -eq 2 ] || { echo "FAIL: no refusal message"; cat "$work/log"; exit 1; }
 "$tool" copy "$work/a" "$server" --force >>"$work/log" 2>&1
 "$tool" info "$server" >>"$work/log" 2>&1
 if grep -q "segredo-de-teste" "$work/log"; then

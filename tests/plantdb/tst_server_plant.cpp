@@ -231,6 +231,43 @@ class TestServerPlant : public QObject {
                                  server_->execute(QStringLiteral("SELECT 1; SELECT 2"), {}));
     }
 
+    // The server's raw messages get the user's wording, from the same statement the error
+    // window runs.
+    void errorWording_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unique") << "INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (77), "
+                                   "(77)"
+                                << "Registro duplicado: já existe um registro com esta chave.";
+        QTest::newRow("not null") << "INSERT INTO norva.mensagem_erro (prioridade, padrao, "
+                                     "mensagem) VALUES (NULL, 'x', 'y')"
+                                  << "Um campo obrigatório não foi preenchido.";
+        QTest::newRow("no such table") << "SELECT * FROM norva.nao_existe"
+                                       << "Tabela ou visão inexistente no banco de dados.";
+        QTest::newRow("no such column") << "SELECT coluna_nenhuma FROM dual"
+                                        << "Coluna inexistente no banco de dados.";
+        QTest::newRow("syntax") << "SELEC 1"
+                                << "Erro de sintaxe no comando enviado ao banco de dados.";
+    }
+    void errorWording() {
+        QFETCH(QString, failing);
+        QFETCH(QString, expected);
+        QString raw;
+        try {
+            server_->execute(failing, {});
+        } catch (const db::DbError& e) {
+            raw = e.message();
+        }
+        QVERIFY(!raw.isEmpty());
+        const QString sql =
+            plantdb::dialectSql(plantdb::Stmt::MensagemErro, plantdb::Engine::Postgres)
+                .replace(QStringLiteral(":1"), QStringLiteral("$1"));
+        QCOMPARE(scalar(*server_, sql, {raw}).toString(), expected);
+        // A message no pattern knows comes back as it is.
+        QCOMPARE(scalar(*server_, sql, {QStringLiteral("Falha inesperada")}).toString(),
+                 QStringLiteral("Falha inesperada"));
+    }
+
     // Bad connections: one line naming what is missing, never the password.
     void badConnections_data() {
         QTest::addColumn<QString>("text");
