@@ -140,8 +140,12 @@ int info(const QStringList& args) {
         QStringLiteral("select min(data_programacao), max(data_programacao), count(*) "
                        "from norva_pcp.tabela_pcp"));
     q.open();
+    // ISO days whether the engine gives dates as text (plant files) or as dates (server).
+    const auto day = [](const db::Value& v) {
+        return v.type() == db::Type::DateTime ? v.toDateTime().toIsoDate() : v.toString();
+    };
     out() << "Ordens de produção: " << q.field(2).toString() << ", programadas de "
-          << q.field(0).toString() << " a " << q.field(1).toString() << "\n";
+          << day(q.field(0)) << " a " << day(q.field(1)) << "\n";
 
     out() << "Tabelas:\n";
     const bool server = database.engine() == NORVA_DRIVER_POSTGRES;
