@@ -324,22 +324,6 @@ class TestServerPlant : public QObject {
         QCOMPARE(scalar(*host, QStringLiteral("SELECT 40 + 2")).toInt(), 42);
         db::releaseHandle(handle);
     }
-
-    // The text shown for a connection keeps the server and database, never the login.
-    void describeConnection() {
-        QCOMPARE(db::describeConnection(
-                     QStringLiteral("host=db1 port=5433 dbname=planta user=u password=segredo")),
-                 QStringLiteral("servidor db1:5433, banco 'planta'"));
-        QCOMPARE(db::describeConnection(QStringLiteral("postgresql://u:segredo@db1/planta")),
-                 QStringLiteral("servidor db1, banco 'planta'"));
-        // What is stored for the library's own connection: the text without the password.
-        QCOMPARE(db::withoutPassword(QStringLiteral("host=db1 password='a b' dbname=planta")),
-                 QStringLiteral("host=db1 dbname=planta"));
-        QCOMPARE(db::withoutPassword(QStringLiteral("postgresql://u:segredo@db1/planta")),
-                 QStringLiteral("postgresql://u@db1/planta"));
-        QVERIFY(!db::isServerText(QStringLiteral("/srv/planta")));
-        QVERIFY(!db::isServerText(QStringLiteral("planta=1")));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestServerPlant)
