@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <charconv>
 #include <cmath>
@@ -12,9 +13,11 @@
 
 #include "core/error.h"
 #include "db/database.h"
+#include "db/postgres_driver.h"
 #include "db/query.h"
 #include "host/language_dispatcher.h"
 #include "output/document_xlsx.h"
+#include "plantdb/copy.h"
 #include "plantdb/demo.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
@@ -47,7 +50,8 @@ int makeDemo(const QStringList& args) {
     parser.setApplicationDescription(QStringLiteral("Cria a planta de demonstração em DIR."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("make-demo"), QString());
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("pasta da planta"));
+    parser.addPositionalArgument(QStringLiteral("DIR"),
+                                 QStringLiteral("pasta da planta ou conexão com o servidor"));
     parser.addOption({QStringLiteral("scale"), QStringLiteral("volume (1 = um mês)"),
                       QStringLiteral("X"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("semente"), QStringLiteral("N"),
@@ -68,8 +72,28 @@ int makeDemo(const QStringList& args) {
         usage(parser, QStringLiteral("--seed inválido: %1").arg(parser.value("seed")));
     options.force = parser.isSet(QStringLiteral("force"));
 
-    const plantdb::DemoSummary summary = plantdb::makeDemo(positional.at(1), options);
-    out() << "Planta de demonstração criada em " << positional.at(1) << "\n"
+    const QString target = positional.at(1);
+    plantdb::DemoSummary summary;
+    if (db::isServerText(target)) {
+        // The same rows as a folder's: written to a folder first, then copied to the server
+        // in one transaction.
+        QTemporaryDir work;
+        if (!work.isValid())
+            throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
+                                  .arg(work.errorString()));
+        const QString folder = work.filePath(QStringLiteral("plant"));
+        const bool force = options.force;
+        // Refused before the rows are made, not after.
+        if (!force && plantdb::serverHasPlant(*db::connectPostgres(target)))
+            throw core::Error(
+                QStringLiteral("O banco de dados já contém uma planta (use --force)."));
+        options.force = false;
+        summary = plantdb::makeDemo(folder, options);
+        summary.rowCounts = plantdb::copyPlant(folder, target, force);
+    } else {
+        summary = plantdb::makeDemo(target, options);
+    }
+    out() << "Planta de demonstração criada em " << db::describeConnection(target) << "\n"
           << "Empresa principal: " << summary.mainCompany << "\n"
           << "Período: " << summary.firstDay.toString(Qt::ISODate) << " a "
           << summary.lastDay.toString(Qt::ISODate) << "\n";
@@ -117,20 +141,32 @@ int info(const QStringList& args) {
         QStringLiteral("select min(data_programacao), max(data_programacao), count(*) "
                        "from norva_pcp.tabela_pcp"));
     q.open();
+    // ISO days whether the engine gives dates as text (plant files) or as dates (server).
+    const auto day = [](const db::Value& v) {
+        return v.type() == db::Type::DateTime ? v.toDateTime().toIsoDate() : v.toString();
+    };
     out() << "Ordens de produção: " << q.field(2).toString() << ", programadas de "
-          << q.field(0).toString() << " a " << q.field(1).toString() << "\n";
+          << day(q.field(0)) << " a " << day(q.field(1)) << "\n";
 
     out() << "Tabelas:\n";
+    const bool server = database.engine() == NORVA_DRIVER_POSTGRES;
     for (const QString& schema : plantdb::schemaNames()) {
         db::Query tables;
-        tables.setSql(QStringLiteral("select name from %1.sqlite_master where type = 'table' "
-                                     "order by name")
-                          .arg(schema));
+        if (server) {
+            tables.setSql(QStringLiteral(
+                "select table_name from information_schema.tables where table_schema = :schema "
+                "and table_type = 'BASE TABLE' order by table_name"));
+            tables.setParam(QStringLiteral("schema"), schema);
+        } else {
+            tables.setSql(QStringLiteral("select name from %1.sqlite_master where type = 'table' "
+                                         "order by name")
+                              .arg(schema));
+        }
         tables.open();
         for (; !tables.eof(); tables.next()) {
             const QString name = tables.field(0).toString();
             const QString table = schema + QLatin1Char('.') + name;
-            // The name comes from the file: it is quoted, never read as SQL.
+            // The name comes from the database: it is quoted, never read as SQL.
             QString quoted = name;
             quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
             db::Query count;
@@ -140,6 +176,29 @@ int info(const QStringList& args) {
                   << count.field(0).toString() << "\n";
         }
     }
+    return 0;
+}
+
+// A whole plant between a folder and a server, either way.
+int copy(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Copia a planta de ORIGEM para DESTINO (pasta ou conexão com o servidor)."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("copy"), QString());
+    parser.addPositionalArgument(QStringLiteral("ORIGEM"), QStringLiteral("pasta ou servidor"));
+    parser.addPositionalArgument(QStringLiteral("DESTINO"), QStringLiteral("pasta ou servidor"));
+    parser.addOption({QStringLiteral("force"), QStringLiteral("substitui uma planta existente")});
+    parser.process(args);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 3)
+        usage(parser, QStringLiteral("Informe a origem e o destino."));
+    const auto counts = plantdb::copyPlant(positional.at(1), positional.at(2),
+                                           parser.isSet(QStringLiteral("force")));
+    out() << "Planta copiada de " << db::describeConnection(positional.at(1)) << " para "
+          << db::describeConnection(positional.at(2)) << "\n";
+    for (const auto& [table, rows] : counts)
+        out() << "  " << table.leftJustified(42, QLatin1Char('.')) << " " << rows << "\n";
     return 0;
 }
 
@@ -558,8 +617,11 @@ int main(int argc, char** argv) {
             return info(args);
         if (command == QLatin1String("query"))
             return query(args);
-        err() << "uso: norva-desossa make-demo DIR [--scale X] [--seed N] [--force]\n"
-              << "     norva-desossa info DIR\n"
+        if (command == QLatin1String("copy"))
+            return copy(args);
+        err() << "uso: norva-desossa make-demo DIR|CONEXAO [--scale X] [--seed N] [--force]\n"
+              << "     norva-desossa info DIR|CONEXAO\n"
+              << "     norva-desossa copy ORIGEM DESTINO [--force]\n"
               << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
                  "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
                  "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "

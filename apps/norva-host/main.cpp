@@ -63,7 +63,9 @@ void prepareSession(db::Database& session, const QString& plant, int company,
     q.execSQL();
 
     shared::DatabaseSettings settings = shared::DatabaseSettings::load();
-    settings.serverName = plant;
+    // Never a password in the session rows: the library's own connection finds it where
+    // libpq looks (environment, password file) or in the settings file.
+    settings.serverName = db::withoutPassword(plant);
     if (settings.userName.isEmpty())
         settings.userName = qEnvironmentVariable("USER");
     QStringList lines;
@@ -176,7 +178,7 @@ int main(int argc, char* argv[]) {
     const QString plant = parser.value(QStringLiteral("db"));
     if (plant.isEmpty())
         return fail(Usage, QStringLiteral("informe a pasta da planta com --db DIR."));
-    if (!plantdb::exists(plant))
+    if (!db::isServerText(plant) && !plantdb::exists(plant))
         return fail(Usage, QStringLiteral("a pasta '%1' não contém uma planta.").arg(plant));
     bool ok = false;
     const QString language = parser.value(QStringLiteral("language"));
@@ -196,10 +198,16 @@ int main(int argc, char* argv[]) {
                                     : defaultLibraryPath();
 
     sqlite3* connection = nullptr;
+    std::unique_ptr<db::Connection> server;  // when --db names a database server
     NorvaDbHandle* handle = nullptr;
     try {
-        connection = plantdb::open(plant);
-        handle = db::makeHandle(NORVA_DRIVER_SQLITE, connection);
+        if (db::isServerText(plant)) {
+            server = db::connectTo(plant);
+            handle = db::makeHandle(NORVA_DRIVER_POSTGRES, server->handle()->native);
+        } else {
+            connection = plantdb::open(plant);
+            handle = db::makeHandle(NORVA_DRIVER_SQLITE, connection);
+        }
         db::Database session(QStringLiteral("Host"));
         session.adopt(handle);
         prepareSession(session, plant, company, language);
@@ -207,13 +215,16 @@ int main(int argc, char* argv[]) {
         db::releaseHandle(handle);
         if (connection)
             sqlite3_close(connection);
+        server.reset();
         return fail(Failed, QString::fromUtf8(e.what()));
     }
     const auto closeConnection = [&] {
         // The library's SQL functions on this connection went with it: no statement runs
         // here any more, the connection is only closed.
         db::releaseHandle(handle);
-        sqlite3_close(connection);
+        if (connection)
+            sqlite3_close(connection);
+        server.reset();
     };
 
     void* library = ::dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -57,8 +57,33 @@ void releaseHandle(NorvaDbHandle* handle);
 
 // Wraps a host handle without owning the native connection. A null handle, a handle the
 // layer did not make (wrong magic, unknown driver, no native connection) or one of another
-// session raises "Database handle owned by a different session". A SQLite connection gets the
-// plant database's compat functions; PostgreSQL raises "Driver not available" for now.
+// session raises "Database handle owned by a different session". The connection hook runs on
+// the adopted connection.
 std::unique_ptr<Connection> adoptHandle(NorvaDbHandle* handle);
+
+// What the layer above (the plant database) adds to the connections this layer makes. The
+// layer itself knows no plant: a folder of embedded files is opened by `openFolder`, and
+// `prepare` runs on every connection opened by connectTo, adopted, or opened again after the
+// server dropped it.
+struct ConnectionHooks {
+    std::function<std::unique_ptr<Connection>(const QString& folder)> openFolder;
+    std::function<void(Connection&)> prepare;
+};
+void setConnectionHooks(ConnectionHooks hooks);
+// Runs the prepare hook on `connection` (nothing when none is set).
+void prepareConnection(Connection& connection);
+
+// True for a server's connection text: a "postgres://" or "postgresql://" URI, or libpq
+// key/value pairs ("host=... dbname=..."). Anything else names a folder.
+bool isServerText(const QString& text);
+// The connection text as it may be shown: the server's host and database without user or
+// password; a folder as it is.
+QString describeConnection(const QString& text);
+// The connection text without its password (key/value "password=..." or a URI's
+// "user:password@"), for storing or passing on.
+QString withoutPassword(const QString& text);
+// Opens a connection from its text, picking the driver (see isServerText), and prepares it.
+// `password` is for a server whose text names none.
+std::unique_ptr<Connection> connectTo(const QString& text, const QString& password = QString());
 
 }  // namespace norva::db

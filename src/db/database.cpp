@@ -6,8 +6,6 @@
 #include "core/error.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "db/sqlite_driver.h"
-#include "plantdb/plantdb.h"
 
 namespace norva::db {
 
@@ -19,21 +17,19 @@ std::vector<Database*>& registry() {
     return databases;
 }
 
-std::unique_ptr<Connection> openPlantFolder(const Database& database) {
-    const QString folder = database.paramValue(QStringLiteral("SERVER NAME"));
-    if (folder.trimmed().isEmpty())
+std::unique_ptr<Connection> openServerName(const Database& database) {
+    const QString text = database.paramValue(QStringLiteral("SERVER NAME"));
+    if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("O parâmetro SERVER NAME do banco de dados '%1' não foi "
                                      "informado.")
                           .arg(database.databaseName()));
-    sqlite3* db = nullptr;
     try {
-        db = plantdb::open(folder);
+        return connectTo(text.trimmed(), database.paramValue(QStringLiteral("PASSWORD")));
     } catch (const DbError&) {
         throw;
     } catch (const core::Error& e) {
         throw DbError(e.message());
     }
-    return wrapSqlite(db, true);
 }
 
 }  // namespace
@@ -92,8 +88,7 @@ void Database::setConnector(Connector connector) {
 void Database::connect() {
     if (connected())
         return;
-    std::unique_ptr<Connection> connection =
-        connector_ ? connector_(*this) : openPlantFolder(*this);
+    std::unique_ptr<Connection> connection = connector_ ? connector_(*this) : openServerName(*this);
     if (!connection)
         throw DbError(
             QStringLiteral("Não foi possível conectar ao banco de dados '%1'.").arg(name_));

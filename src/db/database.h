@@ -34,8 +34,8 @@ class Database {
     QString paramValue(const QString& name) const;
     bool hasParam(const QString& name) const;
 
-    // How connect() opens a connection of its own. The default opens the plant database
-    // folder named by the parameter "SERVER NAME".
+    // How connect() opens a connection of its own. The default opens the connection text
+    // of the parameter "SERVER NAME" (connectTo: a plant folder or a server).
     using Connector = std::function<std::unique_ptr<Connection>(const Database&)>;
     void setConnector(Connector connector);
     // Runs right after connect() has opened a connection of its own (never on adoption).
@@ -46,6 +46,8 @@ class Database {
     void close();                       // closes every attached query, then the connection
     bool connected() const { return connection_ != nullptr; }
     bool adopted() const { return connected() && adopted_; }
+    // The engine of the open connection, connecting first when needed.
+    NorvaDriverKind engine() { return connection().kind(); }
 
     // The open connection, connecting first when needed (as opening a query does).
     Connection& connection();

@@ -1,6 +1,7 @@
 #include "plantdb/dialect.h"
 
 #include "core/error.h"
+#include "plantdb/plantdb.h"
 
 namespace norva::plantdb {
 
@@ -94,9 +95,46 @@ QString sqliteSql(Stmt stmt) {
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
 
+// The same on a server: the session company and user are settings of the server session,
+// the functions come from schema norva_sql (postgres.cpp).
+QString postgresSql(Stmt stmt) {
+    switch (stmt) {
+        case Stmt::SetRole:
+            // Roles are granted to the login on the server: the password is bound and
+            // nothing is asked.
+            return QStringLiteral("SELECT CAST(:senha AS text) AS senha WHERE false");
+        case Stmt::SetNlsParameters:
+            return QStringLiteral("SET datestyle = ISO, YMD");
+        case Stmt::SetEmpresa:
+            return QStringLiteral(
+                "SELECT set_config('norva.empresa', CAST(CAST(:empresa AS numeric) AS text), "
+                "false)");
+        case Stmt::GetEmpresa:
+            return QStringLiteral(
+                "SELECT CAST(nullif(current_setting('norva.empresa', true), '') AS numeric) "
+                "AS EMPRESA FROM dual");
+        case Stmt::ServerDateTime:
+            return QStringLiteral("SELECT sysdate() AS \"Data\" FROM dual");
+        case Stmt::MensagemErro:
+            return QStringLiteral(
+                "SELECT coalesce((SELECT m.mensagem FROM norva.mensagem_erro m "
+                "WHERE CAST(:1 AS text) LIKE m.padrao ORDER BY m.prioridade, m.ctid LIMIT 1), "
+                ":1) AS mensagem FROM dual");
+        case Stmt::GravaInconsistencia:
+        case Stmt::ZeraInconsistencia:
+        case Stmt::CurrentUser:
+        case Stmt::DeleteClausulaIn:
+        case Stmt::SelectSessionParams:
+        case Stmt::DeleteSessionParams:
+            return sqliteSql(stmt);
+    }
+    throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
+}
+
 }  // namespace
 
 Engine engineOf(NorvaDriverKind kind) {
+    registerWithDatabaseLayer();
     switch (kind) {
         case NORVA_DRIVER_SQLITE:
             return Engine::Sqlite;
@@ -113,7 +151,7 @@ QString dialectSql(Stmt stmt, Engine engine) {
         case Engine::Sqlite:
             return sqliteSql(stmt);
         case Engine::Postgres:
-            throw core::Error(QStringLiteral("Dialeto PostgreSQL ainda não disponível"));
+            return postgresSql(stmt);
     }
     throw core::Error(QStringLiteral("Dialeto de banco de dados desconhecido."));
 }

@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include "core/error.h"
+#include "db/errors.h"
+#include "db/sqlite_driver.h"
 #include "plantdb/internal.h"
 
 namespace norva::plantdb {
@@ -101,7 +103,37 @@ bool hasIndex(sqlite3* db, const QString& schema, const QString& name) {
     return found;
 }
 
+// Registered when this library is loaded, so a Database opens plant folders from the start.
+const bool kRegistered = (registerWithDatabaseLayer(), true);
+
 }  // namespace
+
+void registerWithDatabaseLayer() {
+    static const bool once = [] {
+        db::ConnectionHooks hooks;
+        hooks.openFolder = [](const QString& folder) {
+            try {
+                return db::wrapSqlite(open(folder), true);
+            } catch (const db::DbError&) {
+                throw;
+            } catch (const core::Error& e) {
+                throw db::DbError(e.message());
+            }
+        };
+        hooks.prepare = [](db::Connection& connection) { prepare(connection); };
+        db::setConnectionHooks(std::move(hooks));
+        return true;
+    }();
+    (void)once;
+    (void)kRegistered;
+}
+
+void prepare(db::Connection& connection) {
+    if (connection.kind() == NORVA_DRIVER_SQLITE)
+        prepareConnection(static_cast<sqlite3*>(connection.handle()->native));
+    else
+        prepareServerConnection(connection);
+}
 
 const QStringList& schemaNames() {
     static const QStringList names = {QStringLiteral("norva"),     QStringLiteral("norva_pcp"),

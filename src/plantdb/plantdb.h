@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/connection.h"
+
 struct sqlite3;
 
 namespace norva::plantdb {
@@ -31,5 +33,26 @@ void create(const QString& folder, bool force = false);
 
 // True when `folder` holds at least one schema file.
 bool exists(const QString& folder);
+
+// The tables of a schema, as its script creates them (views and session tables left out).
+QStringList tableNames(const QString& schema);
+
+// Gives the database layer what it needs to open plant folders and to prepare connections
+// (compat functions, session state, the search path on a server). Runs once; every entry
+// point of this library that opens or prepares a plant calls it.
+void registerWithDatabaseLayer();
+
+// Prepares any plant connection: the compat functions on the embedded engine; on a server,
+// checks that the plant and orafce are there and sets the session's search path. Raises
+// core::Error naming what is missing.
+void prepare(db::Connection& connection);
+
+// On a server, within the caller's transaction: creates the plant's schemas, tables, views,
+// indexes and functions. Refuses a database that already holds a plant schema unless
+// `force`, which drops them first. Creates orafce when it is missing and the login may.
+void createServerSchemas(db::Connection& connection, bool force);
+// True when the server's database holds any plant schema.
+bool serverHasPlant(db::Connection& connection);
+void prepareServerConnection(db::Connection& connection);
 
 }  // namespace norva::plantdb

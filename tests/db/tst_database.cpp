@@ -70,7 +70,8 @@ class TstDatabase : public QObject {
     void adoptionLeavesHostConnectionOpen();
     void refusesForeignHandles_data();
     void refusesForeignHandles();
-    void postgresNotYetAvailable();
+    void connectionTexts_data();
+    void connectionTexts();
     void closeClosesAttachedQueries();
     void destroyedDatabaseReleasesQueries();
     void progressNeedsAConnection();
@@ -247,13 +248,36 @@ void TstDatabase::refusesForeignHandles() {
     QCOMPARE(sqlite3_next_stmt(host.db, nullptr), nullptr);
 }
 
-void TstDatabase::postgresNotYetAvailable() {
-    int dummy = 0;
-    NorvaDbHandle* handle = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, &dummy);
-    Database db;
-    QCOMPARE(dbErrorOf([&] { db.adopt(handle); }), QStringLiteral("Driver not available"));
-    QVERIFY(!db.connected());
-    norva::db::releaseHandle(handle);
+// Which driver a connection text picks, how it is shown, and what is kept of it: never the
+// password.
+void TstDatabase::connectionTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("folder") << "/srv/planta" << false << "/srv/planta"
+                            << "/srv/planta";
+    QTest::newRow("folder with an equals sign") << "planta=1" << false << "planta=1"
+                                                << "planta=1";
+    QTest::newRow("key/value") << "host=db1 port=5433 dbname=planta user=u password=segredo" << true
+                               << "servidor db1:5433, banco 'planta'"
+                               << "host=db1 port=5433 dbname=planta user=u";
+    QTest::newRow("quoted password")
+        << "host=db1 password='a b' dbname=planta" << true << "servidor db1, banco 'planta'"
+        << "host=db1 dbname=planta";
+    QTest::newRow("uri") << "postgresql://u:segredo@db1/planta" << true
+                         << "servidor db1, banco 'planta'"
+                         << "postgresql://u@db1/planta";
+}
+
+void TstDatabase::connectionTexts() {
+    QFETCH(QString, text);
+    QFETCH(bool, server);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    QCOMPARE(norva::db::isServerText(text), server);
+    QCOMPARE(norva::db::describeConnection(text), shown);
+    QCOMPARE(norva::db::withoutPassword(text), kept);
 }
 
 void TstDatabase::closeClosesAttachedQueries() {

@@ -286,12 +286,9 @@ class TestSession : public QObject {
     void engines() {
         QCOMPARE(plantdb::engineOf(NORVA_DRIVER_SQLITE), Engine::Sqlite);
         QCOMPARE(plantdb::engineOf(NORVA_DRIVER_POSTGRES), Engine::Postgres);
-        try {
-            plantdb::dialectSql(Stmt::GetEmpresa, Engine::Postgres);
-            QFAIL("no error");
-        } catch (const core::Error& e) {
-            QCOMPARE(e.message(), QString("Dialeto PostgreSQL ainda não disponível"));
-        }
+        // The server keeps the session company in a setting of its own, not a table.
+        QVERIFY(plantdb::dialectSql(Stmt::GetEmpresa, Engine::Postgres)
+                    .contains(QLatin1String("current_setting('norva.empresa'")));
     }
 
     void openRefusesIncompletePlant_data() {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "../support/test_server.h"
 #include "plant_fixture.h"
+#include "plantdb/copy.h"
 #include "plantdb/demo.h"
 #include "plantdb/plantdb.h"
 
@@ -20,10 +22,13 @@ class TestSessionConcurrency : public QObject {
     QTemporaryDir dir_;
     QString plant_;
     QStringList orders_;
+    // On a server the runs read the raw-material query: the production statements do not
+    // yet run there (their source 5 selects untyped NULLs into a UNION).
+    QString kind_ = QStringLiteral("production");
 
     QStringList arguments(const QString& order) const {
         return {"query",      "--db", plant_,       "--company", "1",   "--from",
-                "2026-11-01", "--to", "2026-11-30", "--orders",  order, "production"};
+                "2026-11-01", "--to", "2026-11-30", "--orders",  order, kind_};
     }
 
     static QByteArray outputOf(QProcess& process) {
@@ -56,6 +61,12 @@ class TestSessionConcurrency : public QObject {
             orders_ << row.at(0).toString();
         sqlite3_close(db);
         QCOMPARE(orders_.size(), 8);
+        // With a test server, the same plant runs there: eight sessions of one database.
+        if (!testServer().isEmpty()) {
+            norva::plantdb::copyPlant(plant_, testServerDatabase(), true);
+            plant_ = testServerDatabase();
+            kind_ = QStringLiteral("main");
+        }
     }
 
     void reportRunsAtOnceReadOwnOrders() {

@@ -27,8 +27,8 @@ CREATE TABLE relogio_servidor (
 );
 INSERT INTO relogio_servidor (deslocamento_dias) VALUES (0);
 
--- Reference wordings for the common engine errors (this engine's and the ERP server's
--- codes). The raw message stays available to support; the user reads these.
+-- Reference wordings for the common engine errors (the plant files', the ERP server's codes
+-- and the database server's messages). The raw message stays available to support; the user reads these.
 INSERT INTO mensagem_erro (prioridade, padrao, mensagem) VALUES
     (10, '%UNIQUE constraint failed%',
          'Registro duplicado: já existe um registro com esta chave.'),
@@ -51,4 +51,16 @@ INSERT INTO mensagem_erro (prioridade, padrao, mensagem) VALUES
          'O registro está em uso por outro usuário. Tente novamente em instantes.'),
     (80, '%readonly database%', 'Sem permissão para gravar no banco de dados.'),
     (90, '%not a database%', 'O arquivo não é um banco de dados válido.'),
-    (90, '%disk image is malformed%', 'O banco de dados está danificado.');
+    (90, '%disk image is malformed%', 'O banco de dados está danificado.'),
+    -- The database server's own messages.
+    (10, '%duplicate key value violates unique constraint%',
+         'Registro duplicado: já existe um registro com esta chave.'),
+    (20, '%violates not-null constraint%', 'Um campo obrigatório não foi preenchido.'),
+    (30, '%violates foreign key constraint%',
+         'Operação não permitida: o registro está relacionado a outros dados.'),
+    (40, '%violates check constraint%', 'Valor não permitido para um dos campos.'),
+    (50, '%relation "%" does not exist%', 'Tabela ou visão inexistente no banco de dados.'),
+    (55, '%column "%" does not exist%', 'Coluna inexistente no banco de dados.'),
+    (70, '%could not obtain lock%',
+         'O registro está em uso por outro usuário. Tente novamente em instantes.'),
+    (80, '%permission denied%', 'Sem permissão para gravar no banco de dados.');

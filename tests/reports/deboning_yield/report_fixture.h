@@ -1,5 +1,6 @@
 #pragma once
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -7,14 +8,29 @@
 #include <QtTest>
 #include <memory>
 
+#include "../../support/test_server.h"
 #include "db/database.h"
+#include "db/postgres_driver.h"
 #include "db/query.h"
 #include "plantdb/plantdb.h"
 
 // A small hand-built plant adopted as "Data_Base", as the library sees the host's connection.
+// With a test server (NORVA_TEST_PG) the plant is made on the server instead.
 class PlantFixture {
   public:
     PlantFixture() {
+        if (!testServer().isEmpty()) {
+            server_ = norva::db::connectPostgres(testServerDatabase());
+            server_->execute(QStringLiteral("BEGIN"), {});
+            norva::plantdb::createServerSchemas(*server_, true);
+            server_->execute(QStringLiteral("COMMIT"), {});
+            handle_ = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, server_->handle()->native);
+            norva::plantdb::registerWithDatabaseLayer();
+            norva::db::prepareConnection(*server_);
+            database_ = std::make_unique<norva::db::Database>(QStringLiteral("Data_Base"));
+            database_->adopt(handle_);
+            return;
+        }
         QVERIFY(dir_.isValid());
         norva::plantdb::create(dir_.path());
         host_ = norva::plantdb::open(dir_.path());
@@ -25,15 +41,29 @@ class PlantFixture {
     ~PlantFixture() {
         database_.reset();
         norva::db::releaseHandle(handle_);
-        sqlite3_close(host_);
+        if (host_)
+            sqlite3_close(host_);
     }
 
     QString folder() const { return dir_.path(); }
+    bool onServer() const { return server_ != nullptr; }
 
     // Runs a script of statements in one transaction.
     void exec(const QString& script) const {
-        char* error = nullptr;
         const QString sql = QStringLiteral("BEGIN;") + script + QStringLiteral(";COMMIT;");
+        if (server_) {
+            auto* conn = static_cast<PGconn*>(server_->handle()->native);
+            PGresult* r = PQexec(conn, sql.toUtf8().constData());
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            if (!ok) {
+                PQclear(PQexec(conn, "ROLLBACK"));
+                QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+            }
+            return;
+        }
+        char* error = nullptr;
         if (sqlite3_exec(host_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             sqlite3_exec(host_, "ROLLBACK", nullptr, nullptr, nullptr);
             const QString message = QString::fromUtf8(error);
@@ -53,6 +83,7 @@ class PlantFixture {
   private:
     QTemporaryDir dir_;
     sqlite3* host_ = nullptr;
+    std::unique_ptr<norva::db::Connection> server_;
     NorvaDbHandle* handle_ = nullptr;
     std::unique_ptr<norva::db::Database> database_;
 };

@@ -10,4 +10,4 @@ union all
 select 0 AS ID_LINHA_PRODUCAO,
 :todas AS DESCRICAO
 from dual
-)order by id_linha_producao
+) linhas order by id_linha_producao

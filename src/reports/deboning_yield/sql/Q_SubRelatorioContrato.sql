@@ -99,9 +99,9 @@ Entradas AS MATERIALIZED (
    the CSO entries further down leave out every entry counted here. */
 Estoque AS (
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
-         NULL AS codigo_empresa,
-         NULL AS id_linha_producao,
-         NULL AS numero_lote,
+         CAST(NULL AS integer) AS codigo_empresa,
+         CAST(NULL AS integer) AS id_linha_producao,
+         CAST(NULL AS integer) AS numero_lote,
          0 AS ordena_grupo,
          trunc(g.codigo_grupo) AS grupo_pai,
          g.apuracao_rendimento,
@@ -513,9 +513,9 @@ y AS (
          1, 0, 0, 0
     FROM (
       SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
-             NULL AS codigo_empresa,
-             NULL AS id_linha_producao,
-             NULL AS numero_lote,
+             CAST(NULL AS integer) AS codigo_empresa,
+             CAST(NULL AS integer) AS id_linha_producao,
+             CAST(NULL AS integer) AS numero_lote,
              0 AS ordena_grupo,
              trunc(g.codigo_grupo) AS grupo_pai,
              g.apuracao_rendimento,

@@ -1,0 +1,428 @@
+#include "db/postgres_driver.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "core/datetime.h"
+#include "db/errors.h"
+
+namespace norva::db {
+
+namespace {
+
+// Type OIDs of the server's built-in types (pg_type.h), fixed across versions.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
+
+Type typeOf(Oid oid) {
+    switch (oid) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return Type::Integer;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return Type::Double;
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz:
+            return Type::DateTime;
+        case kBool:
+            return Type::Boolean;
+        default:
+            return Type::Text;
+    }
+}
+
+Value cellValue(const char* text, int length, Type type) {
+    switch (type) {
+        case Type::Integer: {
+            std::int64_t v = 0;
+            const auto [end, ec] = std::from_chars(text, text + length, v);
+            if (ec == std::errc() && end == text + length)
+                return Value(v);
+            break;
+        }
+        case Type::Double: {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(text, text + length, v);
+            if (ec == std::errc() && end == text + length)
+                return Value(v);
+            if (QByteArrayView(text, length) == "NaN")
+                return Value(std::nan(""));
+            break;
+        }
+        case Type::DateTime: {
+            // 'YYYY-MM-DD[ HH:MM:SS[.ffffff]][+TZ]': the zone goes, the fraction is kept to
+            // the millisecond the day count holds.
+            int n = length;
+            for (int i = 19; i < n; ++i)
+                if (text[i] == '+' || text[i] == '-') {
+                    n = i;
+                    break;
+                }
+            if (n > 23)
+                n = 23;
+            if (const auto date = core::DateTime::fromIso(QByteArrayView(text, n)))
+                return Value(*date);
+            break;
+        }
+        case Type::Boolean:
+            return Value(length > 0 && text[0] == 't');
+        default:
+            break;
+    }
+    return Value(QString::fromUtf8(text, length));
+}
+
+// The server folds unquoted names to lower case where the ERP's server folds them to upper
+// case; a name in lower case alone is given the ERP's form, a quoted mixed-case one is kept.
+QString columnName(const char* name) {
+    const QString text = QString::fromUtf8(name);
+    for (QChar c : text)
+        if (c.isUpper())
+            return text;
+    return text.toUpper();
+}
+
+QByteArray shortestText(double v) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return QByteArray(buffer, ec == std::errc() ? int(end - buffer) : 0);
+}
+
+// Removes passwords from a text that may quote the connection (libpq never does, but a
+// message of ours about a connection must not either).
+QString withoutSecrets(QString text) {
+    static const QRegularExpression keyValue(QStringLiteral("password\\s*=\\s*('[^']*'|\\S*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uri(QStringLiteral("(postgres(?:ql)?://[^:/@\\s]*):[^@\\s]*@"));
+    text.replace(keyValue, QStringLiteral("password=***"));
+    text.replace(uri, QStringLiteral("\\1:***@"));
+    return text;
+}
+
+QString connectionMessage(PGconn* conn) {
+    // libpq's message may run over several lines (a hint, one line per address tried): one
+    // line for the user.
+    return withoutSecrets(QString::fromUtf8(PQerrorMessage(conn)).simplified());
+}
+
+class ResultGuard {
+  public:
+    explicit ResultGuard(PGresult* r = nullptr) : r_(r) {}
+    ~ResultGuard() { PQclear(r_); }
+    ResultGuard(const ResultGuard&) = delete;
+    ResultGuard& operator=(const ResultGuard&) = delete;
+    void reset(PGresult* r) {
+        PQclear(r_);
+        r_ = r;
+    }
+    PGresult* get() const { return r_; }
+
+  private:
+    PGresult* r_;
+};
+
+// How often a running statement calls the progress handler.
+constexpr int kProgressMs = 50;
+
+class PostgresConnection final : public Connection {
+  public:
+    PostgresConnection(PGconn* conn, bool owned) : conn_(conn), owned_(owned) {
+        handle_.magic = NORVA_DB_HANDLE_MAGIC;
+        handle_.driver = NORVA_DRIVER_POSTGRES;
+        handle_.session = currentSession();
+        handle_.native = conn;
+        cancel_.store(PQgetCancel(conn_));
+    }
+
+    ~PostgresConnection() override {
+        if (PGcancel* cancel = cancel_.exchange(nullptr))
+            PQfreeCancel(cancel);
+        if (owned_)
+            PQfinish(conn_);
+    }
+
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    NorvaDriverKind kind() const override { return NORVA_DRIVER_POSTGRES; }
+    QString placeholder(int n) const override { return QLatin1Char('$') + QString::number(n); }
+    NorvaDbHandle* handle() override { return &handle_; }
+
+    Result execute(const QString& sql, const std::vector<Value>& args) override;
+
+    void setProgressHandler(std::function<bool()> handler) override {
+        progress_ = std::move(handler);
+    }
+
+    void interrupt() override {
+        if (!running_.load())
+            return;
+        cancelRequested_.store(true);
+        sendCancel();
+    }
+
+  private:
+    void sendCancel() {
+        char message[256];
+        if (PGcancel* cancel = cancel_.load())
+            PQcancel(cancel, message, sizeof message);
+    }
+    void reconnectIfLost();
+    [[noreturn]] void failResult(PGresult* result);
+    [[noreturn]] void failConnection();
+    void waitForResult();
+
+    PGconn* conn_;
+    bool owned_;
+    NorvaDbHandle handle_{};
+    std::atomic<PGcancel*> cancel_{nullptr};
+    std::function<bool()> progress_;
+    std::exception_ptr handlerError_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> cancelRequested_{false};
+    bool preparing_ = false;
+};
+
+void PostgresConnection::reconnectIfLost() {
+    if (PQstatus(conn_) != CONNECTION_BAD || !owned_ || preparing_)
+        return;
+    // Our own connection is opened again once the server is back; a host's is its to mend.
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        failConnection();
+    if (PGcancel* old = cancel_.exchange(PQgetCancel(conn_)))
+        PQfreeCancel(old);
+    preparing_ = true;
+    try {
+        prepareConnection(*this);
+    } catch (...) {
+        preparing_ = false;
+        throw;
+    }
+    preparing_ = false;
+}
+
+void PostgresConnection::failConnection() {
+    throw DbError(connectionMessage(conn_), QStringLiteral("08006"));
+}
+
+void PostgresConnection::failResult(PGresult* result) {
+    if (handlerError_)
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString sqlState = QString::fromLatin1(state ? state : "");
+    if (cancelRequested_.load() && sqlState == u"57014")
+        throw Interrupted();
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!primary) {
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            failConnection();
+        throw DbError(connectionMessage(conn_), sqlState);
+    }
+    QString message = QString::fromUtf8(primary);
+    if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+        message += QLatin1Char(' ') + QString::fromUtf8(detail);
+    throw DbError(withoutSecrets(message), sqlState);
+}
+
+void PostgresConnection::waitForResult() {
+    const int socket = PQsocket(conn_);
+    bool cancelSent = false;
+    while (PQisBusy(conn_)) {
+        pollfd fd{socket, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, progress_ ? kProgressMs : 1000);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            if (!PQconsumeInput(conn_))
+                return;  // the connection is gone: PQgetResult reports it
+            continue;
+        }
+        if (!progress_ || cancelSent)
+            continue;
+        // A copy: a nested event loop in the handler may replace or remove the handler.
+        const std::function<bool()> handler = progress_;
+        bool goOn = true;
+        try {
+            goOn = handler();
+        } catch (...) {
+            handlerError_ = std::current_exception();
+            goOn = false;
+        }
+        if (!goOn) {
+            cancelRequested_.store(true);
+            sendCancel();
+            cancelSent = true;
+        }
+    }
+}
+
+Result PostgresConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    if (running_.load())
+        throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
+    reconnectIfLost();
+
+    std::vector<Oid> types(args.size(), 0);
+    std::vector<QByteArray> texts(args.size());
+    std::vector<const char*> values(args.size(), nullptr);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Value& v = args[i];
+        switch (v.type()) {
+            case Type::Null:
+                continue;
+            case Type::Integer:
+                types[i] = kInt8;
+                texts[i] = QByteArray::number(qlonglong(v.toInt()));
+                break;
+            case Type::Boolean:
+                // The plant keeps flags as integers.
+                types[i] = kInt8;
+                texts[i] = v.toBool() ? "1" : "0";
+                break;
+            case Type::Double: {
+                // Decimal on the server: the shortest text that reads back as the double.
+                const double d = v.toDouble();
+                types[i] = std::isfinite(d) ? kNumeric : kFloat8;
+                texts[i] = std::isfinite(d) ? shortestText(d)
+                                            : QByteArray(std::isnan(d) ? "NaN"
+                                                         : d > 0       ? "Infinity"
+                                                                       : "-Infinity");
+                break;
+            }
+            case Type::DateTime:
+                types[i] = kTimestamp;
+                texts[i] = v.toDateTime().toIso().toUtf8();
+                break;
+            case Type::Text:
+                // Untyped, as a literal in the text would be: the server takes the type the
+                // statement gives it.
+                texts[i] = v.toString().toUtf8();
+                break;
+        }
+        values[i] = texts[i].constData();
+    }
+
+    handlerError_ = nullptr;
+    cancelRequested_.store(false);
+    running_.store(true);
+    struct Clear {
+        std::atomic<bool>& flag;
+        ~Clear() { flag.store(false); }
+    } clear{running_};
+
+    const QByteArray text = sql.toUtf8();
+    if (!PQsendQueryParams(conn_, text.constData(), int(args.size()), types.data(), values.data(),
+                           nullptr, nullptr, 0)) {
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            failConnection();
+        throw DbError(connectionMessage(conn_));
+    }
+    waitForResult();
+
+    // Every result is read, so the connection is free for the next statement.
+    ResultGuard last;
+    ResultGuard error;
+    while (PGresult* r = PQgetResult(conn_)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if ((status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE) && !error.get())
+            error.reset(r);
+        else
+            last.reset(r);
+    }
+    if (error.get())
+        failResult(error.get());
+    if (handlerError_)
+        std::rethrow_exception(std::exchange(handlerError_, nullptr));
+    if (!last.get())
+        failResult(nullptr);
+
+    Result result;
+    PGresult* r = last.get();
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK) {
+        const char* count = PQcmdTuples(r);
+        result.changes = count && *count ? std::atoll(count) : 0;
+        return result;
+    }
+    if (status != PGRES_TUPLES_OK)
+        failResult(r);
+
+    const int columns = PQnfields(r);
+    const int rows = PQntuples(r);
+    result.columns.reserve(columns);
+    result.columnTypes.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        result.columns.append(columnName(PQfname(r, c)));
+        result.columnTypes.push_back(typeOf(PQftype(r, c)));
+    }
+    result.cells.reserve(size_t(rows) * size_t(columns));
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(r, row, c))
+                result.cells.emplace_back();
+            else
+                result.cells.push_back(cellValue(PQgetvalue(r, row, c), PQgetlength(r, row, c),
+                                                 result.columnTypes[size_t(c)]));
+        }
+    result.rowCount = rows;
+    return result;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> connectPostgres(const QString& connectionText,
+                                            const QString& password) {
+    const QByteArray text = connectionText.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    // The password goes before the text, whose own values win; the encoding and the
+    // program's name are ours (the name only where the text names none).
+    std::vector<const char*> keywords, values;
+    if (!secret.isEmpty()) {
+        keywords.push_back("password");
+        values.push_back(secret.constData());
+    }
+    for (const auto& [k, v] :
+         {std::pair{"dbname", text.constData()}, std::pair{"client_encoding", "UTF8"},
+          std::pair{"fallback_application_name", "norva-desossa"}}) {
+        keywords.push_back(k);
+        values.push_back(v);
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keywords.data(), values.data(), 1);
+    if (!conn)
+        throw DbError(QStringLiteral("Sem memória para abrir a conexão com o servidor."));
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = connectionMessage(conn);
+        PQfinish(conn);
+        throw DbError(QStringLiteral("Não foi possível conectar ao servidor de banco de dados: %1")
+                          .arg(message),
+                      QStringLiteral("08001"));
+    }
+    // Notices (such as what a DROP ... CASCADE took along) are not for the user.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    auto connection = wrapPostgres(conn, true);
+    // Dates travel as ISO text both ways.
+    connection->execute(QStringLiteral("SET datestyle = ISO, YMD"), {});
+    return connection;
+}
+
+std::unique_ptr<Connection> wrapPostgres(PGconn* conn, bool owned) {
+    return std::make_unique<PostgresConnection>(conn, owned);
+}
+
+}  // namespace norva::db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace norva::plantdb {
+
+// Copies a whole plant between a folder and a server, either way (or folder to folder,
+// server to server). A server target is written in one transaction; a folder target is built
+// beside it and moved in only when complete. Refuses a target that already holds a plant
+// unless `force`. Returns "schema.table" -> rows copied. Raises core::Error; the messages
+// never show a connection's password.
+QList<QPair<QString, qint64>> copyPlant(const QString& source, const QString& target, bool force);
+
+}  // namespace norva::plantdb
