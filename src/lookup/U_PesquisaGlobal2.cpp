@@ -43,7 +43,7 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {
 
 db::Value TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,
                                    int DefaultOperator, pgStyle Style) {
-    const QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"),
+    const QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") Q"),
                             lookup::whereAnchor(), lookup::orderByAnchor()};
     return openLookup(lines, ResultField, DefaultField, DefaultOperator, Style, false);
 }

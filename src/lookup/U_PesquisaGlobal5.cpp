@@ -19,7 +19,7 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
 
 db::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
                                    int DefaultOperator, pgStyle Style, const QString& OrderField) {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"),
+    QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") Q"),
                       lookup::whereAnchor(), lookup::orderByAnchor()};
     if (!OrderField.isEmpty())
         lines.append(QStringLiteral("ORDER BY ") + lookup::quotedName(OrderField.trimmed()));

@@ -31,7 +31,7 @@ std::unique_ptr<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL
     QStringList lines{QStringLiteral("SELECT 0 SEL, V.* FROM ("),
                       QStringLiteral("SELECT * FROM ("),
                       SQL,
-                      QStringLiteral(")) V"),
+                      QStringLiteral(") Q) V"),
                       lookup::whereAnchor(),
                       lookup::orderByAnchor()};
     if (!OrderField.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QRegularExpression>
 
 #include "core/error.h"
 #include "db/query.h"
@@ -63,6 +64,12 @@ Predicate Predicado(const QString& operador, const QString& valor) {
 }
 
 QString quotedName(const QString& name) {
+    // A plain upper-case name is the engine's folded form of an unquoted column: left
+    // unquoted, each engine folds it back (a server that folds to lower case shows its
+    // columns upper-case, and "DESCRICAO" would name no column there).
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
     QString inner = name;
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');

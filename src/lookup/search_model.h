@@ -34,7 +34,8 @@ struct Predicate {
 };
 Predicate Predicado(const QString& operador, const QString& valor);
 
-// A column name in double quotes, inner double quotes doubled.
+// A column name for a statement: a plain upper-case name as it is, any other in double
+// quotes, inner double quotes doubled.
 QString quotedName(const QString& name);
 
 // The search text folded like the database folds the column (accented letters included).

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "../reports/deboning_yield/report_fixture.h"
 #include "core/error.h"
 #include "db/connection.h"
 #include "db/database.h"
@@ -91,10 +92,7 @@ class TestLookup : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
-    sqlite3* host_ = nullptr;
-    NorvaDbHandle* handle_ = nullptr;
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<PlantFixture> plant_;
     QStringList errors_;
 
     void exec(const QString& sql) {
@@ -105,15 +103,15 @@ class TestLookup : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        plantdb::create(dir_.path());
-        host_ = plantdb::open(dir_.path());
-        handle_ = db::makeHandle(NORVA_DRIVER_SQLITE, host_);
-        database_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        database_->adopt(handle_);
-        exec("create table norva.tst_item (codigo integer, descricao text, ativo integer)");
+        plant_ = std::make_unique<PlantFixture>();
+        // A server table has no rowid of its own: it gets a column of that name.
+        exec(plant_->onServer() ? "create table norva.tst_item (rowid serial, codigo integer, "
+                                  "descricao text, ativo integer)"
+                                : "create table norva.tst_item (codigo integer, descricao text, "
+                                  "ativo integer)");
         exec(
-            "insert into norva.tst_item values (1, 'AÇÃO SOCIAL', 1), (2, 'ação parcial', 1),"
+            "insert into norva.tst_item (codigo, descricao, ativo) values (1, 'AÇÃO SOCIAL', 1), "
+            "(2, 'ação parcial', 1),"
             " (3, 'Fração', 1), (4, 'xab', 1), (5, 'ABC', 1), (6, 'Caixa d''água', 0),"
             " (7, null, 1), (8, '100% puro', 0)");
         setExceptionHandler(
@@ -127,9 +125,7 @@ class TestLookup : public QObject {
         delete F_PesquisaGlobal5Report;
         QVERIFY(!F_PesquisaGlobal5 && !F_PesquisaGlobal5Report);
         setExceptionHandler({});
-        database_.reset();
-        db::releaseHandle(handle_);
-        sqlite3_close(host_);
+        plant_.reset();
     }
 
     void init() {
@@ -346,7 +342,9 @@ class TestLookup : public QObject {
         });
         f->Open(kItens, 1, 2, 3, pgWordSearch, "");
         QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_[0].contains("to_number"), qPrintable(errors_[0]));
+        // The engine's own message: the plant files' to_number, the server's numeric input.
+        QVERIFY2(errors_[0].contains(plant_->onServer() ? "numeric" : "to_number"),
+                 qPrintable(errors_[0]));
         QVERIFY(closedQuery);
         QCOMPARE(recovered, (Codes{7, 8}));
     }
@@ -552,7 +550,7 @@ class TestLookup : public QObject {
         QVERIFY(list);
         QCOMPARE(*list, QStringList{"42"});
         whenShown(&f, [&] { f.B_OK->click(); });
-        list = f.Open("select 42 as n from dual where 0", 1, 1, 3, "");
+        list = f.Open("select 42 as n from dual where 1 = 0", 1, 1, 3, "");
         QVERIFY(list);
         QVERIFY(list->isEmpty());
         whenShown(&f, [&] { QTest::keyClick(&f, Qt::Key_Escape); });
