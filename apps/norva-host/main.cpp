@@ -20,10 +20,10 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "shared/database_settings.h"
 #include "norva/host_api.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
+#include "shared/database_settings.h"
 
 using namespace norva;
 

@@ -16,12 +16,12 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "host/U_Erro.h"
-#include "shared/U_NORVA.h"
 #include "host/U_ProcessarContabilizacaoInconsistencia.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "shared/U_NORVA.h"
 
 using namespace norva;
 

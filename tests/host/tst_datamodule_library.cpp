@@ -18,10 +18,10 @@
 #include "db/sqlite_driver.h"
 #include "host/U_Datamodule_Library.h"
 #include "host/clock_guard.h"
-#include "shared/database_settings.h"
 #include "host/language_dispatcher.h"
 #include "host/text_localizer.h"
 #include "plantdb/plantdb.h"
+#include "shared/database_settings.h"
 
 using namespace norva;
 

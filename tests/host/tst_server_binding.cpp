@@ -8,8 +8,8 @@
 #include "db/postgres_driver.h"
 #include "db/query.h"
 #include "host/U_Datamodule_Library.h"
-#include "shared/U_NORVA.h"
 #include "plantdb/plantdb.h"
+#include "shared/U_NORVA.h"
 
 using namespace norva;
 

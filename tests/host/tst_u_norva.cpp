@@ -8,9 +8,9 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "shared/U_NORVA.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
+#include "shared/U_NORVA.h"
 
 Q_DECLARE_METATYPE(norva::db::Value)
 
