@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QList>
+#include <QTest>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -72,6 +73,25 @@ inline QString errorOf(sqlite3* db, const QString& sql, const QVariantMap& binds
         return e.message();
     }
     return QString();
+}
+
+// The engine errors the plant words for the user, on either engine: a statement whose error
+// is the raw message ("failing") and the wording it gets ("expected").
+inline void errorWordingRows() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unique") << "INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (77), "
+                               "(77)"
+                            << "Registro duplicado: já existe um registro com esta chave.";
+    QTest::newRow("not null") << "INSERT INTO norva.mensagem_erro (prioridade, padrao, "
+                                 "mensagem) VALUES (NULL, 'x', 'y')"
+                              << "Um campo obrigatório não foi preenchido.";
+    QTest::newRow("no such table") << "SELECT * FROM norva.nao_existe"
+                                   << "Tabela ou visão inexistente no banco de dados.";
+    QTest::newRow("no such column") << "SELECT coluna_nenhuma FROM dual"
+                                    << "Coluna inexistente no banco de dados.";
+    QTest::newRow("syntax") << "SELEC 1"
+                            << "Erro de sintaxe no comando enviado ao banco de dados.";
 }
 
 }  // namespace plant_fixture

@@ -121,22 +121,7 @@ class TestSession : public QObject {
         QVERIFY2(qAbs(ahead - offset) < 5.0 / 86400, qPrintable(data + " vs " + now));
     }
 
-    void errorWording_data() {
-        QTest::addColumn<QString>("failing");  // a statement whose error is the raw message
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("unique") << "INSERT INTO norva_fis.empresa (codigo_empresa) VALUES (77), "
-                                   "(77)"
-                                << "Registro duplicado: já existe um registro com esta chave.";
-        QTest::newRow("not null") << "INSERT INTO norva.mensagem_erro (prioridade, padrao, "
-                                     "mensagem) VALUES (NULL, 'x', 'y')"
-                                  << "Um campo obrigatório não foi preenchido.";
-        QTest::newRow("no such table") << "SELECT * FROM norva.nao_existe"
-                                       << "Tabela ou visão inexistente no banco de dados.";
-        QTest::newRow("no such column") << "SELECT coluna_nenhuma FROM dual"
-                                        << "Coluna inexistente no banco de dados.";
-        QTest::newRow("syntax") << "SELEC 1"
-                                << "Erro de sintaxe no comando enviado ao banco de dados.";
-    }
+    void errorWording_data() { plant_fixture::errorWordingRows(); }
     void errorWording() {
         QFETCH(QString, failing);
         QFETCH(QString, expected);
