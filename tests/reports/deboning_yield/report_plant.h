@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "db/query.h"
+#include "plantdb/dialect.h"
+
 // A small plant for the printed report and its window.
 // Company 1 (receptions not related to orders), line 1, three families, one production
 // order each (ids 101, 102, 103; 101 and 103 belong to mother order 5 and to reception 7 of
@@ -93,4 +96,13 @@ insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, p
     sql +=
         lote(101, 2001, 600, 10, 102) + lote(102, 2501, 20, 4, 102) + lote(103, 3001, 80, 8, 103);
     return sql;
+}
+
+// Sets the session company of the database the report reads, as the host's session does.
+inline void sessionCompany(double company) {
+    norva::db::Query set;
+    set.setSql(norva::plantdb::dialectSql(norva::plantdb::Stmt::SetEmpresa,
+                                          norva::plantdb::Engine::Sqlite));
+    set.setParam(QStringLiteral("empresa"), company);
+    set.execSQL();
 }

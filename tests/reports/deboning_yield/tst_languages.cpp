@@ -125,10 +125,7 @@ class TestLanguages : public QObject {
         core::formatSettings() = core::FormatSettings::brazilian();
         plant_ = std::make_unique<PlantFixture>();
         plant_->exec(planta());
-        db::Query set;
-        set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
-        set.setParam(QStringLiteral("empresa"), 1.0);
-        set.execSQL();
+        sessionCompany(1);
         idiomas_ = std::make_unique<host::LanguageDispatcher>();
         setExceptionHandler(
             [this](QObject*, const std::exception& e) { erros_ << exceptionMessage(e); });

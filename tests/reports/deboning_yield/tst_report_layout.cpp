@@ -81,10 +81,7 @@ class TestReportLayout : public QObject {
         core::formatSettings() = core::FormatSettings::brazilian();
         plant_ = std::make_unique<PlantFixture>();
         plant_->exec(planta());
-        db::Query set;
-        set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
-        set.setParam(QStringLiteral("empresa"), 1.0);
-        set.execSQL();
+        sessionCompany(1);
     }
     void cleanupTestCase() { plant_.reset(); }
 

@@ -29,13 +29,6 @@ using namespace norva;
 
 namespace {
 
-void sessionCompany(double company) {
-    db::Query set;
-    set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
-    set.setParam(QStringLiteral("empresa"), company);
-    set.execSQL();
-}
-
 // Types `text` into a code field and leaves it with Tab, as a user does.
 void digitar(TNumEdit* edit, const QString& text) {
     edit->setFocus();

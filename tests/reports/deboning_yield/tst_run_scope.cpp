@@ -55,10 +55,7 @@ class TestRunScope : public QObject {
     void initTestCase() {
         plant_ = std::make_unique<PlantFixture>();
         plant_->exec(planta());
-        db::Query set;
-        set.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, plantdb::Engine::Sqlite));
-        set.setParam(QStringLiteral("empresa"), 1.0);
-        set.execSQL();
+        sessionCompany(1);
     }
     void cleanupTestCase() { plant_.reset(); }
 
