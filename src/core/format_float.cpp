@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,24 +36,6 @@ void trimZeros(Decimal& d) {
     }
 }
 
-// Reads the value as a 17-significant-digit decimal, enough to tell every double apart; all
-// later rounding works on these decimal digits.
-Decimal toDecimal(double magnitude) {
-    Decimal d;
-    if (magnitude == 0.0) {
-        return d;
-    }
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 16);
-    const std::string text(buffer, result.ptr);  // d.dddddddddddddddde±xx
-    const size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::atoi(text.c_str() + e + 1);
-    trimZeros(d);
-    return d;
-}
-
 // Keeps `keep` significant digits, halves rounding away from zero.
 void roundSignificant(Decimal& d, int keep) {
     if (d.isZero() || keep >= static_cast<int>(d.digits.size())) {
@@ -78,6 +61,42 @@ void roundSignificant(Decimal& d, int keep) {
         }
     }
     trimZeros(d);
+}
+
+// Past this a double's own digits are the number (a 16-digit code keeps its last digit);
+// below it its 15-significant-digit form is, so that a sum carrying binary noise
+// (8157.099999999997) and the same figure read from a decimal column round alike.
+constexpr double kExactFrom = 1e15;
+
+// Reads the value as the decimal all later rounding works on: below kExactFrom its
+// 17-significant-digit form (enough to tell every double apart) rounded to 15 digits, halves
+// away from zero; from there on its exact digits.
+Decimal toDecimal(double magnitude) {
+    Decimal d;
+    if (magnitude == 0.0) {
+        return d;
+    }
+    char buffer[400];  // the exact digits of the largest double and 3 decimals
+    if (magnitude < kExactFrom) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                          std::chars_format::scientific, 16);
+        const std::string text(buffer, result.ptr);  // d.dddddddddddddddde±xx
+        const size_t e = text.find('e');
+        d.digits = text.substr(0, 1) + text.substr(2, e - 2);
+        d.exponent = std::atoi(text.c_str() + e + 1);
+        trimZeros(d);
+        roundSignificant(d, 15);
+        return d;
+    }
+    // From 1e15 on a double's step is at least 1/8, so three decimals hold it exactly.
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 3);
+    const std::string text(buffer, result.ptr);  // dddddddddddddddd.ddd
+    const size_t point = text.find('.');
+    d.digits = text.substr(0, point) + text.substr(point + 1);
+    d.exponent = static_cast<int>(point) - 1;
+    trimZeros(d);
+    return d;
 }
 
 // Keeps `decimals` digits after the decimal point.
@@ -339,7 +358,132 @@ std::optional<QString> formatSection(const Section& s, double value, bool minus,
     return render(s, integerDigits(d), fractionDigits(d, s.fractionPlaces), 0, minus, fs);
 }
 
+// Decimals a section shows for the value: the required ones and the optional ones the rounded
+// value needs.
+int shownDecimals(const Section& s, double value) {
+    Decimal d = toDecimal(std::fabs(value));
+    roundDecimals(d, s.fractionPlaces);
+    const std::string fraction = fractionDigits(d, s.fractionPlaces);
+    for (int i = s.fractionPlaces; i > s.fractionMin; --i) {
+        if (fraction[static_cast<size_t>(i - 1)] != '0') {
+            return i;
+        }
+    }
+    return s.fractionMin;
+}
+
+// Literal text in a spreadsheet number format: quoted, so that no character of it (a '%', a
+// '0') acts; a sign stands as it is.
+QString quotedLiteral(const QString& literal) {
+    if (literal == QLatin1String("-") || literal == QLatin1String("+")) {
+        return literal;
+    }
+    QString out = QStringLiteral("\"");
+    for (const QChar c : literal) {
+        out += c == QLatin1Char('"') ? QStringLiteral("\"\\\"\"") : QString(c);
+    }
+    return out + QLatin1Char('"');
+}
+
+// A section as a spreadsheet number format with `decimals` decimals: the literals before and
+// after the number, grouping, the integer digits always shown. Literals between digits have
+// no place there and are left out; nullopt for a scientific section.
+std::optional<QString> sheetSection(const Section& s, int decimals) {
+    if (s.scientific) {
+        return std::nullopt;
+    }
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < qsizetype(s.tokens.size()); ++i) {
+        if (s.tokens[size_t(i)].kind != Section::Kind::Literal) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    QString prefix;
+    QString suffix;
+    for (qsizetype i = 0; i < qsizetype(s.tokens.size()); ++i) {
+        const Section::Token& token = s.tokens[size_t(i)];
+        if (token.kind == Section::Kind::Literal && (first < 0 || i < first)) {
+            prefix += token.text;
+        } else if (token.kind == Section::Kind::Literal && i > last) {
+            suffix += token.text;
+        }
+    }
+    QString number;
+    if (s.hasPlaceholders()) {
+        number = s.grouping ? QStringLiteral("#,###") : QStringLiteral("#");
+        int zeros = s.integerMin;
+        for (qsizetype i = number.size() - 1; i >= 0 && zeros > 0; --i) {
+            if (number[i] == QLatin1Char('#')) {
+                number[i] = QLatin1Char('0');
+                --zeros;
+            }
+        }
+        number = QString(zeros, QLatin1Char('0')) + number;
+        if (decimals > 0) {
+            number += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        }
+    }
+    return (prefix.isEmpty() ? QString() : quotedLiteral(prefix)) + number +
+           (suffix.isEmpty() ? QString() : quotedLiteral(suffix));
+}
+
 }  // namespace
+
+double decimalValue(double value) {
+    if (!std::isfinite(value) || value == 0.0) {
+        return value;
+    }
+    const Decimal d = toDecimal(std::fabs(value));
+    const std::string text =
+        d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
+    const double magnitude = std::strtod(text.c_str(), nullptr);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+QString spreadsheetNumberFormat(const QString& mask, double value) {
+    if (mask.isEmpty() || !std::isfinite(value)) {
+        return QString();
+    }
+    const std::vector<QString> texts = splitSections(mask);
+    const auto text = [&texts](size_t index) {
+        return index < texts.size() ? texts[index] : QString();
+    };
+    if (text(0).isEmpty()) {
+        return QString();
+    }
+    // The section that prints the value shows its decimals; the others their required ones.
+    const size_t used = value < 0 && !text(1).isEmpty()    ? 1
+                        : value == 0 && !text(2).isEmpty() ? 2
+                                                           : 0;
+    const auto format = [&](size_t index) -> std::optional<QString> {
+        const Section s = parseSection(text(index));
+        return sheetSection(s, index == used ? shownDecimals(s, value) : s.fractionMin);
+    };
+    const std::optional<QString> positive = format(0);
+    if (!positive) {
+        return QString();
+    }
+    QString out = *positive;
+    if (!text(1).isEmpty() || !text(2).isEmpty()) {
+        // An empty negative section prints the first one with a minus sign.
+        const std::optional<QString> negative =
+            text(1).isEmpty() ? std::optional(QLatin1Char('-') + *format(0)) : format(1);
+        if (!negative) {
+            return QString();
+        }
+        out += QLatin1Char(';') + *negative;
+    }
+    if (!text(2).isEmpty()) {
+        const std::optional<QString> zero = format(2);
+        if (!zero) {
+            return QString();
+        }
+        out += QLatin1Char(';') + *zero;
+    }
+    return out;
+}
 
 QString floatToStr(double value, const FormatSettings& fs) {
     if (!std::isfinite(value)) {

@@ -10,8 +10,18 @@ namespace norva::core {
 // significant, the first '.' the decimal point, ',' anywhere turns thousands grouping on,
 // ';' separates sections (positive;negative;zero), "…" and '…' quoted literals, 'E+'/'E-'
 // scientific notation, every other character literal. Output uses the separators of fs.
-// '%' is printed as typed; the value is not multiplied. Halves round away from zero.
-// An empty mask gives floatToStr(value).
+// '%' is printed as typed; the value is not multiplied. The value's 15-significant-digit
+// decimal form (its exact digits from 1e15 on) is rounded, halves away from zero, so the
+// binary noise of a sum never decides a digit. An empty mask gives floatToStr(value).
 QString formatFloat(const QString& mask, double value, const FormatSettings& fs = formatSettings());
+
+// The spreadsheet number format that shows `value` as `mask` prints it: grouping, the decimals
+// printed, literal text quoted (a '%' stays a character, the value is never multiplied),
+// negative and zero sections. Empty (the general format) for an empty or scientific mask.
+QString spreadsheetNumberFormat(const QString& mask, double value);
+
+// The value as masks round it: the double nearest its 15-significant-digit form below 1e15
+// (a sum's 8157.099999999997 gives 8157.1), the value itself from there on.
+double decimalValue(double value);
 
 }  // namespace norva::core

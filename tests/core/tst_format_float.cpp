@@ -18,6 +18,10 @@ class TstFormatFloat : public QObject {
     void zeroAndSections();
     void otherSeparators();
     void processSettings();
+    void spreadsheetNumberFormat_data();
+    void spreadsheetNumberFormat();
+    void decimalValue_data();
+    void decimalValue();
     void floatToStr_data();
     void floatToStr();
     void strToFloat_data();
@@ -43,7 +47,8 @@ void TstFormatFloat::checkMask() {
     QCOMPARE(norva::core::formatFloat(mask, value, FormatSettings::brazilian()), expected);
 }
 
-// Brazilian separators throughout; every row agrees with Free Pascal's FormatFloat.
+// Brazilian separators throughout; every row agrees with Free Pascal's FormatFloat but those
+// where the 15-digit decimal form decides.
 void TstFormatFloat::formatFloat_data() {
     addMaskColumns();
     const auto row = [](const char* name, const char* mask, double value, const char* expected) {
@@ -124,6 +129,18 @@ void TstFormatFloat::formatFloat_data() {
     row("half on a negative", "0,;-0,", -1234.5, "-1.235");
     row("below half", "0,;-0,", 1234.4, "1.234");
 
+    // Rounding: the 15-significant-digit form decides, so a half that a sum left a hair below
+    // or above rounds as the decimal figure does; from 1e15 on the double's own digits stand.
+    row("sum's half a hair below", "#,0.000;-#,0.000", 174602.56549999997, "174.602,566");
+    row("sum's half a hair above", "#,0.000;-#,0.000", 174602.56550000003, "174.602,566");
+    row("decimal half below its double", "0.00", 1.0049999999999997, "1,01");
+    row("decimal half below, negative", "0.00;-0.00", -1.0049999999999997, "-1,01");
+    row("sum's noise", "#,0.000;-#,0.000", 8157.099999999997, "8.157,100");
+    row("below 1e15, sixteenth digit rounds", "0", 999999999999999.4, "999999999999999");
+    row("sixteen-digit integer keeps its last digit", "#,##0", 1234567890123457.0,
+        "1.234.567.890.123.457");
+    row("exact half from 1e15", "0", 1000000000000000.5, "1000000000000001");
+
     // Sections.
     row("negative section writes the sign", "0.00;(0.00)", -5, "(5,00)");
     row("zero section", "0.00;(0.00);zero", 0, "zero");
@@ -156,7 +173,7 @@ void TstFormatFloat::formatFloat_data() {
 
     // Extremes and the empty mask.
     row("seventeen digits", "0", 12345678901234567, "12345678901234568");
-    row("many decimals", "0.00000000000000000000", 0.1, "0,10000000000000001000");
+    row("many decimals", "0.00000000000000000000", 0.1, "0,10000000000000000000");
     row("1e17 general form", "0", 1e17, "1E17");
     row("1e20 grouped general form", "#,##0", 1e20, "1E20");
     row("tiny to zero places", "0.0", 1e-20, "0,0");
@@ -227,6 +244,56 @@ void TstFormatFloat::processSettings() {
 }
 
 // Brazilian separators; every row agrees with Free Pascal's FloatToStr.
+// A display mask as a spreadsheet's number format: what the sheet shows for the value reads
+// as the report prints it.
+void TstFormatFloat::spreadsheetNumberFormat_data() {
+    addMaskColumns();
+    const auto row = [](const char* name, const char* mask, double value, const char* expected) {
+        QTest::newRow(name) << QString::fromUtf8(mask) << value << QString::fromUtf8(expected);
+    };
+    row("weight", "#,0.000;-#,0.000", 1234.5, "#,##0.000;-#,##0.000");
+    row("weight negative", "#,0.000;-#,0.000", -1234.5, "#,##0.000;-#,##0.000");
+    row("pieces: a trailing comma groups, never divides", "0,;-0,", 1234, "#,##0;-#,##0");
+    row("boxes, whole", "#.###.###,#;-#.###.###,#", 15, "#,###;-#,###");
+    row("boxes, the decimals printed", "#.###.###,#;-#.###.###,#", 1.25, "#,###.00;-#,###");
+    row("percent in points", "0.000 %", 40, "0.000\" %\"");
+    row("percent without blank", "0.00%", 97.5, "0.00\"%\"");
+    row("computed weight label", "###,##0.000", 2.5, "#,##0.000");
+    row("padded integer", "0000", 12, "0000");
+    row("grouped padding", "#,0000", 12, "0,000");
+    row("no leading zero", "#.00", 0.5, "#.00");
+    row("prefix literal", "R$ #,##0.00", 5, "\"R$ \"#,##0.00");
+    row("quote in a literal", "0'\"'", 5, "0\"\"\\\"\"\"");
+    row("zero section", "0.00;(0.00);zero", 0, "0.00;\"(\"0.00\")\";\"zero\"");
+    row("empty negative before a zero section", "0.00;;zero", 0, "0.00;-0.00;\"zero\"");
+    row("scientific is general", "0.00E+00", 5, "");
+    row("empty mask is general", "", 5, "");
+}
+
+void TstFormatFloat::spreadsheetNumberFormat() {
+    QFETCH(QString, mask);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(norva::core::spreadsheetNumberFormat(mask, value), expected);
+}
+
+void TstFormatFloat::decimalValue_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("sum's noise") << 8157.099999999997 << 8157.1;
+    QTest::newRow("noise below a half") << 174602.56549999997 << 174602.5655;
+    QTest::newRow("tenths added") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("negative") << -1.0049999999999997 << -1.005;
+    QTest::newRow("sixteen digits kept") << 1234567890123457.0 << 1234567890123457.0;
+    QTest::newRow("zero") << 0.0 << 0.0;
+}
+
+void TstFormatFloat::decimalValue() {
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(norva::core::decimalValue(value), expected);
+}
+
 void TstFormatFloat::floatToStr_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
