@@ -42,6 +42,18 @@ struct FontSpec {
 
 enum class Align { Left, Center, Right };
 
+// How a text wider than its cell is drawn. Every output draws it so; the element keeps the
+// whole text (the dump and the spreadsheet show it).
+enum class TextFit {
+    Auto,    // numbers and dates shrink, other texts are cut
+    Shrink,  // at the largest size that fits, alignment and baseline kept: no digit lost
+    Elide,   // cut at the cell's edge with an ellipsis
+};
+
+// Kept clear inside each side of a text's cell, so the texts of neighbouring cells never
+// touch (millimetres).
+constexpr double kTextMargin = 0.15;
+
 enum class ComponentKind {
     Label,           // fixed caption, changeable by callbacks
     DataText,        // a field of the band's pipeline
@@ -67,6 +79,7 @@ struct Component {
     double left = 0, top = 0, width = 0, height = 0;
     FontSpec font;
     Align align = Align::Left;
+    TextFit fit = TextFit::Auto;
     bool visible = true;
 
     QString caption;  // Label, Memo without a field
@@ -103,6 +116,10 @@ struct Component {
     }
     Component& aligned(Align a) {
         align = a;
+        return *this;
+    }
+    Component& fitting(TextFit f) {
+        fit = f;
         return *this;
     }
     Component& withMask(const QString& m) {

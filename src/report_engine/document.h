@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/datetime.h"
 #include "db/value.h"
 #include "report_engine/definition.h"
 
@@ -21,12 +22,15 @@ struct Element {
     db::Value value;
     FontSpec font;
     Align align = Align::Left;
-    QColor color = Qt::black;  // text and line colour, rectangle fill
+    TextFit fit = TextFit::Elide;  // never Auto: the fill decides by the value's type
+    QColor color = Qt::black;      // text and line colour, rectangle fill
     double penWidth = 0.25;
     bool checked = false;
+    QString mask;  // the display mask a number or date was printed with
     QString band;
     BandKind bandKind = BandKind::Detail;
     QString component;
+    QString report;  // the report or sub-report whose band printed it
     // A group header printed again at the top of a following page.
     bool repeated = false;
     // Page numbers are written when the page count is known.
@@ -38,10 +42,34 @@ struct Page {
     std::vector<Element> elements;
 };
 
+// What a document says of itself to the files it is written to (the PDF's and the
+// workbook's properties).
+struct DocumentInfo {
+    QString title;
+    QString subject;
+    QString author;
+    QString creator;
+    core::DateTime created;
+};
+
+// The data behind a report, flat, for an exporter to write beside its pages (a spreadsheet
+// gives it a sheet of its own). A column's mask is the display mask its numbers print with.
+struct DataTable {
+    struct Column {
+        QString title;
+        QString mask;
+    };
+    QString name;
+    std::vector<Column> columns;
+    std::vector<std::vector<db::Value>> rows;
+};
+
 struct Document {
     QString name;
     PageSetup page;
     std::vector<Page> pages;
+    DocumentInfo info;
+    std::vector<DataTable> tables;
 
     int pageCount() const { return int(pages.size()); }
     // One line per element: page|band|component|kind|x,y,w,h|text, positions in pixels at

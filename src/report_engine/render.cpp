@@ -1,11 +1,15 @@
 #include "report_engine/render.h"
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <deque>
 
 #include "report_engine/fonts.h"
 #include "report_engine/report.h"
@@ -14,16 +18,79 @@ namespace norva::engine {
 
 namespace {
 
-Qt::Alignment toQt(Align align) {
-    switch (align) {
-        case Align::Left:
-            return Qt::AlignLeft;
-        case Align::Center:
-            return Qt::AlignHCenter;
-        case Align::Right:
-            return Qt::AlignRight;
+// Fonts and their metrics on the painter's device, made once per font of a page.
+class FontCache {
+  public:
+    explicit FontCache(QPaintDevice* device) : device_(device) {}
+
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    const Entry& get(const FontSpec& spec) {
+        for (const Entry& entry : entries_) {
+            const FontSpec& f = entry.spec;
+            if (f.pointSize == spec.pointSize && f.bold == spec.bold && f.italic == spec.italic &&
+                f.family == spec.family) {
+                return entry;
+            }
+        }
+        const QFont font = toQFont(spec);
+        entries_.push_back({spec, font, QFontMetricsF(font, device_)});
+        return entries_.back();
     }
-    return Qt::AlignLeft;
+
+  private:
+    QPaintDevice* device_;
+    std::deque<Entry> entries_;
+};
+
+// A text in its cell `r` (device units): inside the cell's margins, on the baseline of its
+// own font, shrunk or cut when it is wider than the room it has.
+void drawText(QPainter& painter, FontCache& fonts, const Element& e, const QRectF& r,
+              double margin) {
+    const FontCache::Entry& entry = fonts.get(e.font);
+    QString text = e.text;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const double room = std::max(0.0, r.width() - 2 * margin);
+    const double baseline = r.top() + entry.metrics.ascent();
+    QFont font = entry.font;
+    double width = entry.metrics.horizontalAdvance(text);
+    if (width > room) {
+        if (e.fit == TextFit::Shrink) {
+            double size = e.font.pointSize * room / width;
+            for (int attempt = 0; attempt < 8 && size > 0; ++attempt) {
+                font.setPointSizeF(size);
+                width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+                if (width <= room) {
+                    break;
+                }
+                size *= 0.98;
+            }
+        } else {
+            text = entry.metrics.elidedText(text, Qt::ElideRight, room);
+            width = entry.metrics.horizontalAdvance(text);
+        }
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    double x = r.left() + margin;
+    switch (e.align) {
+        case Align::Left:
+            break;
+        case Align::Center:
+            x = r.center().x() - width / 2;
+            break;
+        case Align::Right:
+            x = r.right() - margin - width;
+            break;
+    }
+    painter.setFont(font);
+    painter.setPen(e.color);
+    painter.drawText(QPointF(x, baseline), text);
 }
 
 QPageLayout pageLayout(const PageSetup& page) {
@@ -32,6 +99,69 @@ QPageLayout pageLayout(const PageSetup& page) {
         QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
     return QPageLayout(size, page.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
+QByteArray pdfText(const QString& text) {
+    QByteArray out = "<FEFF";
+    for (const QChar c : text) {
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    }
+    return out + '>';
+}
+
+QByteArray trailerNumber(const QByteArray& trailer, const char* key) {
+    const QRegularExpression re(QStringLiteral("/%1\\s+(\\d+)").arg(QLatin1String(key)));
+    const QRegularExpressionMatch m = re.match(QString::fromLatin1(trailer));
+    if (!m.hasMatch()) {
+        throw EngineError(
+            QStringLiteral("The PDF writer left no /%1 in its trailer").arg(QLatin1String(key)));
+    }
+    return m.captured(1).toLatin1();
+}
+
+// The PDF writer's information dictionary holds a title and a creator only. An incremental
+// update, appended after what the writer wrote, gives the dictionary's object all of `info`.
+void appendInfo(QByteArray& pdf, const DocumentInfo& info, const QString& fallbackTitle) {
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const qsizetype startxrefAt = pdf.lastIndexOf("startxref");
+    if (trailerAt < 0 || startxrefAt < trailerAt) {
+        throw EngineError(QStringLiteral("The PDF writer left no trailer"));
+    }
+    const QByteArray trailer = pdf.mid(trailerAt, startxrefAt - trailerAt);
+    const QByteArray infoObject = trailerNumber(trailer, "Info");
+    const QByteArray previous = pdf.mid(startxrefAt + 9).trimmed().split('\n').value(0).trimmed();
+
+    QByteArray dictionary =
+        "<<\n/Title " + pdfText(info.title.isEmpty() ? fallbackTitle : info.title);
+    if (!info.subject.isEmpty()) {
+        dictionary += "\n/Subject " + pdfText(info.subject);
+    }
+    if (!info.author.isEmpty()) {
+        dictionary += "\n/Author " + pdfText(info.author);
+    }
+    if (!info.creator.isEmpty()) {
+        dictionary += "\n/Creator " + pdfText(info.creator);
+    }
+    dictionary += "\n/Producer " + pdfText(QStringLiteral("Qt ") + QLatin1String(qVersion()));
+    if (info.created != core::DateTime()) {
+        dictionary +=
+            "\n/CreationDate (D:" +
+            info.created.toQDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ")";
+    }
+    dictionary += "\n>>";
+
+    if (!pdf.endsWith('\n')) {
+        pdf += '\n';
+    }
+    const qsizetype objectAt = pdf.size();
+    pdf += infoObject + " 0 obj\n" + dictionary + "\nendobj\n";
+    const qsizetype xrefAt = pdf.size();
+    pdf += "xref\n" + infoObject + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
+           " 00000 n \n";
+    pdf += "trailer\n<<\n/Size " + trailerNumber(trailer, "Size") + "\n/Info " + infoObject +
+           " 0 R\n/Root " + trailerNumber(trailer, "Root") + " 0 R\n/Prev " + previous +
+           "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 }
 
 void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter, int from,
@@ -59,18 +189,14 @@ void renderPage(const Document& document, int pageIndex, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    FontCache fonts(device);
     for (const Element& e : document.pages[pageIndex].elements) {
         const QRectF r = toDevice(e.rect);
         switch (e.kind) {
             case Element::Kind::Text:
-                if (e.text.isEmpty()) {
-                    break;
+                if (!e.text.isEmpty()) {
+                    drawText(painter, fonts, e, r, kTextMargin * sx);
                 }
-                painter.setFont(toQFont(e.font));
-                painter.setPen(e.color);
-                painter.drawText(
-                    r, int(toQt(e.align) | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                    e.text);
                 break;
             case Element::Kind::Line: {
                 painter.setPen(QPen(e.color, e.penWidth * sy, Qt::SolidLine, Qt::FlatCap));
@@ -114,21 +240,30 @@ QImage renderPageImage(const Document& document, int pageIndex, double dpi) {
 }
 
 void writePdf(const Document& document, QIODevice& output) {
-    QPdfWriter writer(&output);
-    writer.setTitle(document.name);
-    writer.setCreator(QStringLiteral("Norva"));
-    writer.setPageLayout(pageLayout(document.page));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        throw EngineError(QStringLiteral("Cannot start the PDF output"));
-    }
-    try {
-        paintPages(document, writer, painter, 0, document.pageCount() - 1);
-    } catch (...) {
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setTitle(document.info.title.isEmpty() ? document.name : document.info.title);
+        writer.setCreator(document.info.creator);
+        writer.setPageLayout(pageLayout(document.page));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            throw EngineError(QStringLiteral("Cannot start the PDF output"));
+        }
+        try {
+            paintPages(document, writer, painter, 0, document.pageCount() - 1);
+        } catch (...) {
+            painter.end();
+            throw;
+        }
         painter.end();
-        throw;
     }
-    painter.end();
+    appendInfo(pdf, document.info, document.name);
+    if (output.write(pdf) != pdf.size()) {
+        throw EngineError(QStringLiteral("Cannot write the PDF: %1").arg(output.errorString()));
+    }
 }
 
 void writePdf(const Document& document, const QString& path) {
@@ -145,8 +280,9 @@ void writePdf(const Document& document, const QString& path) {
 void printDocument(const Document& document, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout(document.page));
-    if (!document.name.isEmpty() && printer.docName().isEmpty()) {
-        printer.setDocName(document.name);
+    const QString title = document.info.title.isEmpty() ? document.name : document.info.title;
+    if (!title.isEmpty() && printer.docName().isEmpty()) {
+        printer.setDocName(title);
     }
     int from = 0;
     int to = document.pageCount() - 1;

@@ -83,6 +83,7 @@ struct Report::State {
     int resetGroupIndex = -1;  // sum reset by group: index in owner's groups
     QString caption;
     db::Value captionValue;  // typed value behind a computed caption; null = the caption
+    QString captionMask;
     bool visible = true;
     bool checked = false;
     double sum = 0;
@@ -245,13 +246,15 @@ void Report::onPrint(const QString& componentName, Callback callback) {
 }
 
 void Report::setCaption(const QString& name, const QString& caption) {
-    setCaption(name, caption, db::Value());
+    setCaption(name, caption, db::Value(), QString());
 }
 
-void Report::setCaption(const QString& name, const QString& caption, const db::Value& value) {
+void Report::setCaption(const QString& name, const QString& caption, const db::Value& value,
+                        const QString& mask) {
     State& s = state(name);
     s.caption = caption;
     s.captionValue = value;
+    s.captionMask = mask;
 }
 
 QString Report::caption(const QString& name) const {
@@ -280,6 +283,15 @@ double Report::sumValue(const QString& name) const {
         throw EngineError(QStringLiteral("'%1' is not a sum").arg(name));
     }
     return s.sum;
+}
+
+void Report::setParameter(const QString& name, const db::Value& value) {
+    parameters_[name.toLower()] = value;
+}
+
+db::Value Report::parameter(const QString& name) const {
+    const auto it = parameters_.find(name.toLower());
+    return it == parameters_.end() ? db::Value() : it->second;
 }
 
 void Report::setDeviceType(const QString& name) {
@@ -312,6 +324,8 @@ class Filler {
     Document run() {
         doc_.name = root_.name;
         doc_.page = page_;
+        doc_.info.title = root_.name;
+        doc_.info.created = printTime_;
         footerHeight_ = root_.pageFooter.empty() ? 0.0 : root_.pageFooter.height;
         contentBottom_ = page_.height - page_.marginBottom - footerHeight_;
         for (const auto& callback : report_.startCallbacks_) {
@@ -342,9 +356,9 @@ class Filler {
         return level.query && level.query->active() ? level.query->recordCount() : 0;
     }
 
-    static db::Value fieldValue(const Level& level, const QString& field) {
-        if (!level.query || !level.query->active()) {
-            return db::Value();
+    db::Value fieldValue(const Level& level, const QString& field) const {
+        if (!level.query || !level.query->active() || level.query->isEmpty()) {
+            return report_.parameter(field);
         }
         return level.query->fieldByName(field);
     }
@@ -591,9 +605,11 @@ class Filler {
         e.rect = QRectF(level.x + c.left, y, c.width, c.height);
         e.font = c.font;
         e.align = c.align;
+        e.mask = c.mask;
         e.band = band.name;
         e.bandKind = band.kind;
         e.component = c.name;
+        e.report = level.def->name;
         return e;
     }
 
@@ -641,6 +657,13 @@ class Filler {
         e.kind = Element::Kind::Text;
         e.text = text;
         e.value = value;
+        e.fit = c.fit;
+        if (e.fit == TextFit::Auto) {
+            const db::Type type = value.type();
+            const bool number =
+                type == db::Type::Integer || type == db::Type::Double || type == db::Type::DateTime;
+            e.fit = number ? TextFit::Shrink : TextFit::Elide;
+        }
         if (e.rect.height() <= 0) {
             e.rect.setHeight(measurer_.lineHeight(c.font));
         }
@@ -653,6 +676,7 @@ class Filler {
             case ComponentKind::Label:
                 emitText(level, band, c, y, cs.caption,
                          cs.captionValue.isNull() ? db::Value(cs.caption) : cs.captionValue, out);
+                out.back().mask = cs.captionMask;
                 break;
             case ComponentKind::DataText: {
                 const db::Value v = fieldValue(level, c.field);
@@ -679,7 +703,7 @@ class Filler {
                 const QString text =
                     c.field.isEmpty() ? cs.caption : fieldValue(level, c.field).toString();
                 const double lineHeight = measurer_.lineHeight(c.font);
-                const QStringList lines = measurer_.wrap(c.font, text, c.width);
+                const QStringList lines = measurer_.wrap(c.font, text, c.width - 2 * kTextMargin);
                 // One element per line lets a memo taller than a page split between lines.
                 for (qsizetype i = 0; i < lines.size(); ++i) {
                     emitText(level, band, c, y + i * lineHeight, lines[i], db::Value(lines[i]),

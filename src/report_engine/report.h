@@ -71,8 +71,10 @@ class Report {
 
     // State that callbacks change. Names of bands and components; unknown ones raise.
     void setCaption(const QString& name, const QString& caption);
-    // A caption computed from a number: exports see `value` (a real number) in its place.
-    void setCaption(const QString& name, const QString& caption, const db::Value& value);
+    // A caption computed from a number: exports see `value` (a real number) in its place,
+    // shown with `mask`, the display mask the caption was formatted with.
+    void setCaption(const QString& name, const QString& caption, const db::Value& value,
+                    const QString& mask = QString());
     QString caption(const QString& name) const;
     void setVisible(const QString& name, bool visible);
     bool isVisible(const QString& name) const;
@@ -80,6 +82,12 @@ class Report {
     bool isChecked(const QString& name) const;
     // Current value of a sum component (0 before it has counted a row).
     double sumValue(const QString& name) const;
+
+    // What a data text bound to the field `name` shows while its pipeline has no row (say, the
+    // run's filters in the page header of a report that found nothing); null when unset.
+    // Names without regard to case.
+    void setParameter(const QString& name, const db::Value& value);
+    db::Value parameter(const QString& name) const;
 
     // During a fill: 1-based page being filled; 0 outside a fill.
     int currentPage() const;
@@ -103,6 +111,7 @@ class Report {
     std::shared_ptr<const ReportDefinition> definition_;
     std::unordered_map<QString, std::unique_ptr<State>> states_;
     std::vector<Callback> startCallbacks_;
+    std::unordered_map<QString, db::Value> parameters_;
     Device device_ = Device::Screen;
     class Filler* activeFill_ = nullptr;
 };

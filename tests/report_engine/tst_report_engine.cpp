@@ -126,6 +126,7 @@ class TstReportEngine : public QObject {
     void cancelStopsTheFill();
     void pdfReadBackAndFonts();
     void printerAndImageOutput();
+    void textFitsItsCell();
 
   private:
     Query* query(const QString& sql);
@@ -602,13 +603,21 @@ void TstReportEngine::emptyPipeline() {
             Component::label(QStringLiteral("lS"), QStringLiteral("fim")).at(0, 0, 10, 5));
         def->summary.add(
             Component::sum(QStringLiteral("sAll"), QStringLiteral("B")).at(20, 0, 10, 5));
-        const Document doc = Report(def).fill(fixedOptions());
+        // The run's parameters stand in for the fields of the missing row.
+        def->pageHeader.add(
+            Component::dataText(QStringLiteral("tHB"), QStringLiteral("B")).at(110, 0, 10, 5));
+        def->pageHeader.add(
+            Component::dataText(QStringLiteral("tHA"), QStringLiteral("A")).at(130, 0, 10, 5));
+        Report report(def);
+        report.setParameter(QStringLiteral("b"), norva::db::Value(7));
+        const Document doc = report.fill(fixedOptions());
         QCOMPARE(doc.pageCount(), 1);
         QStringList bands;
         for (const Element& e : doc.pages[0].elements) {
             bands << e.band + ':' + e.text;
         }
-        QCOMPARE(bands, (QStringList{"PH:Título", "S:fim", "S:0", "PF:Página 1 de 1"}));
+        QCOMPARE(bands,
+                 (QStringList{"PH:Título", "PH:7", "PH:", "S:fim", "S:0", "PF:Página 1 de 1"}));
     }
 }
 
@@ -723,11 +732,28 @@ void TstReportEngine::pdfReadBackAndFonts() {
                          .at(60, 0, 40, 5)
                          .withMask(QStringLiteral("#,0.000;-#,0.000"))
                          .aligned(Align::Right));
-    const Document doc = Report(def).fill(fixedOptions());
+    Document doc = Report(def).fill(fixedOptions());
+    QCOMPARE(doc.info.title, QStringLiteral("rpt"));
+    QCOMPARE(doc.info.created, DateTime::fromDate(2026, 3, 5, 14, 7));
+    doc.info.title = QStringLiteral("Rendimento Desossa");
+    doc.info.subject = QStringLiteral("1 -  FRIGORÍFICO, 01/03/2026 a 31/03/2026");
+    doc.info.author = QStringLiteral("Ana Auditora");
+    doc.info.creator = QStringLiteral("Norva Rendimento Desossa");
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
     writePdf(doc, path);
+    // What the document says of itself, in the file's information dictionary.
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    for (const QString& field :
+         {QStringLiteral("Title:\\s+Rendimento Desossa\\n"),
+          QStringLiteral("Subject:\\s+1 -  FRIGORÍFICO, 01/03/2026 a 31/03/2026\\n"),
+          QStringLiteral("Author:\\s+Ana Auditora\\n"),
+          QStringLiteral("Creator:\\s+Norva Rendimento Desossa\\n"),
+          QStringLiteral("CreationDate:\\s+Thu Mar  5 14:07:00 2026"),
+          QStringLiteral("Pages:\\s+1\\n")}) {
+        QVERIFY2(info.contains(QRegularExpression(field)), qPrintable(field + '\n' + info));
+    }
     const QString text =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     const QStringList expected{"05/03/2026 14:07",
@@ -803,6 +829,119 @@ void TstReportEngine::printerAndImageOutput() {
     // Middle of the first row's shade: (10 + 125) mm, (20 + 2) mm.
     QCOMPARE(image.pixelColor(qRound(135 * 96 / 25.4), qRound(22 * 96 / 25.4)), QColor("#9fc5f8"));
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// A number wider than its cell shrinks, keeping every digit, its alignment and its baseline;
+// a text is cut with an ellipsis; each stays inside its cell's margins; the element keeps the
+// whole text.
+void TstReportEngine::textFitsItsCell() {
+    Query* q = query(
+        QStringLiteral("select 1234567891 peso, 'PESCOÇO RESFRIADO VÁCUO EXPORTAÇÃO' descricao"));
+    q->open();
+    DefPtr def = baseDefinition(q);
+    def->detail = band("D", BandKind::Detail, 6);
+    const FontSpec f = FontSpec::arial(8);
+    // No separators: a comma would reach below the baseline the digits stand on.
+    const QString mask = QStringLiteral("0");
+    // Cells, left and right in mm from the page's left edge (10 mm margin).
+    struct Cell {
+        const char* name;
+        double left;
+        double right;
+    };
+    const Cell narrow{"tNarrow", 20, 28}, wide{"tWide", 40, 80}, text{"tText", 90, 115},
+        caption{"lCaption", 125, 131};
+    def->detail.add(Component::dataText(QStringLiteral("tNarrow"), QStringLiteral("PESO"))
+                        .at(narrow.left - 10, 0, narrow.right - narrow.left, 5)
+                        .withFont(f)
+                        .withMask(mask)
+                        .aligned(Align::Right));
+    def->detail.add(Component::dataText(QStringLiteral("tWide"), QStringLiteral("PESO"))
+                        .at(wide.left - 10, 0, wide.right - wide.left, 5)
+                        .withFont(f)
+                        .withMask(mask)
+                        .aligned(Align::Right));
+    def->detail.add(Component::dataText(QStringLiteral("tText"), QStringLiteral("DESCRICAO"))
+                        .at(text.left - 10, 0, text.right - text.left, 5)
+                        .withFont(f));
+    def->detail.add(Component::label(QStringLiteral("lCaption"), QStringLiteral("Caixas"))
+                        .at(caption.left - 10, 0, caption.right - caption.left, 5)
+                        .withFont(f)
+                        .aligned(Align::Center)
+                        .fitting(TextFit::Shrink));
+    const Document doc = Report(def).fill(fixedOptions());
+
+    const auto element = [&](const char* name) { return *elementsOf(doc, name, 0).at(0); };
+    QCOMPARE(element("tNarrow").text, QStringLiteral("1234567891"));
+    QCOMPARE(element("tNarrow").fit, TextFit::Shrink);
+    QCOMPARE(element("tText").text, QStringLiteral("PESCOÇO RESFRIADO VÁCUO EXPORTAÇÃO"));
+    QCOMPARE(element("tText").fit, TextFit::Elide);
+
+    // Read back: every word of each cell within the cell's margins.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fit.pdf"));
+    writePdf(doc, path);
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+    const auto words = [&](const Cell& cell) {
+        QString joined;
+        double from = 1e9, to = -1e9;
+        for (auto it = wordRe.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x0 = m.captured(1).toDouble() * 25.4 / 72;
+            const double x1 = m.captured(2).toDouble() * 25.4 / 72;
+            if (x1 > cell.left && x0 < cell.right) {
+                joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + m.captured(3);
+                from = std::min(from, x0);
+                to = std::max(to, x1);
+            }
+        }
+        return std::tuple(joined, from, to);
+    };
+    const double margin = kTextMargin - 0.01;
+    for (const Cell& cell : {narrow, wide, text, caption}) {
+        const auto [shown, from, to] = words(cell);
+        QVERIFY2(from >= cell.left + margin && to <= cell.right - margin,
+                 qPrintable(QStringLiteral("%1: '%2' spans %3–%4 mm")
+                                .arg(QLatin1String(cell.name), shown)
+                                .arg(from)
+                                .arg(to)));
+    }
+    QCOMPARE(std::get<0>(words(narrow)), QStringLiteral("1234567891"));
+    QCOMPARE(std::get<0>(words(wide)), QStringLiteral("1234567891"));
+    QCOMPARE(std::get<0>(words(caption)), QStringLiteral("Caixas"));
+    const QString cut = std::get<0>(words(text));
+    QVERIFY2(cut.startsWith(QStringLiteral("PESCOÇO")) && cut.endsWith(QChar(0x2026)) &&
+                 cut.size() < element("tText").text.size(),
+             qPrintable(cut));
+
+    // On the page the shrunk number stands on the same baseline as the one that fits, and
+    // ends at the same distance from its cell's right edge.
+    const QImage image = renderPageImage(doc, 0, 600);
+    const auto ink = [&](const Cell& cell) {
+        int bottom = -1, right = -1;
+        const int x0 = qRound(cell.left * 600 / 25.4), x1 = qRound(cell.right * 600 / 25.4);
+        // The detail line: 20 to 26 mm from the top.
+        for (int y = qRound(20 * 600 / 25.4); y < qRound(26 * 600 / 25.4); ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    bottom = std::max(bottom, y);
+                    right = std::max(right, x - x0);
+                }
+            }
+        }
+        return std::pair(bottom, (x1 - x0) - right);
+    };
+    const auto [narrowBottom, narrowGap] = ink(narrow);
+    const auto [wideBottom, wideGap] = ink(wide);
+    QVERIFY(narrowBottom > 0);
+    QVERIFY2(std::abs(narrowBottom - wideBottom) <= 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(narrowBottom).arg(wideBottom)));
+    QVERIFY2(std::abs(narrowGap - wideGap) <= 3,
+             qPrintable(QStringLiteral("%1 vs %2").arg(narrowGap).arg(wideGap)));
 }
 
 QTEST_MAIN(TstReportEngine)
