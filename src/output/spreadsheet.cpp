@@ -140,24 +140,27 @@ void writeByFieldType(XlsxSheet& sheet, int row, int column, db::Type type, cons
 
 // ---------------------------------------------------------------------------------------
 
-void XlsxSheet::writeNumber(int row, int column, double value) {
+void XlsxSheet::writeNumber(int row, int column, double value, const CellStyle& style) {
     if (!std::isfinite(value)) {
         // The file format has no infinity or NaN.
-        writeText(row, column, db::Value(value).toString());
+        writeText(row, column, db::Value(value).toString(), style);
         return;
     }
     file_->checkCell(row, column);
-    file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr));
+    file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value,
+                                        file_->cellFormat(style)));
 }
 
-void XlsxSheet::writeText(int row, int column, const QString& text) {
+void XlsxSheet::writeText(int row, int column, const QString& text, const CellStyle& style) {
     file_->checkCell(row, column);
     if (text.isEmpty()) {
         return;
     }
     const QByteArray utf8 = text.toUtf8();
+    CellStyle textStyle = style;
+    textStyle.numberFormat.clear();
     file_->check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
-                                        nullptr));
+                                        file_->cellFormat(textStyle)));
 }
 
 void XlsxSheet::writeDateTime(int row, int column, core::DateTime value) {
@@ -175,6 +178,18 @@ void XlsxSheet::setColumnWidth(int column, double width) {
     file_->checkCell(0, column);
     file_->check(
         worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+}
+
+void XlsxSheet::freezeRows(int row) {
+    file_->checkCell(row, 0);
+    worksheet_freeze_panes(sheet_, lxw_row_t(row), 0);
+}
+
+void XlsxSheet::setAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    file_->checkCell(firstRow, firstColumn);
+    file_->checkCell(lastRow, lastColumn);
+    file_->check(worksheet_autofilter(sheet_, lxw_row_t(firstRow), lxw_col_t(firstColumn),
+                                      lxw_row_t(lastRow), lxw_col_t(lastColumn)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -219,6 +234,22 @@ XlsxSheet XlsxFile::addSheet(const QString& name) {
     return XlsxSheet(this, sheet);
 }
 
+void XlsxFile::setProperties(const WorkbookProperties& properties) {
+    QByteArray title = properties.title.toUtf8();
+    QByteArray subject = properties.subject.toUtf8();
+    QByteArray author = properties.author.toUtf8();
+    QByteArray comments = properties.comments.toUtf8();
+    lxw_doc_properties p{};
+    p.title = title.data();
+    p.subject = subject.data();
+    p.author = author.data();
+    p.comments = comments.data();
+    if (properties.created != core::DateTime()) {
+        p.created = time_t(properties.created.toQDateTime().toSecsSinceEpoch());
+    }
+    check(workbook_set_properties(workbook_, &p));  // the workbook keeps copies
+}
+
 void XlsxFile::commit() {
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
     if (closed != LXW_NO_ERROR) {
@@ -259,6 +290,30 @@ void XlsxFile::checkCell(int row, int column) const {
                  .arg(qint64(row) + 1)
                  .arg(qint64(column) + 1));
     }
+}
+
+lxw_format* XlsxFile::cellFormat(const CellStyle& style) {
+    if (style.numberFormat.isEmpty() && !style.bold && !style.fill.isValid()) {
+        return nullptr;
+    }
+    lxw_format*& format = formats_[style.key()];
+    if (!format) {
+        format = workbook_add_format(workbook_);
+        if (!format) {
+            fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        if (!style.numberFormat.isEmpty()) {
+            format_set_num_format(format, style.numberFormat.toUtf8().constData());
+        }
+        if (style.bold) {
+            format_set_bold(format);
+        }
+        if (style.fill.isValid()) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, lxw_color_t(style.fill.rgb() & 0xFFFFFFu));
+        }
+    }
+    return format;
 }
 
 lxw_format* XlsxFile::dateFormat(bool withTime) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <map>
+#include <tuple>
 
 #include "core/datetime.h"
 #include "core/error.h"
@@ -23,19 +26,40 @@ class SpreadsheetError : public core::Error {
 
 class XlsxFile;
 
+// How a cell looks: a spreadsheet number format (empty: the general one), bold, a fill.
+struct CellStyle {
+    QString numberFormat;
+    bool bold = false;
+    QColor fill;  // invalid: none
+
+    auto key() const { return std::tuple(numberFormat, bold, fill.isValid() ? fill.rgb() : 0u); }
+};
+
+// What a workbook says of itself.
+struct WorkbookProperties {
+    QString title;
+    QString subject;
+    QString author;
+    QString comments;
+    core::DateTime created;  // day zero: the time of writing
+};
+
 // One worksheet of an XlsxFile; valid while the file object lives. Rows and columns are
 // 0-based. Every write raises SpreadsheetError when the sheet refuses the cell (beyond the
 // last row or column, text longer than a cell holds).
 class XlsxSheet {
   public:
-    void writeNumber(int row, int column, double value);
+    void writeNumber(int row, int column, double value, const CellStyle& style = {});
     // Empty text leaves the cell blank.
-    void writeText(int row, int column, const QString& text);
+    void writeText(int row, int column, const QString& text, const CellStyle& style = {});
     // A date (or date and time) value shown as "dd/mm/yyyy" ("dd/mm/yyyy hh:mm:ss" when it
     // carries a time). Days before 1 March 1900 have no serial number that spreadsheet
     // programs read the same way; they are written as text.
     void writeDateTime(int row, int column, core::DateTime value);
     void setColumnWidth(int column, double width);
+    // Rows above `row` stay in view while the sheet scrolls.
+    void freezeRows(int row);
+    void setAutoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn);
 
   private:
     friend class XlsxFile;
@@ -61,6 +85,7 @@ class XlsxFile {
 
     // An empty name takes the writer's default ("Sheet1", "Sheet2", ...).
     XlsxSheet addSheet(const QString& name = QString());
+    void setProperties(const WorkbookProperties& properties);
     // Writes the workbook and puts it in place of the target. Raises SpreadsheetError.
     void commit();
 
@@ -72,12 +97,14 @@ class XlsxFile {
     void check(int lxwError) const;
     void checkCell(int row, int column) const;
     lxw_format* dateFormat(bool withTime);
+    lxw_format* cellFormat(const CellStyle& style);
 
     QString target_;
     QString temp_;
     lxw_workbook* workbook_ = nullptr;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
+    std::map<decltype(CellStyle().key()), lxw_format*> formats_;
 };
 
 // Writes the rows of `query` from its first row on into the first sheet of a new workbook at

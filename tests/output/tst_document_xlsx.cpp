@@ -25,7 +25,8 @@ using norva::output::writeDocumentXlsx;
 namespace {
 
 // Every non-empty cell of the first sheet as [reader's data type, value], keyed by
-// reference, plus the sheet names, the last row and the stored column widths.
+// reference, plus the sheet names, the last row, the stored column widths, each cell's
+// [number format, bold, fill], the second sheet and the workbook's properties.
 const char* const kReader = R"PY(
 import sys, json, datetime, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -40,8 +41,20 @@ for row in ws.iter_rows():
             v = v.isoformat()
         cells[c.coordinate] = [c.data_type, v]
 widths = {k: d.width for k, d in ws.column_dimensions.items()}
+looks = {c.coordinate: [c.number_format, bool(c.font.b),
+                        c.fill.fgColor.rgb if c.fill.fill_type == "solid" else ""]
+         for row in ws.iter_rows() for c in row if c.value is not None}
+data = {}
+if len(wb.worksheets) > 1:
+    ds = wb.worksheets[1]
+    data = {"rows": [list(r) for r in ds.iter_rows(values_only=True)],
+            "formats": [ds["B2"].number_format, ds["C2"].number_format],
+            "bold": all(c.font.b for c in ds[1]),
+            "frozen": ds.freeze_panes, "filter": ds.auto_filter.ref}
+p = wb.properties
 print(json.dumps({"sheets": wb.sheetnames, "cells": cells, "maxRow": ws.max_row,
-                  "widths": widths}))
+                  "widths": widths, "looks": looks, "data": data,
+                  "properties": [p.title, p.subject, p.creator, p.description]}))
 )PY";
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
@@ -85,6 +98,7 @@ Document fixture() {
         text(BandKind::GroupHeader, 135, 26, 30, QStringLiteral("Abate"), Value(), Align::Center));
     p1.push_back(text(BandKind::Detail, 10, 32, 40, QStringLiteral("Picanha")));
     p1.push_back(number(BandKind::Detail, 120, 32.3, QStringLiteral("1.234,50"), Value(1234.5)));
+    p1.back().mask = QStringLiteral("#,0.00;-#,0.00");
     p1.push_back(text(BandKind::Detail, 140, 32.2, 20, QStringLiteral("15/03/2026"),
                       Value(DateTime::fromDate(2026, 3, 15)), Align::Center));
     p1.push_back(text(BandKind::Detail, 10.4, 38, 40, QStringLiteral("Alcatra")));
@@ -99,9 +113,18 @@ Document fixture() {
 
     // Out of vertical order on purpose: rows follow the page, not the list.
     auto& p2 = d.pages.emplace_back().elements;
+    Element shade;
+    shade.kind = Element::Kind::Rect;
+    shade.rect = QRectF(5, 31, 150, 5);
+    shade.color = QColor(0xEF, 0xEF, 0xEF);
+    p2.push_back(shade);
     p2.push_back(text(BandKind::GroupFooter, 10, 32, 40, QStringLiteral("Total")));
-    p2.push_back(
-        number(BandKind::GroupFooter, 120, 32, QStringLiteral("2.216,75"), Value(2216.75)));
+    p2.back().font.bold = true;
+    // A sum carrying binary noise, printed with its mask.
+    p2.push_back(number(BandKind::GroupFooter, 120, 32, QStringLiteral("2.216,75"),
+                        Value(2216.7499999999995)));
+    p2.back().font.bold = true;
+    p2.back().mask = QStringLiteral("#,0.000 %");
     p2.push_back(repeated(text(BandKind::GroupHeader, 10, 20, 40, QStringLiteral("Lote"))));
     p2.push_back(
         repeated(number(BandKind::GroupHeader, 120, 20, QStringLiteral("00123"), Value("00123"))));
@@ -113,6 +136,19 @@ Document fixture() {
             "Observação: desossa conferida pela supervisão do turno da manhã, sem ressalvas")));
     p2.push_back(text(BandKind::Summary, 11, 40, 20, QStringLiteral("ok")));
     p2.push_back(text(BandKind::PageFooter, 10, 280, 60, QStringLiteral("Página 2 de 2")));
+
+    d.info = {QStringLiteral("Rendimento Desossa"),
+              QStringLiteral("1 -  FRIGORÍFICO, 01/11/2026 a 30/11/2026"),
+              QStringLiteral("Ana Auditora"), QStringLiteral("Norva Rendimento Desossa"),
+              DateTime::fromDate(2026, 12, 1, 10, 0)};
+    norva::engine::DataTable dados;
+    dados.name = QStringLiteral("Dados");
+    dados.columns = {{QStringLiteral("Produto"), QString()},
+                     {QStringLiteral("Peso"), QStringLiteral("#,0.000;-#,0.000")},
+                     {QStringLiteral("Rendimento"), QStringLiteral("0.000 %")}};
+    dados.rows = {{Value("Picanha"), Value(8157.099999999997), Value(12.5)},
+                  {Value("Alcatra"), Value(-2.5), Value()}};
+    d.tables.push_back(dados);
     return d;
 }
 
@@ -126,6 +162,7 @@ class TstDocumentXlsx : public QObject {
     void cells_data();
     void cells();
     void sheetHoldsOnlyPrintedLines();
+    void formatsAndDataSheet();
     void failureLeavesNoFile_data();
     void failureLeavesNoFile();
 
@@ -189,8 +226,8 @@ void TstDocumentXlsx::cells_data() {
                                    << "n" << QVariant(2.25);
     QTest::newRow("footer below detail") << "A6"
                                          << "s" << QVariant("Total");
-    QTest::newRow("footer sum") << "B6"
-                                << "n" << QVariant(2216.75);
+    QTest::newRow("footer sum without the sum's noise") << "B6"
+                                                        << "n" << QVariant(2216.75);
     QTest::newRow("shared column moves right") << "B7"
                                                << "s" << QVariant("ok");
 }
@@ -210,7 +247,8 @@ void TstDocumentXlsx::cells() {
 }
 
 void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
-    QCOMPARE(book_.value("sheets").toArray(), QJsonArray{QStringLiteral("Desossa")});
+    QCOMPARE(book_.value("sheets").toArray(),
+             (QJsonArray{QStringLiteral("Desossa"), QStringLiteral("Dados")}));
     // Seven lines: page bands, repeated headers, the rule and the empty line leave none.
     QCOMPARE(book_.value("maxRow").toInt(), 7);
     const QJsonObject cells = book_.value("cells").toObject();
@@ -227,12 +265,13 @@ void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
             "B1=00123", "B2=Peso", "B3=1234.5", "B4=980", "B5=2.25", "B6=2216.75", "B7=ok",
             "C2=Abate", "C3=2026-03-15T00:00:00"}));
 
-    // Widths in characters plus one; the file stores them with a fraction of padding.
+    // Widths in characters plus one; the file stores them with a fraction of padding. A
+    // column holds as many digits of the 8 pt detail font as its page column does.
     const QJsonObject widths = book_.value("widths").toObject();
     const QList<std::pair<QString, double>> expected = {
-        {"A", 60},  // the 78-character observation, capped
-        {"B", 9},   // "1.234,50": the printed text, not the raw value
-        {"C", 11},  // "15/03/2026"
+        {"A", 27},  // 10–50.4 mm; the longer observation does not widen it
+        {"B", 21},  // 90–120.8 mm
+        {"C", 14},  // 140–160 mm
     };
     QCOMPARE(widths.size(), expected.size());
     for (const auto& [column, width] : expected) {
@@ -240,6 +279,30 @@ void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
         QVERIFY2(stored >= width && stored < width + 1,
                  qPrintable(QStringLiteral("column %1 is %2 wide").arg(column).arg(stored)));
     }
+}
+
+// Number formats from the masks, bold and shade as printed, the data table's sheet and the
+// workbook's properties, read back.
+void TstDocumentXlsx::formatsAndDataSheet() {
+    const QJsonObject looks = book_.value("looks").toObject();
+    const auto look = [&](const char* ref) { return looks.value(ref).toArray(); };
+    QCOMPARE(look("B3"), (QJsonArray{"#,##0.00;-#,##0.00", false, ""}));
+    QCOMPARE(look("B6"), (QJsonArray{"#,##0.000\" %\"", true, "FFEFEFEF"}));
+    QCOMPARE(look("A6"), (QJsonArray{"General", true, "FFEFEFEF"}));
+    QCOMPARE(look("A3"), (QJsonArray{"General", false, ""}));
+
+    const QJsonObject data = book_.value("data").toObject();
+    QCOMPARE(data.value("rows").toArray(), (QJsonArray{QJsonArray{"Produto", "Peso", "Rendimento"},
+                                                       QJsonArray{"Picanha", 8157.1, 12.5},
+                                                       QJsonArray{"Alcatra", -2.5, QJsonValue()}}));
+    QCOMPARE(data.value("formats").toArray(), (QJsonArray{"#,##0.000;-#,##0.000", "0.000\" %\""}));
+    QCOMPARE(data.value("bold").toBool(), true);
+    QCOMPARE(data.value("frozen").toString(), QStringLiteral("A2"));
+    QCOMPARE(data.value("filter").toString(), QStringLiteral("A1:C3"));
+
+    QCOMPARE(book_.value("properties").toArray(),
+             (QJsonArray{"Rendimento Desossa", "1 -  FRIGORÍFICO, 01/11/2026 a 30/11/2026",
+                         "Ana Auditora", "Norva Rendimento Desossa"}));
 }
 
 void TstDocumentXlsx::failureLeavesNoFile_data() {
