@@ -336,6 +336,118 @@
         <source>&lt; Todas &gt;</source>
         <translation>&lt; All &gt;</translation>
     </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Família</source>
+        <translation>Family</translation>
+    </message>
+    <message>
+        <source>Tipo Matéria Prima</source>
+        <translation>Raw Material Type</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Grupo Pai</source>
+        <translation>Parent Group</translation>
+    </message>
+    <message>
+        <source>Descrição Grupo Pai</source>
+        <translation>Parent Group Description</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Descrição Grupo</source>
+        <translation>Group Description</translation>
+    </message>
+    <message>
+        <source>Descrição Produto</source>
+        <translation>Product Description</translation>
+    </message>
+    <message>
+        <source>Peso Médio Cx</source>
+        <translation>Avg. Weight Bx</translation>
+    </message>
+    <message>
+        <source>Peso Médio Pç Prd</source>
+        <translation>Avg. Weight Pc Prd</translation>
+    </message>
+    <message>
+        <source>Sobras Anterior Pç</source>
+        <translation>Prev. Leftovers Pc</translation>
+    </message>
+    <message>
+        <source>Sobras Anterior Peso</source>
+        <translation>Prev. Leftovers Weight</translation>
+    </message>
+    <message>
+        <source>Sobras Período Pç</source>
+        <translation>Period Leftovers Pc</translation>
+    </message>
+    <message>
+        <source>Sobras Período Peso</source>
+        <translation>Period Leftovers Weight</translation>
+    </message>
+    <message>
+        <source>Total p/ Rend. Pç</source>
+        <translation>Total for Yield Pc</translation>
+    </message>
+    <message>
+        <source>Total p/ Rend. Peso</source>
+        <translation>Total for Yield Weight</translation>
+    </message>
+    <message>
+        <source>Cond. Pç</source>
+        <translation>Cond. Pc</translation>
+    </message>
+    <message>
+        <source>Cond. Peso</source>
+        <translation>Cond. Weight</translation>
+    </message>
+    <message>
+        <source>Total (Prod+Cond) Pç</source>
+        <translation>Total (Prod+Cond) Pc</translation>
+    </message>
+    <message>
+        <source>Total (Prod+Cond) Peso</source>
+        <translation>Total (Prod+Cond) Weight</translation>
+    </message>
+    <message>
+        <source>Rendimento Meta</source>
+        <translation>Target Yield</translation>
+    </message>
+    <message>
+        <source>Rendimento Real</source>
+        <translation>Actual Yield</translation>
+    </message>
+    <message>
+        <source>Rendimento Ponderado</source>
+        <translation>Weighted Yield</translation>
+    </message>
+    <message>
+        <source>Variação %</source>
+        <translation>Variance %</translation>
+    </message>
+    <message>
+        <source>Variação Kg</source>
+        <translation>Variance Kg</translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>%1, %2 a %3</source>
+        <translation>%1, %2 to %3</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>

@@ -336,6 +336,118 @@
         <source>&lt; Todas &gt;</source>
         <translation>&lt; Todas &gt;</translation>
     </message>
+    <message>
+        <source>Operação</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source>Família</source>
+        <translation>Familia</translation>
+    </message>
+    <message>
+        <source>Tipo Matéria Prima</source>
+        <translation>Tipo Materia Prima</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Grupo Pai</source>
+        <translation>Grupo Padre</translation>
+    </message>
+    <message>
+        <source>Descrição Grupo Pai</source>
+        <translation>Descripción Grupo Padre</translation>
+    </message>
+    <message>
+        <source>Grupo</source>
+        <translation>Grupo</translation>
+    </message>
+    <message>
+        <source>Descrição Grupo</source>
+        <translation>Descripción Grupo</translation>
+    </message>
+    <message>
+        <source>Descrição Produto</source>
+        <translation>Descripción Producto</translation>
+    </message>
+    <message>
+        <source>Peso Médio Cx</source>
+        <translation>Peso Medio Cj</translation>
+    </message>
+    <message>
+        <source>Peso Médio Pç Prd</source>
+        <translation>Peso Medio Pz Prd</translation>
+    </message>
+    <message>
+        <source>Sobras Anterior Pç</source>
+        <translation>Sobras Previas Pz</translation>
+    </message>
+    <message>
+        <source>Sobras Anterior Peso</source>
+        <translation>Sobras Previas Peso</translation>
+    </message>
+    <message>
+        <source>Sobras Período Pç</source>
+        <translation>Sobras Período Pz</translation>
+    </message>
+    <message>
+        <source>Sobras Período Peso</source>
+        <translation>Sobras Período Peso</translation>
+    </message>
+    <message>
+        <source>Total p/ Rend. Pç</source>
+        <translation>Total p/ Rend. Pz</translation>
+    </message>
+    <message>
+        <source>Total p/ Rend. Peso</source>
+        <translation>Total p/ Rend. Peso</translation>
+    </message>
+    <message>
+        <source>Cond. Pç</source>
+        <translation>Decom. Pz</translation>
+    </message>
+    <message>
+        <source>Cond. Peso</source>
+        <translation>Decom. Peso</translation>
+    </message>
+    <message>
+        <source>Total (Prod+Cond) Pç</source>
+        <translation>Total (Prod+Decom) Pz</translation>
+    </message>
+    <message>
+        <source>Total (Prod+Cond) Peso</source>
+        <translation>Total (Prod+Decom) Peso</translation>
+    </message>
+    <message>
+        <source>Rendimento Meta</source>
+        <translation>Rendimiento Meta</translation>
+    </message>
+    <message>
+        <source>Rendimento Real</source>
+        <translation>Rendimiento Real</translation>
+    </message>
+    <message>
+        <source>Rendimento Ponderado</source>
+        <translation>Rendimiento Ponderado</translation>
+    </message>
+    <message>
+        <source>Variação %</source>
+        <translation>Variación %</translation>
+    </message>
+    <message>
+        <source>Variação Kg</source>
+        <translation>Variación Kg</translation>
+    </message>
+    <message>
+        <source>Dados</source>
+        <translation>Datos</translation>
+    </message>
+    <message>
+        <source>%1, %2 a %3</source>
+        <translation>%1, %2 a %3</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>

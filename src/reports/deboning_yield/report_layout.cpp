@@ -83,29 +83,34 @@ constexpr ColunaPrincipal kPecas{208.8, 208.8, 216.9};
 constexpr ColunaPrincipal kPesoMp{217.5, 217.5, 240.9};
 constexpr ColunaPrincipal kPesoMedio{241.8, 241.8, 258.9};
 constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
+// The pieces sums start past the boxes sums' cells, which reach the boxes column's edge.
+constexpr double kSomaPecas = 208.4;
 
+// The captions of the header's fields end where their values start and take the room to their
+// left, so a longer translation grows away from the value.
 Band cabecalhoPagina() {
     Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
     const FontSpec it = arial(8, false, true);
     b.add(rotulo(QStringLiteral("ppLblTitulo"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Desossa"), 215.4,
-                 269.3, 2.6, arial(14, true), Align::Right));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Desossa"), 0, 269.3,
+                 2.6, arial(14, true), Align::Right));
     b.add(linha(QStringLiteral("ppLine1"), 0, kLargura, 8.7));
     b.add(rotulo(QStringLiteral("ppLblEmpresa"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Empresa:"), 22.8, 35.5, 11.4,
-                 it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Empresa:"), 0, 35.5, 11.4, it,
+                 Align::Right));
     b.add(campo(QStringLiteral("P_EMPRESA"), QStringLiteral("P_EMPRESA"), 36.0, 175.0, 11.4, it,
                 QString(), Align::Left));
     b.add(rotulo(QStringLiteral("ppLblLote"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Lote:"), 199.5, 207.4, 11.4, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Lote:"), 175.5, 207.4, 11.4, it,
+                 Align::Right));
     b.add(rotulo(QStringLiteral("ppLabel33"), QString(), 207.9, kLargura, 11.4, it));
     b.add(rotulo(QStringLiteral("ppLblLinhaProducao"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Linha de Produção:"), 10.3, 35.5,
-                 15.3, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Linha de Produção:"), 0, 35.5,
+                 15.3, it, Align::Right));
     b.add(rotulo(QStringLiteral("ppLabel30"), QString(), 36.0, 175.0, 15.3, it));
     b.add(rotulo(QStringLiteral("ppLblPeriodo"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Período Programação:"), 178.8,
-                 207.7, 15.6, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Período Programação:"), 175.5,
+                 207.7, 15.6, it, Align::Right));
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO"), QStringLiteral("P_DATA_MOVIMENTO"), 208.2,
                 223.6, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
     b.add(rotulo(QStringLiteral("ppLblPeriodoA"),
@@ -113,16 +118,16 @@ Band cabecalhoPagina() {
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("P_DATA_MOVIMENTO_FINAL"),
                 227.8, 245.0, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
     b.add(rotulo(QStringLiteral("ppLblOrdemProducao"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção:"), 7.7, 35.5,
-                 19.3, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção:"), 0, 35.5,
+                 19.3, it, Align::Right));
     b.add(rotulo(QStringLiteral("ppLabel41"), QString(), 36.0, 196.0, 19.3, it));
     b.add(rotulo(QStringLiteral("ppLblFamilia"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família:"), 197.1, 208.0, 19.6,
-                 it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família:"), 196.5, 208.0, 19.6,
+                 it, Align::Right));
     b.add(rotulo(QStringLiteral("ppLabel32"), QString(), 208.5, kLargura, 19.6, it));
     b.add(rotulo(QStringLiteral("ppLblOrdemProducaoMae"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção Mãe:"), 1.6,
-                 35.5, 23.3, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção Mãe:"), 0, 35.5,
+                 23.3, it, Align::Right));
     b.add(campo(QStringLiteral("P_TABELA_MAE"), QStringLiteral("P_TABELA_MAE"), 36.0, 175.0, 23.3,
                 it, QString(), Align::Left));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarLinhaAbate")).at(204.3, 23.8, 3.2, 3.2));
@@ -130,8 +135,8 @@ Band cabecalhoPagina() {
                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebrar por Classificação Abate"),
                  208.8, kLargura, 23.8, it));
     b.add(rotulo(QStringLiteral("ppLabel40"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Recepção Produto:"), 10.1, 35.5,
-                 27.5, it));
+                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Recepção Produto:"), 0, 35.5,
+                 27.5, it, Align::Right));
     b.add(rotulo(QStringLiteral("ppLabelRecepcaoProduto"), QString(), 36.0, 175.0, 27.5, it));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarContrato")).at(204.3, 27.5, 3.2, 3.2));
     b.add(rotulo(QStringLiteral("ppLblQuebrarContrato"),
@@ -168,8 +173,10 @@ Band rodapePagina() {
     return b;
 }
 
+// Column titles shrink rather than lose letters where a translation is wider than the column.
 Component colunaTitulo(const QString& name, const QString& caption, const ColunaPrincipal& c) {
-    return rotulo(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right);
+    return rotulo(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right)
+        .fitting(TextFit::Shrink);
 }
 
 Group grupoOperacao() {
@@ -178,8 +185,8 @@ Group grupoOperacao() {
     g.breakField = QStringLiteral("TIPO_PROCESSO");
     g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
     g.header.add(rotulo(QStringLiteral("ppLblOperacao"),
-                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8, 19.3,
-                        2.4, arial(10, true, true), Align::Right));
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0, 19.3, 2.4,
+                        arial(10, true, true), Align::Right));
     g.header.add(campo(QStringLiteral("TIPO_PROCESSO"), QStringLiteral("TIPO_PROCESSO"), 19.8,
                        120.0, 2.4, arial(10, true), QString(), Align::Left));
     g.header.add(linha(QStringLiteral("ppLine4"), 0, kLargura, 8.0));
@@ -194,7 +201,7 @@ Group grupoFamilia() {
     g.header = banda(QStringLiteral("ppGroupHeaderBand6"), BandKind::GroupHeader, 4.8);
     const FontSpec f = arial(9, true, true);
     g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"),
-                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 3.8, 40.0,
+                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 3.8, 25.7,
                         0.4, f));
     g.header.add(
         campo(QStringLiteral("NOME_FAMILIA"), QStringLiteral("NOME_FAMILIA"), 26.2, 267.2, 0.4, f));
@@ -243,7 +250,7 @@ Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
     g.footer.add(soma(QStringLiteral("ppDBCalc41"), QStringLiteral("CAIXAS"), 187.9,
                       kCaixas.direita, 1.3, b, kQtdPrincipal));
     g.footer.add(soma(QStringLiteral("ppDBCalcQuantidadeTipoMp"), QStringLiteral("QUANTIDADE"),
-                      201.9, kPecas.direita, 1.3, b, kQtdPrincipal));
+                      kSomaPecas, kPecas.direita, 1.3, b, kQtdPrincipal));
     g.footer.add(soma(QStringLiteral("ppDBCalcPesoTipoMp"), QStringLiteral("PESO"), 217.2,
                       kPesoMp.direita, 1.3, b, kPeso));
     g.footer.add(campo(QStringLiteral("PESO_MEDIO_GERAL"), QStringLiteral("PESO_MEDIO_GERAL"),
@@ -285,7 +292,7 @@ Group grupoGrupo() {
     g.footer.add(soma(QStringLiteral("ppDBCalcCaixas"), QStringLiteral("CAIXAS"), 187.9,
                       kCaixas.direita, 1.1, b, kQtdPrincipal));
     g.footer.add(soma(QStringLiteral("ppDBCalcQuantidadeGrupoMp"), QStringLiteral("QUANTIDADE"),
-                      202.7, kPecas.direita, 1.1, b, kQtdPrincipal));
+                      kSomaPecas, kPecas.direita, 1.1, b, kQtdPrincipal));
     g.footer.add(soma(QStringLiteral("ppDBCalcPesoGrupoMp"), QStringLiteral("PESO"), 217.5,
                       kPesoMp.direita, 1.1, b, kPeso));
     g.footer.add(campo(QStringLiteral("PESO_MEDIO_GRUPO"), QStringLiteral("PESO_MEDIO_GRUPO"),
@@ -435,13 +442,15 @@ class SubRelatorio {
             shade(QStringLiteral("shpVar") + suffix, "#F0ED79", c_.varPerc, c_.varKg, top, height));
     }
 
+    // Column titles shrink rather than lose letters in the narrow columns.
     Component titulo(const QString& name, const QString& caption, Col col, double top,
                      const FontSpec& f) const {
-        return rotulo(n(name), caption, col.l, col.r, top, f, Align::Center);
+        return rotulo(n(name), caption, col.l, col.r, top, f, Align::Center)
+            .fitting(TextFit::Shrink);
     }
     Component tituloBloco(const QString& name, const QString& caption, Col from, Col to,
                           const FontSpec& f) const {
-        return rotulo(n(name), caption, from.l, to.r, 0.2, f, Align::Center);
+        return titulo(name, caption, {from.l, to.r}, 0.2, f);
     }
 
     Group grupoTipo() const {
@@ -478,9 +487,9 @@ class SubRelatorio {
         h.add(titulo(QStringLiteral("ppLblPesoProd"),
                      QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), c_.peso, y, lo));
         // One "Peso Médio" over both narrow average columns.
-        h.add(rotulo(n(QStringLiteral("ppLblPesoMedioProd")),
-                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio"), c_.pmCx.l,
-                     c_.pmPc.r, 3.0, up7, Align::Center));
+        h.add(titulo(QStringLiteral("ppLblPesoMedioProd"),
+                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio"),
+                     {c_.pmCx.l, c_.pmPc.r}, 3.0, up7));
         h.add(titulo(QStringLiteral("ppLblCx"),
                      QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cx"), c_.pmCx, y, lo));
         h.add(titulo(QStringLiteral("ppLblPcPrd"),
@@ -526,9 +535,9 @@ class SubRelatorio {
             h.add(tituloBloco(QStringLiteral("ppLblProdCond"),
                               QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total"), c_.totPc,
                               c_.totPeso, up));
-            h.add(rotulo(QStringLiteral("ppLblProdCond2"),
-                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "(Prod+Cond)"), c_.totPc.l,
-                         c_.totPeso.r, 3.3, up7, Align::Center));
+            h.add(titulo(QStringLiteral("ppLblProdCond2"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "(Prod+Cond)"),
+                         {c_.totPc.l, c_.totPeso.r}, 3.3, up7));
             h.add(titulo(QStringLiteral("ppLblTotPc"),
                          QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Pç"), c_.totPc, y, lo));
             h.add(titulo(QStringLiteral("ppLblTotPeso"),
@@ -623,7 +632,8 @@ class SubRelatorio {
         b.add(rotulo(n(QStringLiteral("ppLabel57")), QString(), c_.real.l + 0.2, c_.real.r, 5.0, f,
                      Align::Right));
 
-        // Line 3: the type's real yield.
+        // Line 3: the type's real yield; the contract layout prints it without the blank, its
+        // loss keeps it.
         const QString totalMask = c_.contrato ? QStringLiteral("0.00%") : QStringLiteral("0.00 %");
         b.add(rotulo(n(QStringLiteral("ppLblTipoTotal2")),
                      QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Rendimento (Real)"),
@@ -658,7 +668,7 @@ class SubRelatorio {
                      QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"), c_.pond.l + 2.4,
                      c_.pond.r, y3, f));
         b.add(num(QStringLiteral("ppDBText19"), QStringLiteral("QUEBRA_TIPO_TOTAL"), c_.varPerc, y3,
-                  f, totalMask));
+                  f, QStringLiteral("0.00 %")));
         return b;
     }
 
@@ -884,6 +894,81 @@ class SubRelatorio {
 };
 
 }  // namespace
+
+std::vector<ColunaDados> colunasDados(bool contrato) {
+    const auto t = [](const char* titulo, const char* campo, const QString& mascara = QString(),
+                      bool brancoZero = false) {
+        return ColunaDados{titulo, campo, mascara, false, brancoZero};
+    };
+    std::vector<ColunaDados> c = {
+        {QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação"), "TIPO_PROCESSO", QString(),
+         true},
+        {QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família"), "NOME_FAMILIA", QString(),
+         true},
+        {QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Tipo Matéria Prima"), "TIPO", QString(),
+         true},
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Tipo"), "TIPO_LABEL"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Grupo Pai"), "GRUPO_PAI"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Descrição Grupo Pai"),
+          "DESCRICAO_GRUPO_PAI"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Grupo"), "CODIGO_GRUPO"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Descrição Grupo"), "GRUPO"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Produto"), "CODIGO_PRODUTO"),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Descrição Produto"),
+          "DESCRICAO_PRODUTO"),
+    };
+    if (contrato) {
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Contrato"),
+                      "NUMERO_REFERENCIA_FRIGORIFICO"));
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cliente"), "CLIENTE"));
+    }
+    const std::vector<ColunaDados> figuras = {
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Caixas"), "CAIXAS_PRODUZIDAS",
+          kQtdProducao),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peças"), "PECAS_PRODUZIDAS",
+          kQtdProducao),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso"), "PESO_PRODUZIDAS", kPeso),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio Cx"), "PESO_MEDIO_CX", kPeso,
+          true),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Médio Pç Prd"), "PESO_MEDIO_PC",
+          kPeso, true),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Anterior Pç"),
+          "PECAS_SOBRA_ANTERIOR", kQtdProducao),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Anterior Peso"),
+          "PESO_SOBRA_ANTERIOR", kPeso),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Período Pç"),
+          "PECAS_SOBRA_PERIODO", kQtdProducao),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Sobras Período Peso"),
+          "PESO_SOBRA_PERIODO", kPeso),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total p/ Rend. Pç"), "PECAS",
+          kQtdProducao),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total p/ Rend. Peso"), "PESO", kPeso),
+    };
+    c.insert(c.end(), figuras.begin(), figuras.end());
+    if (!contrato) {
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cond. Pç"),
+                      "PECAS_CONDENACAO", kQtdProducao));
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Cond. Peso"),
+                      "PESO_CONDENACAO", kPeso));
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total (Prod+Cond) Pç"),
+                      "PECAS_PROD_COND", kQtdProducao));
+        c.push_back(t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total (Prod+Cond) Peso"),
+                      "PESO_PROD_COND", kPeso));
+    }
+    const std::vector<ColunaDados> rendimentos = {
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Meta"),
+          "RENDIMENTO_PADRAO_PRODUTO", kPerc),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Real"), "RENDIMENTO", kPerc),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Ponderado"),
+          "RENDIMENTO_PONDERADO_PRODUTO", kPerc),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Variação %"),
+          "VARIACAO_PRODUTO_PERCENTUAL", kPerc),
+        t(QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Variação Kg"), "VARIACAO_PRODUTO_KG",
+          kPeso, true),
+    };
+    c.insert(c.end(), rendimentos.begin(), rendimentos.end());
+    return c;
+}
 
 std::shared_ptr<ReportDefinition> definicaoRelatorio(db::Query& relatorio, db::Query& producao,
                                                      db::Query& producaoContrato) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "report_engine/definition.h"
 
@@ -17,5 +19,19 @@ namespace norva::deboning_yield {
 std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatorio,
                                                              db::Query& producao,
                                                              db::Query& producaoContrato);
+
+// A column of the report's data laid flat, one row per printed production line: a field of
+// the main query's current row (`principal`) or of the production line, its title (a source
+// text of the report's translation context) and the mask its figures print with.
+struct ColunaDados {
+    const char* titulo;
+    const char* campo;
+    QString mascara;
+    bool principal = false;
+    bool brancoZero = false;
+};
+
+// The columns for the production sub-report, or for its contract twin.
+std::vector<ColunaDados> colunasDados(bool contrato);
 
 }  // namespace norva::deboning_yield

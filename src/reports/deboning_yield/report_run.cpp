@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/error.h"
+#include "core/format_datetime.h"
 #include "core/format_float.h"
 #include "db/query.h"
+#include "plantdb/dialect.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva::deboning_yield {
 
@@ -27,6 +30,42 @@ const QString kMaskRend = QStringLiteral("##0.00%");
 
 QString codigoTexto(double v) {
     return core::floatToStr(v);
+}
+
+QString nomeUsuario() {
+    db::Database* database = shared::dataBase();
+    const plantdb::Engine engine =
+        database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
+    db::Query q;
+    q.setSql(QStringLiteral("SELECT %1 AS NOME_USUARIO FROM dual")
+                 .arg(plantdb::dialectSql(plantdb::Stmt::CurrentUser, engine)));
+    q.open();
+    return q.eof() ? QString() : q.field(0).toString();
+}
+
+// What the main query's header columns hold for these filters, for a run whose main query
+// found no row: the page header still names the company, the period and the mother order,
+// and the footer the user.
+void cabecalhoSemLinhas(Report& r, const Filtros& f) {
+    QString empresa = Textos::tr("< Todas >");
+    if (f.empresa != 0) {
+        const db::Value razao =
+            BuscaValor(QStringLiteral("norva_fis.empresa"), QStringLiteral("razao_social"),
+                       QStringLiteral("codigo_empresa"), QString(), db::Value(f.empresa));
+        empresa = codigoTexto(f.empresa) + QStringLiteral(" -  ") + razao.toString();
+    }
+    QString opMae = Textos::tr("<Todas>");
+    if (f.opMae != 0) {
+        const db::Value descricao =
+            BuscaValor(QStringLiteral("norva_pcp.tabela_pcp_mae"), QStringLiteral("descricao"),
+                       QStringLiteral("id_tabela_pcp_mae"), QString(), db::Value(f.opMae));
+        opMae = codigoTexto(f.opMae) + QStringLiteral(" - ") + descricao.toString();
+    }
+    r.setParameter(QStringLiteral("P_EMPRESA"), db::Value(empresa));
+    r.setParameter(QStringLiteral("P_DATA_MOVIMENTO"), db::Value(f.dataInicial.datePart()));
+    r.setParameter(QStringLiteral("P_DATA_MOVIMENTO_FINAL"), db::Value(f.dataFinal.datePart()));
+    r.setParameter(QStringLiteral("P_TABELA_MAE"), db::Value(opMae));
+    r.setParameter(QStringLiteral("NOME_USUARIO"), db::Value(nomeUsuario()));
 }
 
 }  // namespace
@@ -165,6 +204,13 @@ RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : 
                     bind(&RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint));
     r.onBeforePrint(QStringLiteral("ppSummaryBand2"),
                     bind(&RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint));
+    // After the handlers above have decided whether the row prints.
+    for (const bool contrato : {false, true}) {
+        r.onBeforePrint(twin(contrato).detalhe, [this, contrato](Report& report) {
+            if (report.isVisible(twin(contrato).detalhe))
+                linhaDados(contrato);
+        });
+    }
 }
 
 RelatorioRendimentoDesossa::~RelatorioRendimentoDesossa() = default;
@@ -175,6 +221,15 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
     try {
         dados_.carregarFiltro(f, parametros_.ordemProducao);
         dados_.abrirRelatorio(f);
+        const db::Query& principal = dados_.Q_Relatorio;
+        if (principal.isEmpty())
+            cabecalhoSemLinhas(*report_, f);
+        const auto cabecalho = [&](const QString& campo) {
+            return (principal.isEmpty() ? report_->parameter(campo) : principal.fieldByName(campo))
+                .toString();
+        };
+        empresa_ = cabecalho(QStringLiteral("P_EMPRESA"));
+        usuario_ = cabecalho(QStringLiteral("NOME_USUARIO"));
         // The fixed captions in the language active for this run.
         engine::translateCaptions(*report_, kContexto);
         report_->setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"), f.quebraLinhaAbate);
@@ -190,7 +245,23 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
 
 engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& options) {
     fs_ = options.formatSettings ? *options.formatSettings : core::formatSettings();
-    return report_->fill(options);
+    dadosImpressos_ = engine::DataTable();
+    dadosImpressos_.name = Textos::tr("Dados");
+    colunasDados_ = colunasDados(parametros_.quebraContrato);
+    for (const ColunaDados& c : colunasDados_)
+        dadosImpressos_.columns.push_back(
+            {QCoreApplication::translate(kContexto, c.titulo), c.mascara});
+    engine::Document document = report_->fill(options);
+    const Filtros& f = parametros_.filtros;
+    document.info.title = Textos::tr("Rendimento Desossa");
+    document.info.subject =
+        Textos::tr("%1, %2 a %3")
+            .arg(empresa_, core::formatDateTime(QStringLiteral("dd/mm/yyyy"), f.dataInicial, fs_),
+                 core::formatDateTime(QStringLiteral("dd/mm/yyyy"), f.dataFinal, fs_));
+    document.info.author = usuario_;
+    document.info.creator = QStringLiteral("Norva Rendimento Desossa");
+    document.tables.push_back(std::move(dadosImpressos_));
+    return document;
 }
 
 engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio& parametros,
@@ -213,7 +284,23 @@ QString RelatorioRendimentoDesossa::fmt(const QString& mask, double value) const
 
 // A computed caption that exports read as the number it shows.
 void RelatorioRendimentoDesossa::legenda(const QString& name, const QString& mask, double value) {
-    report_->setCaption(name, fmt(mask, value), db::Value(value));
+    report_->setCaption(name, fmt(mask, value), db::Value(value), mask);
+}
+
+// The production line about to print, as a row of the flat data.
+void RelatorioRendimentoDesossa::linhaDados(bool contrato) {
+    const db::Query& linha = contrato ? dados_.Q_SubRelatorioContrato : dados_.Q_SubRelatorio;
+    std::vector<db::Value> row;
+    for (const ColunaDados& c : colunasDados_) {
+        db::Value v =
+            (c.principal ? dados_.Q_Relatorio : linha).fieldByName(QString::fromLatin1(c.campo));
+        if (v.type() == db::Type::Text)
+            v = db::Value(v.toString().trimmed());
+        else if (c.brancoZero && !v.isNull() && v.toDouble() == 0)
+            v = db::Value();  // printed blank
+        row.push_back(std::move(v));
+    }
+    dadosImpressos_.rows.push_back(std::move(row));
 }
 
 // ---- handlers ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/format_settings.h"
 #include "report_engine/report.h"
 #include "reports/deboning_yield/report_data.h"
+#include "reports/deboning_yield/report_layout.h"
 
 // The deboning-yield report as one object that the report window and the command-line tool
 // both drive: the run parameters, the report with its layout, and the band handlers that
@@ -52,7 +53,9 @@ class RelatorioRendimentoDesossa {
     // and the slaughter-line bands. A failure closes what it opened and propagates.
     void preparar(const ParametrosRelatorio& parametros);
 
-    // Fills the pages. The queries stay open; fecharConsultas() closes them.
+    // Fills the pages. The document says it is this report, of the run's company and period,
+    // by the run's user, and carries the printed production lines as the table "Dados". The
+    // queries stay open; fecharConsultas() closes them.
     engine::Document gerar(const engine::FillOptions& options = {});
 
     // preparar, gerar and fecharConsultas, the queries closed whatever happens.
@@ -93,11 +96,16 @@ class RelatorioRendimentoDesossa {
     void ocultaComputadas(const Twin& t, const QString& band);
     QString fmt(const QString& mask, double value) const;
     void legenda(const QString& name, const QString& mask, double value);
+    void linhaDados(bool contrato);
 
     RelatorioDados& dados_;
     ParametrosRelatorio parametros_;
     std::unique_ptr<engine::Report> report_;
     core::FormatSettings fs_;
+    QString empresa_;  // the header's company and the footer's user, for the document
+    QString usuario_;
+    std::vector<ColunaDados> colunasDados_;
+    engine::DataTable dadosImpressos_;
 
     double PesoTotalGrupoPadrao = 0;
     double PesoTotalSubProduto = 0;
