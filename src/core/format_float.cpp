@@ -431,15 +431,33 @@ std::optional<QString> sheetSection(const Section& s, int decimals) {
 
 }  // namespace
 
-double decimalValue(double value) {
+double decimalValue(double value, const QString& mask) {
     if (!std::isfinite(value) || value == 0.0) {
         return value;
     }
-    const Decimal d = toDecimal(std::fabs(value));
-    const std::string text =
-        d.digits.substr(0, 1) + "." + d.digits.substr(1) + "e" + std::to_string(d.exponent);
-    const double magnitude = std::strtod(text.c_str(), nullptr);
-    return value < 0 ? -magnitude : magnitude;
+    Decimal d = toDecimal(std::fabs(value));
+    const auto asDouble = [&value](const Decimal& decimal) {
+        if (decimal.isZero()) {
+            return 0.0;
+        }
+        const std::string text = decimal.digits.substr(0, 1) + "." + decimal.digits.substr(1) +
+                                 "e" + std::to_string(decimal.exponent);
+        const double magnitude = std::strtod(text.c_str(), nullptr);
+        return value < 0 ? -magnitude : magnitude;
+    };
+    const double decimal = asDouble(d);
+    const std::vector<QString> texts = splitSections(mask);
+    const QString chosen =
+        value < 0 && texts.size() > 1 && !texts[1].isEmpty() ? texts[1] : texts[0];
+    const Section s = parseSection(chosen);
+    if (mask.isEmpty() || s.scientific || !s.hasPlaceholders()) {
+        return decimal;
+    }
+    // A sum of many doubles gathers more noise than the 15th digit hides.
+    roundDecimals(d, shownDecimals(s, value));
+    const double printed = asDouble(d);
+    return std::fabs(printed - value) <= 1e-12 * std::max(std::fabs(value), 1.0) ? printed
+                                                                                 : decimal;
 }
 
 QString spreadsheetNumberFormat(const QString& mask, double value) {

@@ -20,8 +20,10 @@ QString formatFloat(const QString& mask, double value, const FormatSettings& fs 
 // negative and zero sections. Empty (the general format) for an empty or scientific mask.
 QString spreadsheetNumberFormat(const QString& mask, double value);
 
-// The value as masks round it: the double nearest its 15-significant-digit form below 1e15
-// (a sum's 8157.099999999997 gives 8157.1), the value itself from there on.
-double decimalValue(double value);
+// The value without the binary noise of sums: the double nearest its 15-significant-digit
+// form below 1e15 (8157.099999999997 gives 8157.1), the value itself from there on; and the
+// value as `mask` prints it when the two differ by no more than a sum's noise (a millionth
+// of a millionth), so 442616.39999999898 gives 442616.4 under "#,0.000".
+double decimalValue(double value, const QString& mask = QString());
 
 }  // namespace norva::core

@@ -231,7 +231,7 @@ void writeCell(XlsxSheet& sheet, int row, int column, const Cell& cell) {
     style.fill = cell.fill;
     const db::Value& v = e.value;
     if (isNumber(v)) {
-        const double value = core::decimalValue(v.toDouble());
+        const double value = core::decimalValue(v.toDouble(), e.mask);
         style.numberFormat = core::spreadsheetNumberFormat(e.mask, value);
         sheet.writeNumber(row, column, value, style);
     } else if (v.type() == db::Type::DateTime) {
@@ -339,8 +339,8 @@ void writeDataSheet(XlsxFile& file, const engine::DataTable& table) {
             const db::Value& v = row[c];
             QString shown;
             if (isNumber(v)) {
-                const double value = core::decimalValue(v.toDouble());
                 const QString& mask = table.columns[c].mask;
+                const double value = core::decimalValue(v.toDouble(), mask);
                 sheet.writeNumber(int(r) + 1, int(c), value,
                                   {core::spreadsheetNumberFormat(mask, value), false, QColor()});
                 shown = core::formatFloat(mask, value);

@@ -279,19 +279,27 @@ void TstFormatFloat::spreadsheetNumberFormat() {
 
 void TstFormatFloat::decimalValue_data() {
     QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
     QTest::addColumn<double>("expected");
-    QTest::newRow("sum's noise") << 8157.099999999997 << 8157.1;
-    QTest::newRow("noise below a half") << 174602.56549999997 << 174602.5655;
-    QTest::newRow("tenths added") << 0.1 + 0.2 << 0.3;
-    QTest::newRow("negative") << -1.0049999999999997 << -1.005;
-    QTest::newRow("sixteen digits kept") << 1234567890123457.0 << 1234567890123457.0;
-    QTest::newRow("zero") << 0.0 << 0.0;
+    const QString weight = QStringLiteral("#,0.000;-#,0.000");
+    QTest::newRow("sum's noise") << 8157.099999999997 << QString() << 8157.1;
+    QTest::newRow("noise below a half") << 174602.56549999997 << QString() << 174602.5655;
+    QTest::newRow("tenths added") << 0.1 + 0.2 << QString() << 0.3;
+    QTest::newRow("negative") << -1.0049999999999997 << QString() << -1.005;
+    QTest::newRow("sixteen digits kept") << 1234567890123457.0 << QString() << 1234567890123457.0;
+    QTest::newRow("zero") << 0.0 << weight << 0.0;
+    QTest::newRow("noise in the 15th digit, masked") << 442616.39999999898 << weight << 442616.4;
+    QTest::newRow("negative noise, masked") << -442616.39999999898 << weight << -442616.4;
+    QTest::newRow("a real fraction is kept") << 90.22882352941176 << weight << 90.2288235294118;
+    QTest::newRow("optional decimals") << 14.999999999999998 << "#.###.###,#" << 15.0;
+    QTest::newRow("percent") << 31.659999999999997 << "0.00 %" << 31.66;
 }
 
 void TstFormatFloat::decimalValue() {
     QFETCH(double, value);
+    QFETCH(QString, mask);
     QFETCH(double, expected);
-    QCOMPARE(norva::core::decimalValue(value), expected);
+    QCOMPARE(norva::core::decimalValue(value, mask), expected);
 }
 
 void TstFormatFloat::floatToStr_data() {

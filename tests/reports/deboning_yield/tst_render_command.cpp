@@ -38,6 +38,48 @@ for ws in wb.worksheets:
 print(json.dumps({"sheets": wb.sheetnames, "numbers": numbers, "texts": texts}))
 )PY";
 
+// The report sheet's shape and looks, the data sheet's sums, both sheets' settings and the
+// workbook's properties.
+const char* const kSheetsReader = R"PY(
+import sys, json, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws, ds = wb["Report"], wb["Dados"]
+used = sorted({c.column for row in ws.iter_rows() for c in row if c.value is not None})
+def look(pred, last=False):
+    found = None
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is not None and pred(c):
+                found = [c.number_format, bool(c.font.b),
+                         c.fill.fgColor.rgb if c.fill.fill_type == "solid" else ""]
+                if not last:
+                    return found
+    return found
+titles = [c.value for c in ds[1]]
+sums = {}
+for t in titles:
+    col = titles.index(t)
+    values = [r[col] for r in ds.iter_rows(min_row=2, values_only=True)]
+    if all(v is None or isinstance(v, (int, float)) for v in values):
+        sums[t] = sum(v or 0 for v in values)
+numbers = [c for row in ws.iter_rows() for c in row if isinstance(c.value, float)]
+p = wb.properties
+print(json.dumps({
+    "sheets": wb.sheetnames, "maxColumn": ws.max_column, "usedColumns": len(used),
+    "widths": {k: d.width for k, d in ws.column_dimensions.items()},
+    "narrowest": min(ws.column_dimensions[c.column_letter].width - len(format(c.value, ",.3f"))
+                     for c in numbers),
+    "weightLook": look(lambda c: c.number_format.startswith("#,##0.000")),
+    "percentLook": look(lambda c: "%" in c.number_format),
+    "totalLook": look(lambda c: c.value == "Total Geral", last=True),
+    "groupFill": look(lambda c: c.fill.fill_type == "solid" and c.fill.fgColor.rgb == "FFF3F3F3"),
+    "noisy": [c.value for c in numbers
+              if len(repr(abs(c.value)).replace(".", "").lstrip("0")) > 15],
+    "titles": titles, "rows": ds.max_row - 1, "sums": sums,
+    "frozen": ds.freeze_panes, "filter": ds.auto_filter.ref,
+    "properties": [p.title, p.subject, p.creator, p.description]}))
+)PY";
+
 struct Run {
     int exitCode = -1;
     QByteArray out;
@@ -171,6 +213,25 @@ class TestRenderCommand : public QObject {
         const int pages = pagesWritten(run, path);
         QVERIFY2(pages > 1, run.out.constData());
 
+        // The file names the report, its company and period, its user and this module, in
+        // the language of the run.
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        for (const auto& [language, title] :
+             {std::pair("1", "Rendimento Desossa"), std::pair("3", "Deboning Yield")}) {
+            const QString named = out.filePath(QStringLiteral("named.pdf"));
+            const Run again = render(
+                month(plant_, {"--user", "Ana Auditora", "--language", language, "-o", named}));
+            QVERIFY2(again.exitCode == 0, again.err.constData());
+            const QString info = QString::fromUtf8(exec(pdfinfo, {named}).out);
+            for (const QString& line :
+                 {QStringLiteral("Title:\\s+%1\\n").arg(QLatin1String(title)),
+                  QStringLiteral("Subject:\\s+1 -  FRIGORÍFICO VALE DO PIRAÍ S/A, 01/11/2026 \\w+ "
+                                 "30/11/2026\\n"),
+                  QStringLiteral("Author:\\s+Ana Auditora\\n"),
+                  QStringLiteral("Creator:\\s+Norva Rendimento Desossa\\n")})
+                QVERIFY2(info.contains(QRegularExpression(line)), qPrintable(line + '\n' + info));
+        }
+
         const Run text = exec(pdftotext_, {"-layout", path, "-"});
         QCOMPARE(text.exitCode, 0);
         const QString t = QString::fromUtf8(text.out);
@@ -195,7 +256,7 @@ class TestRenderCommand : public QObject {
         const Run read = exec(kPython, {"-c", kXlsxReader, path});
         QVERIFY2(read.exitCode == 0, read.err.constData());
         const QJsonObject book = QJsonDocument::fromJson(read.out).object();
-        QCOMPARE(book.value("sheets").toArray(), QJsonArray{"Report"});
+        QCOMPARE(book.value("sheets").toArray(), (QJsonArray{"Report", "Dados"}));
         QVERIFY(book.value("numbers").toInt() > 0);
         QStringList texts;
         for (const QJsonValue& v : book.value("texts").toArray())
@@ -205,6 +266,76 @@ class TestRenderCommand : public QObject {
         for (const QString& pageBand : {QStringLiteral("Rendimento Desossa"),
                                         QStringLiteral("Ana Auditora"), QStringLiteral("Página")})
             QVERIFY2(!texts.join('\n').contains(pageBand), qPrintable(pageBand));
+    }
+
+    // The report sheet: one sheet column per printed column of the production table, widths
+    // that hold every number, formats from the masks, bold and shades as printed, no binary
+    // noise. The data sheet: a row per printed production line, whose sums are the printed
+    // grand totals, under a frozen, filtered header. The workbook names what the PDF names.
+    void xlsxSheets() {
+        NORVA_REQUIRE_READER(openpyxl_, "/usr/bin/python3 with openpyxl");
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("report.xlsx"));
+        const QStringList common = {"--user", "Ana Auditora", "--printed-at", "2026-12-01 10:00"};
+        const Run run = render(month(plant_, common + QStringList{"--format", "xlsx", "-o", path}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const Run read = exec(kPython, {"-c", kSheetsReader, path});
+        QVERIFY2(read.exitCode == 0, read.err.constData());
+        const QJsonObject book = QJsonDocument::fromJson(read.out).object();
+
+        // The production table prints 23 columns; the raw-material table's lie on them.
+        QCOMPARE(book.value("maxColumn").toInt(), 23);
+        QCOMPARE(book.value("usedColumns").toInt(), 23);
+        QCOMPARE(book.value("widths").toObject().size(), 23);
+        QVERIFY2(book.value("narrowest").toDouble() >= 0, qPrintable(read.out));
+        QCOMPARE(book.value("weightLook").toArray().at(0).toString(),
+                 QStringLiteral("#,##0.000;-#,##0.000"));
+        QCOMPARE(book.value("percentLook").toArray().at(0).toString(),
+                 QStringLiteral("0.000\" %\""));
+        // The production summary's caption, the last one, on its shade.
+        QCOMPARE(book.value("totalLook").toArray().at(1).toBool(), true);
+        QCOMPARE(book.value("totalLook").toArray().at(2).toString(), QStringLiteral("FFEFEFEF"));
+        QVERIFY(book.value("groupFill").isArray());
+        QCOMPARE(book.value("noisy").toArray(), QJsonArray());
+
+        QCOMPARE(book.value("frozen").toString(), QStringLiteral("A2"));
+        QCOMPARE(book.value("filter").toString().section(':', 0, 0), QStringLiteral("A1"));
+        QCOMPARE(book.value("properties").toArray(),
+                 (QJsonArray{"Rendimento Desossa",
+                             "1 -  FRIGORÍFICO VALE DO PIRAÍ S/A, 01/11/2026 a 30/11/2026",
+                             "Ana Auditora", "Norva Rendimento Desossa"}));
+
+        // The printed grand totals and production lines, from the element dump.
+        const Run dump = render(month(plant_, common + QStringList{"--format", "elements"}));
+        QVERIFY2(dump.exitCode == 0, dump.err.constData());
+        QMap<QString, double> printed;
+        int lines = 0;
+        for (const QByteArray& line : dump.out.split('\n')) {
+            const QList<QByteArray> f = line.split('|');
+            if (f.size() < 6)
+                continue;
+            lines += f.at(2) == "subCODIGO_PRODUTO";
+            printed[QString::fromLatin1(f.at(2))] +=
+                QString::fromUtf8(f.at(5)).remove(',').toDouble();
+        }
+        QCOMPARE(book.value("rows").toInt(), lines);
+        const QJsonObject sums = book.value("sums").toObject();
+        const QList<std::pair<const char*, const char*>> totals = {
+            {"Caixas", "ppDBCalcCaixasGeral"},
+            {"Peças", "ppDBCalcPecasProdGeral"},
+            {"Peso", "ppDBCalcPesoProdGeral"},
+            {"Total p/ Rend. Pç", "ppDBCalcPecasGeral"},
+            {"Cond. Peso", "ppDBCalcPesoCondGeral"},
+            {"Total (Prod+Cond) Peso", "ppDBCalcPesoProdCondGeral"}};
+        for (const auto& [column, total] : totals) {
+            const double sheet = sums.value(QString::fromUtf8(column)).toDouble();
+            const double page = printed.value(QLatin1String(total));
+            QVERIFY2(page > 0 && std::abs(sheet - page) < 0.0005 * lines,
+                     qPrintable(QStringLiteral("%1: %2 on the sheet, %3 printed")
+                                    .arg(QString::fromUtf8(column))
+                                    .arg(sheet, 0, 'f', 3)
+                                    .arg(page, 0, 'f', 3)));
+        }
     }
 
     void png() {
@@ -242,9 +373,11 @@ class TestRenderCommand : public QObject {
 
     // No production in a period that ends before it starts: one page with its header and
     // footer, no raw-material lines.
+    // Its header still names the company, the period and the mother order, its footer the
+    // user.
     void reversedPeriod() {
         const Run run = render({"--db", plant_, "--company", "1", "--from", "2026-11-30", "--to",
-                                "2026-11-01", "--format", "elements"});
+                                "2026-11-01", "--user", "Ana Auditora", "--format", "elements"});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.err, QByteArray("1 página(s)\n"));
         int header = 0;
@@ -259,6 +392,17 @@ class TestRenderCommand : public QObject {
         }
         QVERIFY(header > 0);
         QVERIFY(run.out.contains("|Rendimento Desossa\n"));
+        QMap<QByteArray, QString> printed;
+        for (const QByteArray& line : run.out.split('\n')) {
+            const QList<QByteArray> fields = line.split('|');
+            if (fields.size() >= 6)
+                printed[fields.at(2)] = QString::fromUtf8(fields.at(5));
+        }
+        QCOMPARE(printed.value("P_EMPRESA"), QStringLiteral("1 -  FRIGORÍFICO VALE DO PIRAÍ S/A"));
+        QCOMPARE(printed.value("P_DATA_MOVIMENTO"), QStringLiteral("30/11/2026"));
+        QCOMPARE(printed.value("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("01/11/2026"));
+        QCOMPARE(printed.value("P_TABELA_MAE"), QStringLiteral("<Todas>"));
+        QCOMPARE(printed.value("NOME_USUARIO"), QStringLiteral("Ana Auditora"));
     }
 
     // --language 3 prints the fixed captions in English; the figures and the plant's data
