@@ -28,7 +28,7 @@ constexpr double kDigitWidth = 0.556 * 25.4 / 72.0;
 constexpr std::int64_t kExactIntegerLimit = std::int64_t(1) << 53;
 
 bool exported(const Element& e) {
-    return e.kind == Element::Kind::Text && !e.repeated &&
+    return e.kind == Element::Kind::Text && !e.repeated && !e.continuation &&
            e.bandKind != engine::BandKind::PageHeader &&
            e.bandKind != engine::BandKind::PageFooter && !e.text.trimmed().isEmpty();
 }
@@ -51,10 +51,9 @@ bool isNumber(const db::Value& v) {
             v.toInt() >= -kExactIntegerLimit);
 }
 
-// A text of the sheet: the element, and the lines of a memo below it joined to its text.
+// A text of the sheet and the shade it prints on.
 struct Cell {
     const Element* element;
-    const Element* lastLine;
     QString text;
     QColor fill;
 };
@@ -188,31 +187,22 @@ Grid grid(const std::vector<std::vector<Cell>>& pages) {
     return g;
 }
 
-// The text cells of a page with the shade they print on; the lines a memo wraps into make
-// one cell with the memo's first line.
+// The text cells of a page with the shade they print on; a memo's whole text stands in its
+// first line.
 std::vector<Cell> pageCells(const engine::Page& page) {
     std::vector<const Element*> shades;
     std::vector<Cell> cells;
-    for (const Element& e : page.elements) {
+    const std::vector<Element>& elements = page.elements;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
         if (e.kind == Element::Kind::Rect) {
             shades.push_back(&e);
         }
         if (!exported(e)) {
             continue;
         }
-        const auto continued = std::find_if(cells.rbegin(), cells.rend(), [&](const Cell& c) {
-            const Element& p = *c.lastLine;
-            return p.component == e.component && p.band == e.band &&
-                   std::abs(p.rect.left() - e.rect.left()) < 0.01 &&
-                   std::abs(e.rect.top() - p.rect.bottom()) < 0.01 &&
-                   p.value.type() == db::Type::Text;
-        });
-        if (continued != cells.rend() && e.value.type() == db::Type::Text) {
-            continued->text += QLatin1Char(' ') + e.text;
-            continued->lastLine = &e;
-            continue;
-        }
-        Cell cell{&e, &e, e.text, QColor()};
+        const bool wrapped = i + 1 < elements.size() && elements[i + 1].continuation;
+        Cell cell{&e, wrapped ? e.value.toString() : e.text, QColor()};
         for (auto s = shades.rbegin(); s != shades.rend(); ++s) {
             if ((*s)->rect.contains(e.rect.center()) && (*s)->color != Qt::white) {
                 cell.fill = (*s)->color;

@@ -33,6 +33,8 @@ struct Element {
     QString report;  // the report or sub-report whose band printed it
     // A group header printed again at the top of a following page.
     bool repeated = false;
+    // A later line of a memo; its first line's value holds the whole text.
+    bool continuation = false;
     // Page numbers are written when the page count is known.
     bool pageVariable = false;
     SystemVariable variable = SystemVariable::PageNumber;

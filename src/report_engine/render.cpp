@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -18,19 +19,28 @@ namespace norva::engine {
 
 namespace {
 
-// Fonts and their metrics on the painter's device, made once per font of a page.
+// Fonts and their metrics on the painter's device, made once per font of a document, and the
+// widths of the texts drawn in them (a report repeats most of its texts).
 class FontCache {
   public:
     explicit FontCache(QPaintDevice* device) : device_(device) {}
+    QPaintDevice* device() const { return device_; }
 
     struct Entry {
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
+        QHash<QString, double> widths;
+
+        double width(const QString& text) {
+            const auto it = widths.constFind(text);
+            return it != widths.cend() ? *it
+                                       : *widths.insert(text, metrics.horizontalAdvance(text));
+        }
     };
 
-    const Entry& get(const FontSpec& spec) {
-        for (const Entry& entry : entries_) {
+    Entry& get(const FontSpec& spec) {
+        for (Entry& entry : entries_) {
             const FontSpec& f = entry.spec;
             if (f.pointSize == spec.pointSize && f.bold == spec.bold && f.italic == spec.italic &&
                 f.family == spec.family) {
@@ -38,7 +48,7 @@ class FontCache {
             }
         }
         const QFont font = toQFont(spec);
-        entries_.push_back({spec, font, QFontMetricsF(font, device_)});
+        entries_.push_back({spec, font, QFontMetricsF(font, device_), {}});
         return entries_.back();
     }
 
@@ -51,13 +61,15 @@ class FontCache {
 // own font, shrunk or cut when it is wider than the room it has.
 void drawText(QPainter& painter, FontCache& fonts, const Element& e, const QRectF& r,
               double margin) {
-    const FontCache::Entry& entry = fonts.get(e.font);
+    FontCache::Entry& entry = fonts.get(e.font);
     QString text = e.text;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (text.contains(QLatin1Char('\n'))) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     const double room = std::max(0.0, r.width() - 2 * margin);
     const double baseline = r.top() + entry.metrics.ascent();
     QFont font = entry.font;
-    double width = entry.metrics.horizontalAdvance(text);
+    double width = entry.width(text);
     if (width > room) {
         if (e.fit == TextFit::Shrink) {
             double size = e.font.pointSize * room / width;
@@ -164,19 +176,7 @@ void appendInfo(QByteArray& pdf, const DocumentInfo& info, const QString& fallba
            "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
 }
 
-void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter, int from,
-                int to) {
-    for (int i = from; i <= to; ++i) {
-        if (i > from && !device.newPage()) {
-            throw EngineError(QStringLiteral("Cannot start page %1 of the output").arg(i + 1));
-        }
-        renderPage(document, i, painter);
-    }
-}
-
-}  // namespace
-
-void renderPage(const Document& document, int pageIndex, QPainter& painter) {
+void paintPage(const Document& document, int pageIndex, QPainter& painter, FontCache& fonts) {
     if (pageIndex < 0 || pageIndex >= document.pageCount()) {
         throw EngineError(QStringLiteral("Page %1 does not exist").arg(pageIndex + 1));
     }
@@ -189,7 +189,6 @@ void renderPage(const Document& document, int pageIndex, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    FontCache fonts(device);
     for (const Element& e : document.pages[pageIndex].elements) {
         const QRectF r = toDevice(e.rect);
         switch (e.kind) {
@@ -224,6 +223,24 @@ void renderPage(const Document& document, int pageIndex, QPainter& painter) {
         }
     }
     painter.restore();
+}
+
+void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter, int from,
+                int to) {
+    FontCache fonts(&device);
+    for (int i = from; i <= to; ++i) {
+        if (i > from && !device.newPage()) {
+            throw EngineError(QStringLiteral("Cannot start page %1 of the output").arg(i + 1));
+        }
+        paintPage(document, i, painter, fonts);
+    }
+}
+
+}  // namespace
+
+void renderPage(const Document& document, int pageIndex, QPainter& painter) {
+    FontCache fonts(painter.device());
+    paintPage(document, pageIndex, painter, fonts);
 }
 
 QImage renderPageImage(const Document& document, int pageIndex, double dpi) {

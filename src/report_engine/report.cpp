@@ -706,9 +706,10 @@ class Filler {
                 const QStringList lines = measurer_.wrap(c.font, text, c.width - 2 * kTextMargin);
                 // One element per line lets a memo taller than a page split between lines.
                 for (qsizetype i = 0; i < lines.size(); ++i) {
-                    emitText(level, band, c, y + i * lineHeight, lines[i], db::Value(lines[i]),
-                             out);
+                    emitText(level, band, c, y + i * lineHeight, lines[i],
+                             db::Value(i == 0 ? text : lines[i]), out);
                     out.back().rect.setHeight(lineHeight);
+                    out.back().continuation = i > 0;
                 }
                 break;
             }

@@ -135,6 +135,11 @@ Document fixture() {
         QStringLiteral(
             "Observação: desossa conferida pela supervisão do turno da manhã, sem ressalvas")));
     p2.push_back(text(BandKind::Summary, 11, 40, 20, QStringLiteral("ok")));
+    // A memo wrapped into two lines: the first holds the whole text.
+    p2.push_back(text(BandKind::Summary, 10, 46, 30, QStringLiteral("CT-4110/20"),
+                      Value("CT-4110/2026 Oriente")));
+    p2.push_back(text(BandKind::Summary, 10, 50, 30, QStringLiteral("26 Oriente")));
+    p2.back().continuation = true;
     p2.push_back(text(BandKind::PageFooter, 10, 280, 60, QStringLiteral("Página 2 de 2")));
 
     d.info = {QStringLiteral("Rendimento Desossa"),
@@ -249,8 +254,9 @@ void TstDocumentXlsx::cells() {
 void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
     QCOMPARE(book_.value("sheets").toArray(),
              (QJsonArray{QStringLiteral("Desossa"), QStringLiteral("Dados")}));
-    // Seven lines: page bands, repeated headers, the rule and the empty line leave none.
-    QCOMPARE(book_.value("maxRow").toInt(), 7);
+    // Eight lines: page bands, repeated headers, the rule, the empty line and a memo's second
+    // line leave none.
+    QCOMPARE(book_.value("maxRow").toInt(), 8);
     const QJsonObject cells = book_.value("cells").toObject();
     QStringList texts;
     for (auto it = cells.begin(); it != cells.end(); ++it) {
@@ -262,8 +268,8 @@ void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
         (QStringList{
             "A1=Lote", "A2=Peça", "A3=Picanha", "A4=Alcatra", "A5=Fraldinha", "A6=Total",
             "A7=Observação: desossa conferida pela supervisão do turno da manhã, sem ressalvas",
-            "B1=00123", "B2=Peso", "B3=1234.5", "B4=980", "B5=2.25", "B6=2216.75", "B7=ok",
-            "C2=Abate", "C3=2026-03-15T00:00:00"}));
+            "A8=CT-4110/2026 Oriente", "B1=00123", "B2=Peso", "B3=1234.5", "B4=980", "B5=2.25",
+            "B6=2216.75", "B7=ok", "C2=Abate", "C3=2026-03-15T00:00:00"}));
 
     // Widths in characters plus one; the file stores them with a fraction of padding. A
     // column holds as many digits of the 8 pt detail font as its page column does.
