@@ -204,7 +204,9 @@ RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : 
                     bind(&RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint));
     r.onBeforePrint(QStringLiteral("ppSummaryBand2"),
                     bind(&RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint));
-    // After the handlers above have decided whether the row prints.
+    // The printed production lines, laid flat: from the start of each fill, each row after
+    // the handlers above have decided that it prints.
+    r.onStart([this](Report&) { iniciaDados(); });
     for (const bool contrato : {false, true}) {
         r.onBeforePrint(twin(contrato).detalhe, [this, contrato](Report& report) {
             if (report.isVisible(twin(contrato).detalhe))
@@ -245,12 +247,6 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
 
 engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& options) {
     fs_ = options.formatSettings ? *options.formatSettings : core::formatSettings();
-    dadosImpressos_ = engine::DataTable();
-    dadosImpressos_.name = Textos::tr("Dados");
-    colunasDados_ = colunasDados(parametros_.quebraContrato);
-    for (const ColunaDados& c : colunasDados_)
-        dadosImpressos_.columns.push_back(
-            {QCoreApplication::translate(kContexto, c.titulo), c.mascara});
     engine::Document document = report_->fill(options);
     const Filtros& f = parametros_.filtros;
     document.info.title = Textos::tr("Rendimento Desossa");
@@ -285,6 +281,15 @@ QString RelatorioRendimentoDesossa::fmt(const QString& mask, double value) const
 // A computed caption that exports read as the number it shows.
 void RelatorioRendimentoDesossa::legenda(const QString& name, const QString& mask, double value) {
     report_->setCaption(name, fmt(mask, value), db::Value(value), mask);
+}
+
+void RelatorioRendimentoDesossa::iniciaDados() {
+    dadosImpressos_ = engine::DataTable();
+    dadosImpressos_.name = Textos::tr("Dados");
+    colunasDados_ = colunasDados(parametros_.quebraContrato);
+    for (const ColunaDados& c : colunasDados_)
+        dadosImpressos_.columns.push_back(
+            {QCoreApplication::translate(kContexto, c.titulo), c.mascara});
 }
 
 // The production line about to print, as a row of the flat data.

@@ -96,6 +96,7 @@ class RelatorioRendimentoDesossa {
     void ocultaComputadas(const Twin& t, const QString& band);
     QString fmt(const QString& mask, double value) const;
     void legenda(const QString& name, const QString& mask, double value);
+    void iniciaDados();
     void linhaDados(bool contrato);
 
     RelatorioDados& dados_;
