@@ -1,4 +1,4 @@
-#include "host/U_Erro.h"
+#include "library_windows/U_Erro.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,8 +17,8 @@
 
 #include "db/query.h"
 #include "forms/dispatch.h"
-#include "host/U_ProcessarContabilizacaoInconsistencia.h"
-#include "host/modal_hook.h"
+#include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
+#include "services/modal_hook.h"
 #include "shared/dialect_sql.h"
 
 namespace norva {
@@ -204,7 +204,7 @@ void TF_Erro::TranslateContabil(QObject* Sender, const std::exception& E) {
         form->Q_Inconsistencia.open();
         form->refreshGrid();
         if (!form->Q_Inconsistencia.isEmpty())
-            host::execModal(*form);
+            services::execModal(*form);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -237,7 +237,7 @@ void TF_Erro::MostraMensagem(const QString& mensagem) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Memo1->setFocus();
-    host::execModal(*this);
+    services::execModal(*this);
 }
 
 void TF_Erro::SpeedButton1Click() {

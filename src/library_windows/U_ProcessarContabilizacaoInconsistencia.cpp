@@ -1,4 +1,4 @@
-#include "host/U_ProcessarContabilizacaoInconsistencia.h"
+#include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -14,8 +14,8 @@
 #include "forms/dispatch.h"
 #include "forms/query_model.h"
 #include "report_engine/definition.h"
-#include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "report_windows/printing.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -299,7 +299,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender) {
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
     Relatorio->setDeviceType(QStringLiteral("Printer"));
     const engine::Document document = Relatorio->fill();
-    engine::printWithDialog(document, this);
+    report_windows::printWithDialog(document, this);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(engine::Report& report) {

@@ -1,10 +1,11 @@
-#include "host/clock_guard.h"
+#include "library_windows/clock_guard.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
 
-#include "host/modal_hook.h"
+#include "forms/dispatch.h"
+#include "services/modal_hook.h"
 #include "shared/U_NORVA.h"
 
 namespace norva::host {
@@ -28,11 +29,12 @@ ClockReading readClocks(const Clocks& clocks) {
 
 bool execIfClocksAgree(QDialog& form, const ClockReading& reading) {
     if (clocksTooFarApart(reading.server, reading.workstation)) {
-        showMessage(QMessageBox::Warning, Textos::tr("Aviso"),
-                    Textos::tr("Data/hora do servidor é muito diferente do computador local."));
+        norva::showMessage(
+            QMessageBox::Warning, Textos::tr("Aviso"),
+            Textos::tr("Data/hora do servidor é muito diferente do computador local."));
         return false;
     }
-    execModal(form);
+    services::execModal(form);
     return true;
 }
 

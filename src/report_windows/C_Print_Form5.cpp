@@ -1,11 +1,13 @@
-#include "output/C_Print_Form5.h"
+#include "report_windows/C_Print_Form5.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -15,11 +17,12 @@
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
-#include "output/U_Preview.h"
-#include "output/U_RelatorioExportar.h"
 #include "output/spreadsheet.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "report_windows/U_Preview.h"
+#include "report_windows/U_RelatorioExportar.h"
+#include "services/modal_hook.h"
 
 namespace norva {
 
@@ -192,6 +195,19 @@ void TF_Print_Form5::B_SairClick(QObject*) {
     close();
 }
 
+void TF_Print_Form5::B_ConfiguraClick(QObject*) {
+    services::execModal(*PrintDialog1());
+}
+
+QPrintDialog* TF_Print_Form5::PrintDialog1() {
+    if (!printDialog_) {
+        printDialog_ = new QPrintDialog(this);
+        printDialog_->setObjectName(QStringLiteral("PrintDialog1"));
+        printDialog_->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    return printDialog_;
+}
+
 void TF_Print_Form5::ToolButton6Click(QObject*) {
     close();
 }
@@ -213,15 +229,11 @@ void TF_Print_Form5::executaGuardado(const NotifyEvent& handler, QObject* Sender
         throw EAbort();  // a click from a nested event loop while the action still runs
     }
     BotaoClicado = true;
-    QPointer<TF_Print_Form5> self(this);
-    struct Reset {
-        QPointer<TF_Print_Form5>& window;
-        ~Reset() {
-            if (window) {
-                window->BotaoClicado = false;
-            }
+    const auto reset = qScopeGuard([self = QPointer<TF_Print_Form5>(this)] {
+        if (self) {
+            self->BotaoClicado = false;
         }
-    } reset{self};
+    });
     if (handler) {
         handler(Sender);
     }
@@ -242,20 +254,12 @@ void TF_Print_Form5::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TF_Print_Form5::setMessageHook(MessageHook hook) {
-    messageHook_ = std::move(hook);
-}
-
 void TF_Print_Form5::setSpreadsheetOpener(SpreadsheetOpener opener) {
     opener_ = std::move(opener);
 }
 
 QMessageBox::StandardButton TF_Print_Form5::ask(const Message& message) {
-    if (messageHook_) {
-        return messageHook_(message);
-    }
-    QMessageBox box(message.icon, message.title, message.text, message.buttons, this);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return showMessage(message.icon, message.title, message.text, message.buttons, this);
 }
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho,
@@ -311,7 +315,7 @@ void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, engine::Report* p
     dialog->Q_Registro = Q_Registro;
     dialog->ppRelatorio = ppRelatorio;
     dialog->NumeroTotalColunas = NumeroTotalColunas;
-    dialog->exec();
+    services::execModal(*dialog);
 }
 
 void TF_Print_Form5::abrir_planilha(const QString& path) {

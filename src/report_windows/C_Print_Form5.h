@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QPrintDialog;
+
 namespace norva {
 
 class ToolBar;
@@ -38,8 +40,6 @@ class TF_Print_Form5 : public QDialog {
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     };
-    // Answers a Message; the default shows a message box.
-    using MessageHook = std::function<QMessageBox::StandardButton(const Message&)>;
     // Opens a spreadsheet file for viewing; false when no application could be started.
     using SpreadsheetOpener = std::function<bool(const QString& path)>;
 
@@ -86,8 +86,6 @@ class TF_Print_Form5 : public QDialog {
     // A guarded action is running.
     bool botaoClicado() const { return BotaoClicado; }
 
-    // Questions and messages go through the hook when one is set (tests answer them).
-    void setMessageHook(MessageHook hook);
     // Replaces the search for a spreadsheet application (tests record the request).
     void setSpreadsheetOpener(SpreadsheetOpener opener);
 
@@ -99,14 +97,20 @@ class TF_Print_Form5 : public QDialog {
     virtual void B_VisualizaClick(QObject* Sender);
     virtual void B_ImprimeClick(QObject* Sender);
     virtual void B_SairClick(QObject* Sender);
+    // Runs the print dialog (no tool-bar button is bound to it).
+    void B_ConfiguraClick(QObject* Sender);
     void ToolButton6Click(QObject* Sender);
+
+    // The print dialog with page numbers on, made on first use.
+    QPrintDialog* PrintDialog1();
 
     void runFormCreate();  // once
     void setVisible(bool visible) override;
 
   protected:
-    // The export dialog puts its own message through the hook of the base it owns.
+    // The export dialog puts its own message to the user through the base it owns.
     friend class TF_RelatorioExportar;
+    // A message box over the window, run through the modal hook.
     QMessageBox::StandardButton ask(const Message& message);
 
     // Sets every text of the window in the active language; runs at construction and on
@@ -131,8 +135,8 @@ class TF_Print_Form5 : public QDialog {
     bool placed_ = false;
     NotifyEvent EventoVisualizaFilho;
     NotifyEvent EventoImprimeFilho;
-    MessageHook messageHook_;
     SpreadsheetOpener opener_;
+    QPrintDialog* printDialog_ = nullptr;
 };
 
 }  // namespace norva

@@ -1,4 +1,4 @@
-#include "output/U_Preview.h"
+#include "report_windows/U_Preview.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -11,6 +11,8 @@
 #include "forms/toolbar_button.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "report_windows/printing.h"
+#include "services/modal_hook.h"
 
 namespace norva {
 
@@ -233,7 +235,7 @@ void TF_Preview::Execute(engine::Report& Report) {
 
 void TF_Preview::Execute(const engine::Document& document) {
     setDocument(document);
-    exec();
+    services::execModal(*this);
 }
 
 void TF_Preview::showEvent(QShowEvent* event) {
@@ -382,7 +384,7 @@ void TF_Preview::AdrockComboBox1Change() {
 
 void TF_Preview::B_ImprimeClick() {
     if (document_) {
-        engine::printWithDialog(*document_, this);
+        report_windows::printWithDialog(*document_, this);
     }
 }
 

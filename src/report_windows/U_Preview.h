@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <optional>
 
-#include "output/page_view.h"
 #include "report_engine/document.h"
+#include "report_windows/page_view.h"
 
 namespace norva {
 

@@ -1,4 +1,4 @@
-#include "output/U_RelatorioExportar.h"
+#include "report_windows/U_RelatorioExportar.h"
 
 #include <QAction>
 #include <QEvent>
@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "forms/dispatch.h"
-#include "output/C_Print_Form5.h"
+#include "report_windows/C_Print_Form5.h"
+#include "services/modal_hook.h"
 
 namespace norva {
 
@@ -79,13 +80,11 @@ void TF_RelatorioExportar::FormDestroy(QObject* Sender) {
 }
 
 QString TF_RelatorioExportar::SaveDialog1(const QString& defaultSuffix) {
-    if (chooser_) {
-        return chooser_(defaultSuffix);
-    }
     QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (services::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
     return dialog.selectedFiles().constFirst();

@@ -26,9 +26,6 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 
   public:
-    // Returns the chosen file name, empty when the user cancelled.
-    using FileChooser = std::function<QString(const QString& defaultSuffix)>;
-
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
     ~TF_RelatorioExportar() override;
 
@@ -44,11 +41,8 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
     int NumeroTotalColunas = 0;  // handed over, not used
 
     // The base whose export routines run the exports; exists between FormCreate and
-    // FormDestroy. Its message hook answers the dialog's own message too.
+    // FormDestroy. It puts the dialog's own message to the user too.
     TF_Print_Form5* F_Print_Form5() const { return printForm_.get(); }
-
-    // Replaces the save-file dialog (tests answer it).
-    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
@@ -64,7 +58,6 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
     QString SaveDialog1(const QString& defaultSuffix);
 
     std::unique_ptr<TF_Print_Form5> printForm_;
-    FileChooser chooser_;
 };
 
 }  // namespace norva

@@ -1,4 +1,4 @@
-#include "output/page_view.h"
+#include "report_windows/page_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>

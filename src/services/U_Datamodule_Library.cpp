@@ -1,17 +1,17 @@
-#include "host/U_Datamodule_Library.h"
+#include "services/U_Datamodule_Library.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/error.h"
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "forms/dispatch.h"
-#include "host/language_dispatcher.h"
-#include "host/text_localizer.h"
 #include "plantdb/dialect.h"
+#include "services/language_dispatcher.h"
+#include "services/text_localizer.h"
 #include "shared/database_settings.h"
 #include "shared/dialect_sql.h"
 
@@ -49,8 +49,8 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
 TDataModule_Library::TDataModule_Library(const QString& hostFolder, QObject* parent)
     : QObject(parent),
       Database1(new db::Database(shared::dataBaseAlias())),
-      siLangDispatcher_Main(new host::LanguageDispatcher(this)),
-      cxLocalizer(new host::TextLocalizer(this)),
+      siLangDispatcher_Main(new services::LanguageDispatcher(this)),
+      cxLocalizer(new services::TextLocalizer(this)),
       database_(Database1),
       hostFolder_(hostFolder) {
     setObjectName(QStringLiteral("DataModule_Library"));
@@ -84,7 +84,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
     try {
         query.execSQL();
     } catch (const std::exception& e) {
-        throw db::DbError(withoutSecret(exceptionMessage(e), rolePassword));
+        throw db::DbError(withoutSecret(core::messageOf(e), rolePassword));
     }
 
     query.setSql(plantdb::dialectSql(plantdb::Stmt::SetNlsParameters, engine));

@@ -10,10 +10,10 @@ namespace norva {
 namespace db {
 class Database;
 }
-namespace host {
+namespace services {
 class LanguageDispatcher;
 class TextLocalizer;
-}  // namespace host
+}  // namespace services
 
 // The library's non-visual hub: the database every query reaches through the alias
 // "Data_Base", the language switch the windows bind to, and the translations of the
@@ -34,8 +34,8 @@ class TDataModule_Library : public QObject {
 
     // Alias "Data_Base", the stored parameter list; no login prompt exists here.
     db::Database* const Database1;
-    host::LanguageDispatcher* const siLangDispatcher_Main;
-    host::TextLocalizer* const cxLocalizer;
+    services::LanguageDispatcher* const siLangDispatcher_Main;
+    services::TextLocalizer* const cxLocalizer;
 
     // After Database1 opened a connection of its own (never on adoption): the role, the
     // national-language settings and the company of "DEFAULT COMPANY" (1 when missing or not

@@ -1,4 +1,4 @@
-#include "host/language_dispatcher.h"
+#include "services/language_dispatcher.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -6,9 +6,8 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "forms/dispatch.h"
 
-namespace norva::host {
+namespace norva::services {
 
 namespace {
 
@@ -143,12 +142,17 @@ const QStringList& LanguageDispatcher::languageNames() {
 QMetaObject::Connection LanguageDispatcher::bind(QObject* window,
                                                  std::function<void(int language)> apply) {
     apply(active_);
-    // A failing window must not break the switch of the others: its failure goes to the
-    // exception handler.
+    // A failing window must not break the switch of the others.
     return connect(this, &LanguageDispatcher::languageChanged, window,
                    [window, apply = std::move(apply)](int language) {
-                       dispatch(window, [&] { apply(language); });
+                       try {
+                           apply(language);
+                       } catch (const std::exception& e) {
+                           qWarning("norva: %s did not switch language: %s",
+                                    qPrintable(window->objectName()),
+                                    qPrintable(core::messageOf(e)));
+                       }
                    });
 }
 
-}  // namespace norva::host
+}  // namespace norva::services

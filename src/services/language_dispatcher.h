@@ -9,7 +9,7 @@
 
 class QTranslator;
 
-namespace norva::host {
+namespace norva::services {
 
 // The library's language switch: 1 Portuguese, 2 Spanish, 3 English. The texts of the
 // library are written in Portuguese; a switch installs the language's compiled catalog (Qt
@@ -39,7 +39,7 @@ class LanguageDispatcher : public QObject {
 
     // Runs `apply` with the active language now and after every change, for as long as
     // `window` lives (for objects that are not widgets; widgets follow the language-change
-    // event).
+    // event). A failing `apply` is logged and does not stop the others.
     QMetaObject::Connection bind(QObject* window, std::function<void(int language)> apply);
 
   signals:
@@ -53,4 +53,4 @@ class LanguageDispatcher : public QObject {
     std::unique_ptr<StandardTexts> standardTexts_;
 };
 
-}  // namespace norva::host
+}  // namespace norva::services

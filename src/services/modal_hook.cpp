@@ -1,22 +1,16 @@
-#include "host/modal_hook.h"
+#include "services/modal_hook.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 
-namespace norva::host {
+namespace norva::services {
 
-int execModal(QDialog& dialog) {
+bool offerModal(QDialog& dialog, int& result) {
     ModalEvent event(dialog);
     if (QCoreApplication* application = QCoreApplication::instance())
         QCoreApplication::sendEvent(application, &event);
-    return event.handled ? event.result : dialog.exec();
+    if (event.handled)
+        result = event.result;
+    return event.handled;
 }
 
-QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons buttons,
-                                        QWidget* parent) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(execModal(box));
-}
-
-}  // namespace norva::host
+}  // namespace norva::services

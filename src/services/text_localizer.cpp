@@ -1,4 +1,4 @@
-#include "host/text_localizer.h"
+#include "services/text_localizer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,7 +7,7 @@
 
 #include "core/error.h"
 
-namespace norva::host {
+namespace norva::services {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool TextLocalizer::isEmpty() const {
     return !active_ || index_ < 0 || texts_.at(index_).isEmpty();
 }
 
-}  // namespace norva::host
+}  // namespace norva::services

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTranslator>
 
-namespace norva::host {
+namespace norva::services {
 
 // Translations of the built-in texts of the grid and dialog controls (button captions,
 // context menus, grid messages), read from an INI file:
@@ -54,4 +54,4 @@ class TextLocalizer : public QTranslator {
     bool active_ = false;
 };
 
-}  // namespace norva::host
+}  // namespace norva::services

@@ -20,7 +20,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "forms/dispatch.h"
-#include "host/U_Erro.h"
+#include "library_windows/U_Erro.h"
 #include "plantdb/plantdb.h"
 
 using namespace norva;

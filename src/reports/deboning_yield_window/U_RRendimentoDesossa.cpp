@@ -1,4 +1,4 @@
-#include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,8 +25,9 @@
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/U_PesquisaMultiplaSelecao.h"
-#include "output/U_Preview.h"
-#include "report_engine/render.h"
+#include "report_windows/U_Preview.h"
+#include "report_windows/printing.h"
+#include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_run.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
@@ -350,8 +352,8 @@ void TF_RRendimentoDesossa::retranslateUi() {
     rbPorOrdemAlfabetica->setText(tr("Por Ordem Alfabética"));
 
     // A description that reads "all" follows the language; one read from the database stays.
-    const QString todas = tr("<Todas>");
-    const QString todos = tr("<Todos>");
+    const QString todas = deboning_yield::todas();
+    const QString todos = deboning_yield::todos();
     for (QLabel* l : {lblFamilia, lblOpMae, lblOrdemProducao})
         if (l->text() == todasMostrada_)
             l->setText(todas);
@@ -413,10 +415,8 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
         f.metodoRendimentoPonderado =
             Q_Empresa.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
     }
-    if (Q_Linha.active() && !Q_Linha.isEmpty()) {
+    if (Q_Linha.active() && !Q_Linha.isEmpty())
         f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
-        p.descricaoLinha = Q_Linha.fieldByName(QStringLiteral("DESCRICAO")).toString();
-    }
     f.dataInicial = core::DateTime::fromQDate(dtMovimento->date());
     f.dataFinal = core::DateTime::fromQDate(dtMovimentoFinal->date());
     f.familia = nedtFamilia->Value();
@@ -424,14 +424,8 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     f.opMae = edtOpMae->Value();
     f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
     f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
-    p.lblFamilia = lblFamilia->text();
-    p.lblLote = lblLote->text();
-    p.recepcaoVisivel = pnlRecepcao->isVisibleTo(this);
     p.recepcaoProduto = nedtRecepcaoProduto->Value();
-    p.lblRecepcao = LblRecepcao->text();
-    p.lblOpMae = lblOpMae->text();
     p.ordemProducao = edtOrdemProducao->toPlainText();
-    p.lblOrdemProducao = lblOrdemProducao->text();
     p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
     return p;
 }
@@ -449,11 +443,7 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
     dtMovimentoFinal->setDate(hoje);
     dblLinhaProducao->setKeyValue(db::Value(0));
     ApagaClausulaIn(1);
-    const bool recepcao =
-        BuscaValor(QStringLiteral("norva_pcp.parametros"),
-                   QStringLiteral("relaciona_recepcao_com_op"), QStringLiteral("codigo_empresa"),
-                   QString(), BuscaEmpresaAtual())
-            .toDouble() == 1;
+    const bool recepcao = deboning_yield::recepcaoRelacionada();
     pnlRecepcao->setEnabled(recepcao);
     pnlRecepcao->setVisible(recepcao);
 }
@@ -481,14 +471,7 @@ void TF_RRendimentoDesossa::btnFamiliaClick() {
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaExit() {
-    const double familia = nedtFamilia->Value();
-    if (familia != 0)
-        lblFamilia->setText(
-            BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
-                       QStringLiteral("codigo_familia"), QString(), db::Value(familia))
-                .toString());
-    else
-        lblFamilia->setText(tr("<Todas>"));
+    lblFamilia->setText(deboning_yield::legendaFamilia(nedtFamilia->Value()));
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) {
@@ -517,13 +500,9 @@ void TF_RRendimentoDesossa::btnLoteClick() {
 
 void TF_RRendimentoDesossa::nedtLoteExit() {
     const double lote = nedtLote->Value();
-    if (lote == 0) {
-        lblLote->setText(tr("<Todos>"));
-        return;
-    }
-    const double linha = linhaAtual();
-    if (const auto descricao = deboning_yield::DescricaoLote(lote, nedtFamilia->Value(), linha)) {
-        lblLote->setText(*descricao);
+    if (const auto legenda =
+            deboning_yield::legendaLote(lote, nedtFamilia->Value(), lote != 0 ? linhaAtual() : 0)) {
+        lblLote->setText(*legenda);
     } else {
         nedtLote->setFocus();
         ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Lote não encontrado!"),
@@ -562,14 +541,11 @@ void TF_RRendimentoDesossa::btnRecepcaoClick() {
 
 void TF_RRendimentoDesossa::nedtRecepcaoProdutoExit() {
     const double recepcao = nedtRecepcaoProduto->Value();
-    if (recepcao == 0) {
-        LblRecepcao->setText(tr("<Todos>"));
-        return;
-    }
-    if (const auto nome =
-            deboning_yield::NomeRecepcao(DBLookupComboBox1->keyValue().toDouble(), recepcao)) {
-        LblRecepcao->setText(*nome);
-        CarregarOrdensRecepcao();
+    if (const auto legenda =
+            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toDouble(), recepcao)) {
+        LblRecepcao->setText(*legenda);
+        if (recepcao != 0)
+            CarregarOrdensRecepcao();
     } else {
         LblRecepcao->clear();
     }
@@ -617,17 +593,17 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
 void TF_RRendimentoDesossa::edtOpMaeExit() {
     const double opMae = edtOpMae->Value();
     if (opMae == 0) {
-        lblOpMae->setText(tr("<Todas>"));
+        lblOpMae->setText(deboning_yield::todas());
         return;
     }
     const double linha = linhaAtual();
     const auto descricao =
-        deboning_yield::DescricaoOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
-                                       core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
+        deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
+                                     core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
     if (!descricao) {
         ask({QMessageBox::Warning, tr("Aviso"),
              tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
-        lblOpMae->setText(tr("<Todas>"));
+        lblOpMae->setText(deboning_yield::todas());
         edtOpMae->SetValue(0);
         throw EAbort();
     }
@@ -651,8 +627,7 @@ void TF_RRendimentoDesossa::CarregarFiltroOrdens() {
 
 void TF_RRendimentoDesossa::edtOrdemProducaoExit() {
     CarregarFiltroOrdens();
-    lblOrdemProducao->setText(edtOrdemProducao->toPlainText().trimmed().isEmpty() ? tr("<Todas>")
-                                                                                  : QString());
+    lblOrdemProducao->setText(deboning_yield::legendaOrdens(edtOrdemProducao->toPlainText()));
 }
 
 void TF_RRendimentoDesossa::edtOrdemProducaoKeyDown(int& Key, Qt::KeyboardModifiers) {
@@ -742,19 +717,13 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     db::Database* database = shared::dataBase();
     // The engine calls back while a statement runs: the user's events get through and a
     // cancel stops the statement.
-    struct Progresso {
-        db::Database* database;
-        ~Progresso() {
-            if (database)
-                database->setProgressHandler({});
-        }
-    } progressoScope{database};
+    const auto semProgresso = qScopeGuard([database] {
+        if (database)
+            database->setProgressHandler({});
+    });
     if (database)
         database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
-    struct Fecha {
-        TF_RRendimentoDesossa& w;
-        ~Fecha() { w.fecharProgresso(); }
-    } fecha{*this};
+    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
 
     engine::Document document;
     try {
@@ -785,13 +754,10 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         if (printHook_)
             printHook_(document);
         else
-            engine::printWithDialog(document, this);
+            report_windows::printWithDialog(document, this);
         return;
     }
-    struct FechaConsultas {
-        TF_RRendimentoDesossa& w;
-        ~FechaConsultas() { w.relatorio_->fecharConsultas(); }
-    } fechaConsultas{*this};
+    const auto fechaConsultas = qScopeGuard([this] { relatorio_->fecharConsultas(); });
     if (previewHook_) {
         previewHook_(document);
     } else {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "output/C_Print_Form5.h"
 #include "report_engine/document.h"
+#include "report_windows/C_Print_Form5.h"
 #include "reports/deboning_yield/report_data.h"
 
 class QCheckBox;
