@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -318,10 +319,7 @@ Result PostgresConnection::execute(const QString& sql, const std::vector<Value>&
     handlerError_ = nullptr;
     cancelRequested_.store(false);
     running_.store(true);
-    struct Clear {
-        std::atomic<bool>& flag;
-        ~Clear() { flag.store(false); }
-    } clear{running_};
+    const auto notRunning = qScopeGuard([this] { running_.store(false); });
 
     const QByteArray text = sql.toUtf8();
     if (!PQsendQueryParams(conn_, text.constData(), int(args.size()), types.data(), values.data(),

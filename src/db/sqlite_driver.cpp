@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QScopeGuard>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -151,18 +152,6 @@ class ResetOnExit {
 
   private:
     sqlite3_stmt* st_;
-};
-
-// Clears a flag however the scope is left.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-  private:
-    bool& flag_;
 };
 
 // VM instructions between two calls of the progress handler. On a modest two-core machine this
@@ -323,7 +312,8 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
     // would reset or re-prepare under the running one.
     if (running_)
         throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
-    FlagScope running(running_);
+    running_ = true;
+    const auto notRunning = qScopeGuard([this] { running_ = false; });
     handlerError_ = nullptr;
     Result result;
     Cached& cached = statement(sql);
