@@ -118,7 +118,7 @@
     <name>Impressao</name>
     <message>
         <source>Não foi possível iniciar a impressão em &apos;%1&apos;.</source>
-        <translation>Could not start printing on '%1'.</translation>
+        <translation>Could not start printing on &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
@@ -341,11 +341,15 @@
     </message>
     <message>
         <source>&apos;%1&apos; não é um valor inteiro válido</source>
-        <translation>'%1' is not a valid integer value</translation>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
     <message>
         <source>Empresa %1 não está na lista de empresas (sem permissão ou sem parâmetros de produção).</source>
         <translation>Company %1 is not in the company list (no permission or no production settings).</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -906,7 +910,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
-        <translation>Could not write '%1': %2</translation>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
@@ -1024,11 +1028,11 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>--%1 inválido: &apos;%2&apos;</source>
-        <translation>invalid --%1: '%2'</translation>
+        <translation>invalid --%1: &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</source>
-        <translation>invalid --%1: '%2' (use YYYY-MM-DD)</translation>
+        <translation>invalid --%1: &apos;%2&apos; (use YYYY-MM-DD)</translation>
     </message>
     <message>
         <source>empresa</source>
@@ -1080,7 +1084,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>--order deve ser C ou R: &apos;%1&apos;</source>
-        <translation>--order must be C or R: '%1'</translation>
+        <translation>--order must be C or R: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Imprime em CSV os dados do relatório Rendimento Desossa.</source>
@@ -1144,7 +1148,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Formato desconhecido: &apos;%1&apos; (pdf, png, xlsx ou elements)</source>
-        <translation>Unknown format: '%1' (pdf, png, xlsx or elements)</translation>
+        <translation>Unknown format: &apos;%1&apos; (pdf, png, xlsx or elements)</translation>
     </message>
     <message>
         <source>Informe o arquivo de saída (-o).</source>
@@ -1156,7 +1160,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</source>
-        <translation>invalid --printed-at: '%1' (use YYYY-MM-DD HH:MM)</translation>
+        <translation>invalid --printed-at: &apos;%1&apos; (use YYYY-MM-DD HH:MM)</translation>
     </message>
     <message>
         <source>Não foi possível gravar %1</source>
@@ -1172,7 +1176,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>--language inválido: &apos;%1&apos; (1 português, 2 espanhol, 3 inglês)</source>
-        <translation>invalid --language: '%1' (1 Portuguese, 2 Spanish, 3 English)</translation>
+        <translation>invalid --language: &apos;%1&apos; (1 Portuguese, 2 Spanish, 3 English)</translation>
     </message>
     <message>
         <source>uso:</source>

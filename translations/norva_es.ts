@@ -118,7 +118,7 @@
     <name>Impressao</name>
     <message>
         <source>Não foi possível iniciar a impressão em &apos;%1&apos;.</source>
-        <translation>No fue posible iniciar la impresión en '%1'.</translation>
+        <translation>No fue posible iniciar la impresión en &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
@@ -341,11 +341,15 @@
     </message>
     <message>
         <source>&apos;%1&apos; não é um valor inteiro válido</source>
-        <translation>'%1' no es un valor entero válido</translation>
+        <translation>&apos;%1&apos; no es un valor entero válido</translation>
     </message>
     <message>
         <source>Empresa %1 não está na lista de empresas (sem permissão ou sem parâmetros de produção).</source>
         <translation>La empresa %1 no está en la lista de empresas (sin permiso o sin parámetros de producción).</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
     </message>
 </context>
 <context>
@@ -906,7 +910,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
-        <translation>No fue posible grabar '%1': %2</translation>
+        <translation>No fue posible grabar &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
@@ -1024,11 +1028,11 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>--%1 inválido: &apos;%2&apos;</source>
-        <translation>--%1 inválido: '%2'</translation>
+        <translation>--%1 inválido: &apos;%2&apos;</translation>
     </message>
     <message>
         <source>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</source>
-        <translation>--%1 inválida: '%2' (use AAAA-MM-DD)</translation>
+        <translation>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</translation>
     </message>
     <message>
         <source>empresa</source>
@@ -1080,7 +1084,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>--order deve ser C ou R: &apos;%1&apos;</source>
-        <translation>--order debe ser C o R: '%1'</translation>
+        <translation>--order debe ser C o R: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Imprime em CSV os dados do relatório Rendimento Desossa.</source>
@@ -1144,7 +1148,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Formato desconhecido: &apos;%1&apos; (pdf, png, xlsx ou elements)</source>
-        <translation>Formato desconocido: '%1' (pdf, png, xlsx o elements)</translation>
+        <translation>Formato desconocido: &apos;%1&apos; (pdf, png, xlsx o elements)</translation>
     </message>
     <message>
         <source>Informe o arquivo de saída (-o).</source>
@@ -1156,7 +1160,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</source>
-        <translation>--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)</translation>
+        <translation>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</translation>
     </message>
     <message>
         <source>Não foi possível gravar %1</source>
@@ -1172,7 +1176,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>--language inválido: &apos;%1&apos; (1 português, 2 espanhol, 3 inglês)</source>
-        <translation>--language inválido: '%1' (1 portugués, 2 español, 3 inglés)</translation>
+        <translation>--language inválido: &apos;%1&apos; (1 portugués, 2 español, 3 inglés)</translation>
     </message>
     <message>
         <source>uso:</source>

@@ -10,16 +10,18 @@ namespace norva::deboning_yield {
 namespace {
 
 // The captions are the report's own texts.
-constexpr const char* kContexto = "RelatorioRendimentoDesossa";
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(RelatorioRendimentoDesossa)
+};
 
 }  // namespace
 
 QString todas() {
-    return QCoreApplication::translate(kContexto, "<Todas>");
+    return Textos::tr("<Todas>");
 }
 
 QString todos() {
-    return QCoreApplication::translate(kContexto, "<Todos>");
+    return Textos::tr("<Todos>");
 }
 
 QString legendaFamilia(double familia) {
