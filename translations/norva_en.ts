@@ -122,6 +122,69 @@
     </message>
 </context>
 <context>
+    <name>PlantDb</name>
+    <message>
+        <source>Escala inválida para a planta de demonstração: %1. Informe um número maior que zero e até %2.</source>
+        <translation>Invalid scale for the demo plant: %1. Give a number above zero and up to %2.</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta de demonstração.</source>
+        <translation>Give the demo plant's folder.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma pasta.</source>
+        <translation>'%1' is not a folder.</translation>
+    </message>
+    <message>
+        <source>Falha ao gerar a planta de demonstração: %1</source>
+        <translation>Could not make the demo plant: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
+        <translation>Could not open the plant database file '%1': %2</translation>
+    </message>
+    <message>
+        <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
+        <translation>Plant database file '%1' not found.</translation>
+    </message>
+    <message>
+        <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
+        <translation>No permission to read the plant database file '%1'.</translation>
+    </message>
+    <message>
+        <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
+        <translation>The file '%1' is not a valid plant database: %2</translation>
+    </message>
+    <message>
+        <source>Esquema &apos;%1&apos; ausente.</source>
+        <translation>Schema '%1' missing.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
+        <translation>Could not create the file '%1': %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
+        <translation>Could not write the plant to the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
+        <translation>Could not create the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
+        <translation>Could not write the file '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
+        <translation>Could not create a temporary folder in '%1': %2</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
+        <translation>The folder '%1' already holds a plant database.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioRendimentoDesossa</name>
     <message>
         <source>Rendimento Desossa</source>

@@ -122,6 +122,69 @@
     </message>
 </context>
 <context>
+    <name>PlantDb</name>
+    <message>
+        <source>Escala inválida para a planta de demonstração: %1. Informe um número maior que zero e até %2.</source>
+        <translation>Escala inválida para la planta de demostración: %1. Informe un número mayor que cero y hasta %2.</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta de demonstração.</source>
+        <translation>Informe la carpeta de la planta de demostración.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma pasta.</source>
+        <translation>'%1' no es una carpeta.</translation>
+    </message>
+    <message>
+        <source>Falha ao gerar a planta de demonstração: %1</source>
+        <translation>Falla al generar la planta de demostración: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
+        <translation>No fue posible abrir el archivo '%1' de la base de datos de la planta: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
+        <translation>Archivo '%1' de la base de datos de la planta no encontrado.</translation>
+    </message>
+    <message>
+        <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
+        <translation>Sin permiso de lectura en el archivo '%1' de la base de datos de la planta.</translation>
+    </message>
+    <message>
+        <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
+        <translation>El archivo '%1' no es una base de datos de la planta válida: %2</translation>
+    </message>
+    <message>
+        <source>Esquema &apos;%1&apos; ausente.</source>
+        <translation>Esquema '%1' ausente.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
+        <translation>No fue posible crear el archivo '%1': %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
+        <translation>No fue posible grabar la planta en la carpeta '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
+        <translation>No fue posible crear la carpeta '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
+        <translation>No fue posible grabar el archivo '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
+        <translation>No fue posible crear una carpeta temporal en '%1': %2</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
+        <translation>La carpeta '%1' ya contiene una base de datos de la planta.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioRendimentoDesossa</name>
     <message>
         <source>Rendimento Desossa</source>

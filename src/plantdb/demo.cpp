@@ -12,7 +12,7 @@
 #include "plantdb/demo_builder.h"
 #include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
-#include "plantdb/replace.h"
+#include "plantdb/staging.h"
 
 // The demo plant: the builder (demo_builder.h) fills an empty plant built beside the target,
 // which replaces the target only when complete.
@@ -23,10 +23,6 @@ namespace {
 constexpr double kMaxScale = 100.0;
 
 // ---- Files
-
-QString schemaFile(const QString& folder, const QString& schema) {
-    return QDir(folder).filePath(schema + QStringLiteral(".db"));
-}
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -114,31 +110,18 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
 
 DemoSummary makeDemo(const QString& folder, const DemoOptions& options) {
     if (!std::isfinite(options.scale) || options.scale <= 0.0 || options.scale > kMaxScale)
-        throw core::Error(QStringLiteral("Escala inválida para a planta de demonstração: %1. "
-                                         "Informe um número maior que zero e até %2.")
+        throw core::Error(Textos::tr("Escala inválida para a planta de demonstração: %1. "
+                                     "Informe um número maior que zero e até %2.")
                               .arg(options.scale)
                               .arg(kMaxScale));
     if (folder.trimmed().isEmpty())
-        throw core::Error(QStringLiteral("Informe a pasta da planta de demonstração."));
+        throw core::Error(Textos::tr("Informe a pasta da planta de demonstração."));
     const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QFileInfo info(target);
     if (info.exists() && !info.isDir())
         throw core::Error(
-            QStringLiteral("'%1' não é uma pasta.").arg(QDir::toNativeSeparators(target)));
-    if (!options.force && exists(target))
-        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
-                              .arg(QDir::toNativeSeparators(target)));
-    const QString parent = info.absolutePath();
-    if (!QDir().mkpath(parent))
-        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
-                              .arg(QDir::toNativeSeparators(parent)));
-
-    // Built beside the target so the final move stays on one file system.
-    QTemporaryDir staging(
-        QDir(parent).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".demo-XXXXXX")));
-    if (!staging.isValid())
-        throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária em '%1': %2")
-                              .arg(QDir::toNativeSeparators(parent), staging.errorString()));
+            Textos::tr("'%1' não é uma pasta.").arg(QDir::toNativeSeparators(target)));
+    PlantStaging staging(target, options.force, QStringLiteral("demo"));
 
     DemoSummary summary;
     summary.firstDay = QDate(2026, 11, 1);
@@ -149,13 +132,9 @@ DemoSummary makeDemo(const QString& folder, const DemoOptions& options) {
         summary.rowCounts = fill(staging.path(), options);
     } catch (const core::Error& e) {
         throw core::Error(
-            QStringLiteral("Falha ao gerar a planta de demonstração: %1").arg(e.message()));
+            Textos::tr("Falha ao gerar a planta de demonstração: %1").arg(e.message()));
     }
-    if (!options.force && exists(target))
-        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
-                              .arg(QDir::toNativeSeparators(target)));
-    if (replacePlant(staging.path(), target))
-        staging.setAutoRemove(false);
+    staging.commit();
     return summary;
 }
 

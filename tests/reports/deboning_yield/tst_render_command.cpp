@@ -345,6 +345,9 @@ class TestRenderCommand : public QObject {
         QTest::newRow("make-demo over a plant")
             << QStringList{"make-demo", "@plant"} << 3
             << "A pasta '@plant' já contém um banco de dados da planta.";
+        QTest::newRow("make-demo over a plant, in English")
+            << QStringList{"make-demo", "@plant", "--language", "3"} << 3
+            << "The folder '@plant' already holds a plant database.";
         QTest::newRow("info without a folder")
             << QStringList{"info"} << 1 << "Informe a pasta da planta.";
         QTest::newRow("info, plant missing") << QStringList{"info", missing} << 3 << "";
