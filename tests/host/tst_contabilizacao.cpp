@@ -39,7 +39,7 @@ struct Showing {
     QString footer;
 };
 
-// Acts as the user on each window the host layer runs modally: notes what an inconsistency
+// Acts as the user on each window the library runs modally: notes what an inconsistency
 // window shows, then clicks B_Sair.
 class InconsistenciaUser {
   public:

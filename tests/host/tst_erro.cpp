@@ -35,7 +35,7 @@ struct Showing {
     QRect geometry;
 };
 
-// Acts as the user on each error window the host layer runs modally: notes what it shows,
+// Acts as the user on each error window the library runs modally: notes what it shows,
 // then runs `close`.
 class ErroUser {
   public:
