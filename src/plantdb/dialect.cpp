@@ -41,6 +41,8 @@ QString oracleSql(Stmt stmt) {
                 "select * from norva.norva_session where name like '*BDE*%' order by n_value");
         case Stmt::DeleteSessionParams:
             return QStringLiteral("delete norva.norva_session where name like '*BDE*%'");
+        case Stmt::AnalyzeClausulaIn:
+            return QStringLiteral("SELECT NULL FROM dual WHERE 1 = 0");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -91,6 +93,9 @@ QString sqliteSql(Stmt stmt) {
         case Stmt::DeleteSessionParams:
             return QStringLiteral(
                 "DELETE FROM norva.norva_session WHERE substr(name, 1, 5) = '*BDE*'");
+        case Stmt::AnalyzeClausulaIn:
+            // The engine plans the value list as the small table it is.
+            return QStringLiteral("SELECT NULL WHERE 0");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -120,6 +125,11 @@ QString postgresSql(Stmt stmt) {
                 "SELECT coalesce((SELECT m.mensagem FROM norva.mensagem_erro m "
                 "WHERE CAST(:1 AS text) LIKE m.padrao ORDER BY m.prioridade, m.ctid LIMIT 1), "
                 ":1) AS mensagem FROM dual");
+        case Stmt::AnalyzeClausulaIn:
+            // Never analysed, the table of every session's rows is taken for one row, and
+            // the report's joins over the order list (hundreds of orders) go astray. A login
+            // that does not own the table gets a warning, not an error.
+            return QStringLiteral("ANALYZE norva.clausula_in_sessao");
         case Stmt::GravaInconsistencia:
         case Stmt::ZeraInconsistencia:
         case Stmt::CurrentUser:
@@ -142,6 +152,16 @@ Engine engineOf(NorvaDriverKind kind) {
             return Engine::Postgres;
     }
     throw core::Error(QStringLiteral("Tipo de banco de dados desconhecido: %1.").arg(int(kind)));
+}
+
+QString tempTable(const QString& name, Engine engine) {
+    return (engine == Engine::Postgres ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) +
+           name;
+}
+
+QString analyzeSql(const QString& table, Engine engine) {
+    // A server never analyses a temporary table by itself.
+    return engine == Engine::Postgres ? QStringLiteral("ANALYZE ") + table : QString();
 }
 
 QString dialectSql(Stmt stmt, Engine engine) {

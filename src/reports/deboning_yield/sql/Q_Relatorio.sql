@@ -38,15 +38,13 @@ WITH pesagens AS MATERIALIZED (
        AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
                                                  nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
        AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-       /* Not a leftover lot: the few leftover lots are listed once, not looked up per
-          weighing. */
-       AND (p.id_lote_entrada IS NULL
-            OR p.id_lote_entrada NOT IN (SELECT le2.id_lote_entrada
-                                           FROM norva_pcp.lote_entrada le2
-                                          WHERE le2.id_parametro_lote IN
-                                                (SELECT l2.id_parametro_lote
-                                                   FROM norva_pcp.parametro_lote l2
-                                                  WHERE l2.sobra_producao = 1)))
+       /* Not a leftover lot. */
+       AND NOT EXISTS (SELECT 1
+                         FROM norva_pcp.lote_entrada le2
+                         JOIN norva_pcp.parametro_lote l2
+                           ON l2.id_parametro_lote = le2.id_parametro_lote
+                        WHERE le2.id_lote_entrada = p.id_lote_entrada
+                          AND l2.sobra_producao = 1)
 ),
 -- Weighings summed per key first: a large plant's month holds a million of them, and
 -- sorting small integer keys is far cheaper than sorting the line's texts. A line usually
