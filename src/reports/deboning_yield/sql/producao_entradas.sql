@@ -3,6 +3,14 @@
    every raw-material group of a run, so a run computes it once; the statements pick a
    group's rows by operation and by familia_filtro. Summed before meeting the output groups:
    each group a raw material feeds receives all of its weighings. */
+WITH sobras AS MATERIALIZED (
+  /* The leftover lots: a few hundred, listed once for the weighings to be checked against. */
+  SELECT le.id_lote_entrada
+    FROM norva_pcp.lote_entrada le
+   WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote
+                                    FROM norva_pcp.parametro_lote l2
+                                   WHERE l2.sobra_producao = 1)
+)
 SELECT op.operacao,
        p.sequencial_produto,
        f.id_familia,
@@ -11,16 +19,18 @@ SELECT op.operacao,
           the count of distinct weighings, without the set of ids DISTINCT would keep per
           group. */
        COUNT(*) AS quantidade,
-       SUM(p.peso - nvl((SELECT SUM(edr.peso_retorno)
-                           FROM norva_pec.entrada_desossa_retorno edr
-                          WHERE edr.id_lote_entrada_lido = p.id_lote_entrada),
-                        0)) * 1.0 AS peso_grp
+       SUM(p.peso - nvl(edr.peso_retorno, 0)) * 1.0 AS peso_grp
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
   JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp
   JOIN norva_pec.pesagem_desossa p ON p.id_ordem_producao = o.id_ordem_producao
   JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = p.id_parametro_lote
+  /* The returns summed per lot once, rather than looked up for every weighing. */
+  LEFT JOIN (SELECT edr.id_lote_entrada_lido, SUM(edr.peso_retorno) AS peso_retorno
+               FROM norva_pec.entrada_desossa_retorno edr
+              GROUP BY edr.id_lote_entrada_lido) edr
+    ON edr.id_lote_entrada_lido = p.id_lote_entrada
  WHERE op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
    AND nvl(l.numero_lote, 0) =
        decode(:parametro_lote, 0, nvl(l.numero_lote, 0), :parametro_lote)
@@ -32,10 +42,5 @@ SELECT op.operacao,
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
    /* Not a leftover lot. */
-   AND NOT EXISTS (SELECT 1
-                     FROM norva_pcp.lote_entrada le
-                     JOIN norva_pcp.parametro_lote l2
-                       ON l2.id_parametro_lote = le.id_parametro_lote
-                    WHERE le.id_lote_entrada = p.id_lote_entrada
-                      AND l2.sobra_producao = 1)
+   AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)
