@@ -136,13 +136,8 @@ Estoque AS (
    entries, standard and complementary groups. */
 --@ambas
 y AS (
---@producao
-  /* 1: produced lots. Summed per order, lot parameter and product first: the lines add
-     them up anyway, and the order's lots come from the index in that order. */
---@contrato
-  /* 1: produced lots, by the sales order they were made for. Summed per order, lot
-     parameter, product and sales order first: the lines add them up anyway. */
---@ambas
+  /* 1: produced lots (by the sales order they were made for, by contract), as the lots'
+     part sums them, of the group's operation and family. */
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
          lp.codigo_empresa,
          op.id_linha_producao,
