@@ -43,6 +43,11 @@ QString oracleSql(Stmt stmt) {
             return QStringLiteral("delete norva.norva_session where name like '*BDE*%'");
         case Stmt::AnalyzeClausulaIn:
             return QStringLiteral("SELECT NULL FROM dual WHERE 1 = 0");
+        case Stmt::LotesSobra:
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -96,6 +101,12 @@ QString sqliteSql(Stmt stmt) {
         case Stmt::AnalyzeClausulaIn:
             // The engine plans the value list as the small table it is.
             return QStringLiteral("SELECT NULL WHERE 0");
+        case Stmt::LotesSobra:
+            // A few lots out of millions, found through the index on the lot parameter.
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -130,6 +141,14 @@ QString postgresSql(Stmt stmt) {
             // the report's joins over the order list (hundreds of orders) go astray. A login
             // that does not own the table gets a warning, not an error.
             return QStringLiteral("ANALYZE norva.clausula_in_sessao");
+        case Stmt::LotesSobra:
+            // Joined to the leftover parameters, the lots are taken for the parameters' share
+            // of all lots (a fifth, where they are a few thousandths) and read whole; the
+            // parameters fetched first and matched as an array go through the index.
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote = ANY (ARRAY(SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1))");
         case Stmt::GravaInconsistencia:
         case Stmt::ZeraInconsistencia:
         case Stmt::CurrentUser:

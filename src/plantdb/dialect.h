@@ -22,6 +22,7 @@ enum class Stmt {
     SelectSessionParams,  // rows of norva.norva_session named "*BDE*...", by n_value
     DeleteSessionParams,  // deletes those rows
     AnalyzeClausulaIn,    // refreshes the planner's count of the value lists' rows
+    LotesSobra,           // query of the production leftover lots: column id_lote_entrada
 };
 
 enum class Engine { Oracle, Sqlite, Postgres };

@@ -44,16 +44,23 @@ void analisarFiltro() {
     q.execSQL();
 }
 
+plantdb::Engine motor() {
+    db::Database* database = shared::dataBase();
+    return database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
+}
+
+// A statement's source as compiled in, with the engine's own texts in their places.
 QString recurso(const QString& name) {
     QFile file(QStringLiteral(":/deboning_yield/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
-    return QString::fromUtf8(file.readAll());
-}
-
-plantdb::Engine motor() {
-    db::Database* database = shared::dataBase();
-    return database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
+    QString sql = QString::fromUtf8(file.readAll());
+    for (const auto& [marca, stmt] : {std::pair{"{{CURRENT_USER}}", plantdb::Stmt::CurrentUser},
+                                      std::pair{"{{LOTES_SOBRA}}", plantdb::Stmt::LotesSobra}}) {
+        if (sql.contains(QLatin1String(marca)))
+            sql.replace(QLatin1String(marca), plantdb::dialectSql(stmt, motor()));
+    }
+    return sql;
 }
 
 // The text of one variant of a statement's source: lines after "--@producao" belong to the
@@ -98,11 +105,7 @@ QString statement(const QString& name) {
         };
         return producao(contrato, embutida("producao_entradas"), embutida("producao_lotes"));
     }
-    QString sql = recurso(name);
-    if (sql.contains(QLatin1String("{{CURRENT_USER}}")))
-        sql.replace(QLatin1String("{{CURRENT_USER}}"),
-                    plantdb::dialectSql(plantdb::Stmt::CurrentUser, motor()));
-    return sql;
+    return recurso(name);
 }
 
 int paraInteiro(const QString& line) {

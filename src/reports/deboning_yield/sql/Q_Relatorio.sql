@@ -5,12 +5,9 @@
 -- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
 -- up as on a calculator.
 WITH sobras AS MATERIALIZED (
-    -- The leftover lots: a few hundred, listed once for the weighings to be checked against.
-    SELECT le2.id_lote_entrada
-      FROM norva_pcp.lote_entrada le2
-     WHERE le2.id_parametro_lote IN (SELECT l2.id_parametro_lote
-                                       FROM norva_pcp.parametro_lote l2
-                                      WHERE l2.sobra_producao = 1)
+    -- The leftover lots, a few thousandths of all lots, listed once for the weighings to be
+    -- checked against; the engine's own form comes from the dialect table.
+    {{LOTES_SOBRA}}
 ),
 pesagens AS MATERIALIZED (
     -- One row per weighing of raw material that passes the filters: keys and its net weight

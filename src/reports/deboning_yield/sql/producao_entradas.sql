@@ -4,12 +4,9 @@
    group's rows by operation and by familia_filtro. Summed before meeting the output groups:
    each group a raw material feeds receives all of its weighings. */
 WITH sobras AS MATERIALIZED (
-  /* The leftover lots: a few hundred, listed once for the weighings to be checked against. */
-  SELECT le.id_lote_entrada
-    FROM norva_pcp.lote_entrada le
-   WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote
-                                    FROM norva_pcp.parametro_lote l2
-                                   WHERE l2.sobra_producao = 1)
+  /* The leftover lots, a few thousandths of all lots, listed once for the weighings to be
+     checked against; the engine's own form comes from the dialect table. */
+  {{LOTES_SOBRA}}
 )
 SELECT op.operacao,
        p.sequencial_produto,
