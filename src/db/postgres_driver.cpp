@@ -402,18 +402,18 @@ void PostgresConnection::failResult(PGresult* result) {
 void PostgresConnection::waitForResult() {
     const int socket = PQsocket(conn_);
     std::optional<Clock::time_point> cancelledAt;
-    Clock::time_point lastAttempt;
+    Clock::time_point lastCall = Clock::now(), lastAttempt;
     while (PQisBusy(conn_)) {
         const bool cancelling = cancelRequested_.load();
         pollfd fd{socket, POLLIN, 0};
         const int ready = ::poll(&fd, 1, progress_ || cancelling ? kProgressMs : 1000);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            if (!PQconsumeInput(conn_))
-                return;  // the connection is gone: PQgetResult reports it
-            continue;
-        }
-        // Called after a cancel too, until the statement ends: the window stays alive.
-        if (progress_) {
+        if ((ready > 0 || (ready < 0 && errno != EINTR)) && !PQconsumeInput(conn_))
+            return;  // the connection is gone: PQgetResult reports it
+        const Clock::time_point now = Clock::now();
+        // Every so often while rows arrive too, and after a cancel until the statement
+        // ends: the window stays alive.
+        if (progress_ && now - lastCall >= std::chrono::milliseconds(kProgressMs)) {
+            lastCall = now;
             // A copy: a nested event loop in the handler may replace or remove the handler.
             const std::function<bool()> handler = progress_;
             bool goOn = true;
@@ -426,14 +426,13 @@ void PostgresConnection::waitForResult() {
             }
             if (!goOn && !cancelRequested_.load()) {
                 requestCancel();
-                lastAttempt = Clock::now();
+                cancelledAt = lastAttempt = Clock::now();
             }
         }
         if (!cancelRequested_.load())
             continue;
-        const Clock::time_point now = Clock::now();
         if (!cancelledAt)
-            cancelledAt = lastAttempt = now;
+            cancelledAt = lastAttempt = now;  // interrupt() from another thread
         if (now - *cancelledAt >= kCancelDeadline && owned_) {
             // The server did not stop it: this session is given up (the server drops its
             // work once it sees the client gone) and the statement counts as cancelled.

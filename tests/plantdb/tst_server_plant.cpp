@@ -228,12 +228,13 @@ class TestServerPlant : public QObject {
         server_->interrupt();  // nothing running: nothing stopped, now or later
         QCOMPARE(scalar(*server_, QStringLiteral("SELECT 1 + 1")).toInt(), 2);
 
+        // The handler goes on being called until the statement has stopped.
         int calls = 0;
         server_->setProgressHandler([&calls] { return ++calls < 3; });
         QVERIFY_THROWS_EXCEPTION(db::Interrupted,
                                  server_->execute(QStringLiteral("SELECT pg_sleep(20)"), {}));
         server_->setProgressHandler({});
-        QCOMPARE(calls, 3);
+        QVERIFY(calls >= 3);
         QCOMPARE(scalar(*server_, QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }
 
