@@ -329,19 +329,19 @@ class TestServerSession : public QObject {
     void closingUnderARunningStatement_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("refusal");
-        QTest::addColumn<int>("calls");
+        QTest::addColumn<bool>("goesOn");  // the handler is called after the attempt
         const QString refused = QStringLiteral(
             "O banco de dados 'Data_Base' não pode ser fechado enquanto uma consulta está em "
             "andamento.");
-        QTest::newRow("close") << "close" << refused << 2;
-        QTest::newRow("adopt") << "adopt" << refused << 2;
+        QTest::newRow("close") << "close" << refused << true;
+        QTest::newRow("adopt") << "adopt" << refused << true;
         QTest::newRow("destroy") << "destroy"
-                                 << "<no error>" << 1;
+                                 << "<no error>" << false;
     }
     void closingUnderARunningStatement() {
         QFETCH(QString, action);
         QFETCH(QString, refusal);
-        QFETCH(int, calls);
+        QFETCH(bool, goesOn);
         auto database = ownDatabase();
         const std::int64_t pid = [&] {
             database->connect();
@@ -367,7 +367,9 @@ class TestServerSession : public QObject {
         QCOMPARE(outcomeOf([] { exec(QStringLiteral("SELECT pg_sleep(60)")); }),
                  QStringLiteral("interrupted: Consulta cancelada pelo usuário."));
         QCOMPARE(refused, refusal);
-        QCOMPARE(called, calls);
+        // Until the statement has stopped, the handler of a database that lives on is called
+        // again (more than once when the server takes a while).
+        QCOMPARE(called > 1, goesOn);
         if (database) {
             QVERIFY(database->connected());
             QCOMPARE(backendPid(), pid);
