@@ -5,9 +5,11 @@
 
 #include "core/error.h"
 #include "core/format_float.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva::deboning_yield {
 
@@ -199,6 +201,8 @@ engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio&
         RelatorioRendimentoDesossa& r;
         ~Fecha() { r.fecharConsultas(); }
     } fecha{*this};
+    // The order list lives in the session: the queries read it where it was written.
+    const db::SessionScope sessao(shared::dataBase());
     preparar(parametros);
     return gerar(options);
 }
