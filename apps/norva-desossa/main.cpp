@@ -412,6 +412,8 @@ int query(const QStringList& args) {
     }
 
     deboning_yield::RelatorioDados dados;
+    // The order list lives in the session: the queries read it where it was written.
+    const db::SessionScope sessao(&database);
     dados.carregarFiltro(filtros, ordens);
     dados.abrirRelatorio(filtros);
 
@@ -533,12 +535,12 @@ int render(const QStringList& args) {
         db::Query session;
         session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
         session.setParam(QStringLiteral("empresa"), f.empresa);
-        session.execSQL();
+        session.execSessionSQL(QStringLiteral("empresa"));
         const QString user = parser.value(QStringLiteral("user"));
         if (!user.isEmpty()) {
             session.setSql(QStringLiteral("select norva_set_user(:nome)"));
             session.setParam(QStringLiteral("nome"), user);
-            session.open();
+            session.execSessionSQL(QStringLiteral("usuario"));
         }
     }
 

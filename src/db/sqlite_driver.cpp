@@ -169,8 +169,9 @@ class SqliteConnection final : public Connection {
     }
 
     ~SqliteConnection() override {
-        // Finalised even when not owned: a statement left behind would keep the owner
-        // from closing its connection.
+        // Never while a statement runs: the database layer disposes of a busy connection
+        // only once its statement returns. Finalised even when not owned: a statement left
+        // behind would keep the owner from closing its connection.
         clearCache();
         // The native hook points at this wrapper: a host's connection must not keep it.
         if (progress_)
@@ -308,6 +309,7 @@ void SqliteConnection::bind(sqlite3_stmt* st, const std::vector<Value>& args) {
 }
 
 Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    const ExecuteScope scope(*this);
     // Only a progress handler can get here while a statement runs; starting another one
     // would reset or re-prepare under the running one.
     if (running_)

@@ -101,7 +101,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     db::Query query(shared::dataBaseAlias());
     query.setSql(shared::sqlFor(plantdb::Stmt::SetEmpresa));
     query.setParam(QStringLiteral("empresa"), codigo_empresa);
-    query.execSQL();
+    query.execSessionSQL(QStringLiteral("empresa"));
 }
 
 void TDataModule_Library::DataModuleCreate(QObject*) {

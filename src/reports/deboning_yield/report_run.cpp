@@ -6,9 +6,11 @@
 
 #include "core/error.h"
 #include "core/format_float.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
 
 namespace norva::deboning_yield {
 
@@ -156,6 +158,8 @@ engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& op
 engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio& parametros,
                                                       const engine::FillOptions& options) {
     const auto fecha = qScopeGuard([this] { fecharConsultas(); });
+    // The order list lives in the session: the queries read it where it was written.
+    const db::SessionScope sessao(shared::dataBase());
     preparar(parametros);
     return gerar(options);
 }

@@ -726,6 +726,8 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     const auto fecha = qScopeGuard([this] { fecharProgresso(); });
 
     engine::Document document;
+    // The order list lives in the session: the queries read it where it was written.
+    const db::SessionScope sessao(database);
     try {
         relatorio_->ppRelatorio().setDevice(imprime ? engine::Device::Printer
                                                     : engine::Device::Screen);

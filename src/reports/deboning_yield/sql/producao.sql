@@ -1,6 +1,13 @@
-/* Production of one raw-material family and operation split by the export sales contract
-   and customer each lot was made for: what came out of deboning, with real and weighted
-   target yields and their variations.
+/* The production statements Q_SubRelatorio and Q_SubRelatorioContrato, one source for
+   both: lines after "--@producao" belong to the first only, after "--@contrato" to the
+   second only, after "--@ambas" to both. The entradas and lotes marks in braces stand for
+   the parts that every raw-material group of a run shares (producao_entradas.sql,
+   producao_lotes.sql): inlined when the statement is opened alone, a run's own tables
+   when a report run computed them once.
+
+   Production of one raw-material family and operation: what came out of deboning, with
+   real and weighted target yields and their variations; the contract statement splits
+   each line by the export sales contract and customer each lot was made for.
    Weights may arrive as integers (NUMERIC columns): '* 1.0' at the sources keeps every
    division real. Rounding: round(round(v, 10), n) cuts the binary noise of a division or
    a sum first, so a decimal half (33.30875) rounds up as on a calculator. */
@@ -41,50 +48,13 @@ Entradas AS MATERIALIZED (
                                 ORDER BY gm.id_grupo) AS repeticao_gp_pai,
              row_number() OVER (PARTITION BY p.sequencial_produto, p.id_familia, gm.tipo_grupo
                                 ORDER BY gm.id_grupo) AS repeticao_tipo
-        FROM (
-          /* Weighings per raw material and family, net of the weight returned from
-             their input lots. Summed before meeting the groups: each group a raw
-             material feeds receives all of its weighings. */
-          SELECT p.sequencial_produto,
-                 f.id_familia,
-                 /* Every join from a weighing reaches one row by its key, so a
-                    weighing is met once: the count of distinct weighings, without the
-                    set of ids DISTINCT would keep per group. */
-                 COUNT(*) AS quantidade,
-                 SUM(p.peso - nvl((SELECT SUM(edr.peso_retorno)
-                                     FROM norva_pec.entrada_desossa_retorno edr
-                                    WHERE edr.id_lote_entrada_lido = p.id_lote_entrada),
-                                  0)) * 1.0 AS peso_grp
-            FROM norva_pcp.tabela_pcp op
-            JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
-            JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-            JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp
-            JOIN norva_pec.pesagem_desossa p ON p.id_ordem_producao = o.id_ordem_producao
-            JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = p.id_parametro_lote
-           WHERE op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-             AND nvl(l.numero_lote, 0) =
-                 decode(:parametro_lote, 0, nvl(l.numero_lote, 0), :parametro_lote)
-             AND nvl(lp.codigo_empresa, 0) =
-                 decode(:codigo_empresa, 0, nvl(lp.codigo_empresa, 0), :codigo_empresa)
-             AND nvl(op.id_linha_producao, 0) =
-                 decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-             AND nvl(op.id_tabela_pcp_mae, 0) =
-                 decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-             AND op.operacao = :operacao
-             /* Every total below is per family, so other families' inputs could never
-                meet an output line: leaving them out only saves work. */
-             AND nvl(f.codigo_familia, 0) =
-                 decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-             AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-             /* Not a leftover lot: the few leftover lots are listed once. */
-             AND (p.id_lote_entrada IS NULL
-                  OR p.id_lote_entrada NOT IN (SELECT le.id_lote_entrada
-                                                 FROM norva_pcp.lote_entrada le
-                                                WHERE le.id_parametro_lote IN
-                                                      (SELECT l2.id_parametro_lote
-                                                         FROM norva_pcp.parametro_lote l2
-                                                        WHERE l2.sobra_producao = 1)))
-           GROUP BY p.sequencial_produto, f.id_familia
+        FROM (SELECT p.sequencial_produto, p.id_familia, p.quantidade, p.peso_grp
+                FROM {{entradas}} p
+               WHERE p.operacao = :operacao
+                 /* Every total below is per family, so other families' inputs could
+                    never meet an output line: leaving them out only saves work. */
+                 AND p.familia_filtro =
+                     decode(:codigo_familia, 0, p.familia_filtro, :codigo_familia)
         ) p
         /* The groups each raw material feeds; one row with a null group when none. A
            mapping listed twice feeds its group once. */
@@ -95,6 +65,10 @@ Entradas AS MATERIALIZED (
           ON gm.sequencial_produto = p.sequencial_produto
     ) e
 ),
+--@producao
+/* Output source rows: production, condemnations, leftovers of the period, leftovers
+   carried in, stock entries, standard and complementary groups. */
+--@contrato
 /* Stock entries of groups measured by stock, tied to the run's orders. Kept apart because
    the CSO entries further down leave out every entry counted here. */
 Estoque AS (
@@ -160,9 +134,10 @@ Estoque AS (
 /* Output source rows: production by contract, product weighings, condemnations,
    leftovers of the period, leftovers carried in by contract, stock entries, CSO stock
    entries, standard and complementary groups. */
+--@ambas
 y AS (
-  /* 1: produced lots, by the sales order they were made for. Summed per order, lot
-     parameter, product and sales order first: the lines add them up anyway. */
+  /* 1: produced lots (by the sales order they were made for, by contract), as the lots'
+     part sums them, of the group's operation and family. */
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
          lp.codigo_empresa,
          op.id_linha_producao,
@@ -185,10 +160,12 @@ y AS (
                                  nvl(pr.rendimento_padrao, 0))) AS rendimento_padrao_produto,
          nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0))
            AS rendimento_padrao_grupo,
+--@contrato
          ov.numero_referencia_frigorifico,
          /* No customer, no text: not a lone '-'. */
          CASE WHEN c.codigo_cliente IS NOT NULL
               THEN to_char(c.codigo_cliente) || '-' || nvl(c.razao_social, '') END AS cliente,
+--@ambas
          le.caixas,
          le.pecas,
          le.peso,
@@ -196,37 +173,20 @@ y AS (
          0 AS sobra_anterior,
          0 AS sobra_periodo,
          0 AS condenacao
-    FROM (
-        SELECT op.id_tabela_pcp,
-               le.sequencial_produto,
-               le.id_ordem_venda,
-               MAX(l.numero_lote) AS numero_lote,
-               COUNT(*) AS caixas,
-               SUM(le.quantidade) AS pecas,
-               SUM(le.peso) * 1.0 AS peso
-          FROM norva_pcp.tabela_pcp op
-          JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-          LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
-          JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp
-          JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
-         WHERE l.origem = 'P'
-           AND l.rendimento = 1
-           AND l.sobra_producao = 0
-           AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-           /* Lots go to a contract: one cancelled at any time was never shipped on it. */
-           AND le.cancelado = 0
-           AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-           AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
-           AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-           AND op.id_linha_producao =
-               decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-           AND nvl(op.id_tabela_pcp_mae, 0) =
-               decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-           AND op.operacao = :operacao
-           AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-         GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto,
-                  le.id_ordem_venda
-    ) le
+    FROM (SELECT le.id_tabela_pcp,
+                 le.sequencial_produto,
+--@contrato
+                 le.id_ordem_venda,
+--@ambas
+                 le.numero_lote,
+                 le.caixas,
+                 le.pecas,
+                 le.peso
+            FROM {{lotes}} le
+           WHERE le.fonte = 1
+             AND le.operacao = :operacao
+             AND le.familia_filtro =
+                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -234,9 +194,12 @@ y AS (
     LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
+--@contrato
     LEFT JOIN norva_ven.ordem_venda ov ON ov.id_ordem_venda = le.id_ordem_venda
     LEFT JOIN norva_fin.cliente c ON c.codigo_cliente = ov.codigo_cliente
+--@ambas
    WHERE nvl(g.apuracao_rendimento, 'P') = 'P'
+--@contrato
 
   UNION ALL
 
@@ -286,6 +249,7 @@ y AS (
      AND p.codigo_empresa = decode(:codigo_empresa, 0, p.codigo_empresa, :codigo_empresa)
      AND nvl(p.id_linha_producao, 0) =
          decode(:id_linha_producao, 0, nvl(p.id_linha_producao, 0), :id_linha_producao)
+--@ambas
 
   UNION ALL
 
@@ -311,8 +275,10 @@ y AS (
                                  'C', nvl(pr.rendimento_reprocesso, 0),
                                  nvl(pr.rendimento_padrao, 0))),
          nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0)),
+--@contrato
          NULL,
          NULL,
+--@ambas
          1,
          le.quantidade,
          le.peso * 1.0,
@@ -341,7 +307,11 @@ y AS (
 
   UNION ALL
 
+--@producao
+  /* 3: leftovers of the period: leftover lots made by the orders */
+--@contrato
   /* 3: leftovers of the period: leftover lots made by the orders, on no contract yet */
+--@ambas
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO'),
          lp.codigo_empresa,
          op.id_linha_producao,
@@ -363,8 +333,10 @@ y AS (
                                  'C', nvl(pr.rendimento_reprocesso, 0),
                                  nvl(pr.rendimento_padrao, 0))),
          nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0)),
+--@contrato
          NULL,
          NULL,
+--@ambas
          le.caixas,
          le.pecas,
          le.peso,
@@ -372,40 +344,17 @@ y AS (
          0,
          1,
          0
-    FROM (
-        SELECT op.id_tabela_pcp,
-               le.sequencial_produto,
-               MAX(l.numero_lote) AS numero_lote,
-               COUNT(*) AS caixas,
-               SUM(le.quantidade) AS pecas,
-               SUM(le.peso) * 1.0 AS peso
-          FROM norva_pcp.tabela_pcp op
-          JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-          LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
-          JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp
-          JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
-         WHERE l.origem = 'P'
-           AND l.rendimento = 1
-           AND l.sobra_producao = 1
-           /* Only the few leftover lots of each order, straight from the index. */
-           AND le.id_parametro_lote IN (SELECT l2.id_parametro_lote
-                                          FROM norva_pcp.parametro_lote l2
-                                         WHERE l2.origem = 'P'
-                                           AND l2.rendimento = 1
-                                           AND l2.sobra_producao = 1)
-           AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-           AND le.cancelado = 0
-           AND nvl(f.codigo_familia, 0) =
-               decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-           AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-           AND nvl(op.id_linha_producao, 0) =
-               decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-           AND nvl(op.id_tabela_pcp_mae, 0) =
-               decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-           AND op.operacao = :operacao
-           AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-         GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
-    ) le
+    FROM (SELECT le.id_tabela_pcp,
+                 le.sequencial_produto,
+                 le.numero_lote,
+                 le.caixas,
+                 le.pecas,
+                 le.peso
+            FROM {{lotes}} le
+           WHERE le.fonte = 3
+             AND le.operacao = :operacao
+             AND le.familia_filtro =
+                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -418,7 +367,11 @@ y AS (
   UNION ALL
 
   /* 4: leftovers carried in: leftover lots read as raw material by the orders'
+--@producao
+     weighings */
+--@contrato
      weighings, under the contract they had been made for */
+--@ambas
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO'),
          lp.codigo_empresa,
          op.id_linha_producao,
@@ -440,9 +393,11 @@ y AS (
                                  'C', nvl(pr.rendimento_reprocesso, 0),
                                  nvl(pr.rendimento_padrao, 0))),
          nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0)),
+--@contrato
          ov.numero_referencia_frigorifico,
          CASE WHEN c.codigo_cliente IS NOT NULL
               THEN to_char(c.codigo_cliente) || '-' || nvl(c.razao_social, '') END,
+--@ambas
          le.caixas,
          le.pecas,
          le.peso,
@@ -450,36 +405,20 @@ y AS (
          1,
          0,
          0
-    FROM (
-        SELECT op.id_tabela_pcp,
-               le.sequencial_produto,
-               le.id_ordem_venda,
-               MAX(l.numero_lote) AS numero_lote,
-               COUNT(*) AS caixas,
-               SUM(le.quantidade) AS pecas,
-               SUM(le.peso) * 1.0 AS peso
-          FROM norva_pcp.tabela_pcp op
-          JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-          LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
-          JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp
-          JOIN norva_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
-          JOIN norva_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada
-          JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
-         WHERE l.origem = 'P'
-           AND l.rendimento = 1
-           AND l.sobra_producao = 1
-           AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-           AND le.cancelado = 0
-           AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
-           AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-           AND op.id_linha_producao =
-               decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-           AND nvl(op.id_tabela_pcp_mae, 0) =
-               decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-           AND op.operacao = :operacao
-           AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-         GROUP BY op.id_tabela_pcp, le.sequencial_produto, le.id_ordem_venda
-    ) le
+    FROM (SELECT le.id_tabela_pcp,
+                 le.sequencial_produto,
+--@contrato
+                 le.id_ordem_venda,
+--@ambas
+                 le.numero_lote,
+                 le.caixas,
+                 le.pecas,
+                 le.peso
+            FROM {{lotes}} le
+           WHERE le.fonte = 4
+             AND le.operacao = :operacao
+             AND le.familia_filtro =
+                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -487,12 +426,91 @@ y AS (
     LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
+--@contrato
     LEFT JOIN norva_ven.ordem_venda ov ON ov.id_ordem_venda = le.id_ordem_venda
     LEFT JOIN norva_fin.cliente c ON c.codigo_cliente = ov.codigo_cliente
+--@ambas
    WHERE nvl(g.apuracao_rendimento, 'P') = 'P'
 
   UNION ALL
 
+--@producao
+  /* 5: stock entries of groups measured by stock, one product per entry */
+  SELECT tipo, codigo_empresa, id_linha_producao, numero_lote, ordena_grupo, grupo_pai,
+         apuracao_rendimento, id_familia, codigo_familia, nome_familia, id_grupo,
+         codigo_grupo, grupo, sequencial_produto, codigo_produto, descricao_produto,
+         rendimento_padrao_produto, rendimento_padrao_grupo, caixas, pecas, peso,
+         producao, sobra_anterior, sobra_periodo, condenacao
+    FROM (
+      SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
+             CAST(NULL AS integer) AS codigo_empresa,
+             CAST(NULL AS integer) AS id_linha_producao,
+             CAST(NULL AS integer) AS numero_lote,
+             0 AS ordena_grupo,
+             trunc(g.codigo_grupo) AS grupo_pai,
+             g.apuracao_rendimento,
+             f.id_familia,
+             nvl(f.codigo_familia, 999) AS codigo_familia,
+             nvl(f.descricao, '(SEM FAMILIA)') AS nome_familia,
+             g.id_grupo,
+             nvl(g.codigo_grupo, 999) AS codigo_grupo,
+             decode(g.descricao, NULL, '(SEM GRUPO)', g.descricao) AS grupo,
+             pr.sequencial_produto,
+             pr.codigo_produto,
+             pr.descricao AS descricao_produto,
+             nvl(meta_ponderada.meta_ponderada,
+                 decode(tp.operacao, 'R', nvl(pr.rendimento_reprocesso, 0),
+                                     'C', nvl(pr.rendimento_reprocesso, 0),
+                                     nvl(pr.rendimento_padrao, 0))) AS rendimento_padrao_produto,
+             nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0))
+               AS rendimento_padrao_grupo,
+             1 AS caixas,
+             cc.quantidade2 AS pecas,
+             cc.quantidade * 1.0 AS peso,
+             1 AS producao,
+             0 AS sobra_anterior,
+             0 AS sobra_periodo,
+             0 AS condenacao,
+             /* A material can map to several products: the entry counts once, for the
+                product its ledger link names when that one qualifies. */
+             row_number() OVER (PARTITION BY cc.sequencial_material
+                                ORDER BY CASE WHEN pr.sequencial_produto = cp.sequencial_produto
+                                              THEN 0 ELSE 1 END,
+                                         pr.sequencial_produto,
+                                         cp.sequencial_conta_corrente) AS repeticao_produto
+        FROM norva_mat.v_conta_corrente_estoque cc
+        JOIN norva_ven.conta_corrente_produto cp ON cp.conta_corrente_estoque = cc.sequencial_material
+        JOIN norva_pcp.tabela_pcp tp ON tp.id_tabela_pcp = cp.id_tabela_pcp
+        LEFT JOIN norva_pcp.familia f ON f.id_familia = tp.id_familia
+        JOIN norva_ven.produto pr ON pr.codigo_material = cc.codigo_material
+        JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+        LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
+          ON meta_ponderada.id_grupo = g.id_grupo
+       WHERE cc.operacao = 'E'
+         AND g.apuracao_rendimento = 'M'
+         AND tp.origem = 'P'
+         AND nvl(f.codigo_familia, 0) =
+             decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+         AND tp.data_programacao BETWEEN trunc(:data_movimento)
+                                     AND end_of_day(:data_movimento_final)
+         AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
+         AND tp.id_linha_producao =
+             decode(:id_linha_producao, 0, tp.id_linha_producao, :id_linha_producao)
+         AND nvl(tp.id_tabela_pcp_mae, 0) =
+             decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+         AND tp.operacao = :operacao
+         AND tp.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+         /* Entries posted when an order is closed carry the standard and complementary
+            yields, which source 6 stands for. */
+         AND NOT EXISTS (SELECT 1
+                           FROM norva_pcp.tabela_pcp_rendimento tpr
+                          WHERE tpr.sequencial_conta_corrente = cp.sequencial_conta_corrente)
+    ) e
+   WHERE repeticao_produto <= 1
+
+  UNION ALL
+
+--@contrato
   /* 5: stock entries of groups measured by stock, one product per entry */
   SELECT tipo, codigo_empresa, id_linha_producao, numero_lote, ordena_grupo, grupo_pai,
          apuracao_rendimento, id_familia, codigo_familia, nome_familia, id_grupo,
@@ -568,8 +586,12 @@ y AS (
 
   UNION ALL
 
+--@producao
+  /* 6: standard (R) and complementary (D) groups: one weightless line each */
+--@contrato
   /* 6: standard (R) and complementary (D) groups: one weightless line each, without a
      product */
+--@ambas
   SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO'),
          NULL,
          NULL,
@@ -583,13 +605,21 @@ y AS (
          g.id_grupo,
          g.codigo_grupo,
          decode(g.descricao, NULL, '(SEM GRUPO)', g.descricao),
+--@producao
+         pr.sequencial_produto,
+         pr.codigo_produto,
+         pr.descricao,
+--@contrato
          NULL,
          NULL,
          NULL,
+--@ambas
          0,
          nvl(meta_ponderada.meta_ponderada, nvl(g.rendimento_padrao, 0)),
+--@contrato
          NULL,
          NULL,
+--@ambas
          0,
          0,
          0.0,
@@ -598,14 +628,22 @@ y AS (
          0,
          0
     FROM norva_pcp.grupo g
+--@producao
+    LEFT JOIN norva_ven.produto pr ON pr.sequencial_produto = g.sequencial_produto
+--@ambas
     LEFT JOIN norva_pcp.familia f ON f.id_familia = g.id_familia
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE g.apuracao_rendimento IN ('R', 'D')
      AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
 ),
+--@producao
+/* Output lines: one per product; production and the period's leftovers add, leftovers
+   carried in subtract, condemnations stay apart. */
+--@contrato
 /* Output lines: one per product, sales contract and customer; production and the period's
    leftovers add, leftovers carried in subtract, condemnations stay apart. */
+--@ambas
 w AS (
   SELECT y.tipo,
          MAX(y.codigo_empresa) AS codigo_empresa,
@@ -625,8 +663,10 @@ w AS (
          y.descricao_produto,
          y.rendimento_padrao_produto,
          y.rendimento_padrao_grupo,
+--@contrato
          y.numero_referencia_frigorifico,
          y.cliente,
+--@ambas
          SUM(CASE WHEN y.producao = 1 OR y.sobra_periodo = 1 THEN y.caixas
                   WHEN y.sobra_anterior = 1 THEN -y.caixas ELSE 0 END) AS caixas,
          SUM(CASE WHEN y.producao = 1 OR y.sobra_periodo = 1 THEN y.pecas
@@ -649,8 +689,12 @@ w AS (
    GROUP BY y.tipo, y.ordena_grupo, y.grupo_pai, y.apuracao_rendimento, y.id_familia,
             y.codigo_familia, y.nome_familia, y.id_grupo, y.codigo_grupo, y.grupo,
             y.sequencial_produto, y.codigo_produto, y.descricao_produto,
+--@producao
+            y.rendimento_padrao_produto, y.rendimento_padrao_grupo
+--@contrato
             y.rendimento_padrao_produto, y.rendimento_padrao_grupo,
             y.numero_referencia_frigorifico, y.cliente
+--@ambas
 ),
 /* Inputs joined: the raw material feeding each line's group, and the family's whole
    input whether or not it feeds any line's group. */
@@ -687,7 +731,11 @@ x AS (
          t.id_grupo,
          CASE WHEN t.codigo_grupo IS NULL THEN ' '
               ELSE to_char(t.codigo_grupo, '999.9') END AS codigo_grupo,
+--@producao
+         t.grupo, t.codigo_produto, t.sequencial_produto, t.descricao_produto,
+--@contrato
          t.numero_referencia_frigorifico, t.cliente, t.grupo, t.codigo_produto, t.sequencial_produto, t.descricao_produto,
+--@ambas
          t.rendimento_padrao_produto, t.caixas, t.pecas,
          t.caixas_produzidas, t.pecas_produzidas, t.peso_produzidas,
          t.caixas_sobra_periodo, t.pecas_sobra_periodo, t.peso_sobra_periodo,
@@ -784,10 +832,16 @@ x3 AS (
          row_number() OVER (PARTITION BY x2.codigo_familia, x2.grupo_pai
                             ORDER BY x2.codigo_familia, x2.tipo, x2.ordena_grupo,
                                      x2.codigo_grupo, x2.grupo_pai NULLS LAST,
+--@producao
+                                     CASE WHEN :ordena_por = 'C' THEN x2.codigo_produto END
+                                       NULLS LAST,
+--@ambas
                                      x2.descricao_produto NULLS LAST,
                                      x2.sequencial_produto NULLS LAST,
+--@contrato
                                      x2.numero_referencia_frigorifico NULLS LAST,
                                      x2.cliente NULLS LAST,
+--@ambas
                                      x2.rendimento_padrao_produto)
            AS repeticao_grupo_pai,
          (x2.peso_total_producao
@@ -863,8 +917,10 @@ SELECT x4.tipo AS TIPO,
        x4.nome_familia AS NOME_FAMILIA,
        x4.id_grupo AS ID_GRUPO,
        x4.codigo_grupo AS CODIGO_GRUPO,
+--@contrato
        x4.numero_referencia_frigorifico AS NUMERO_REFERENCIA_FRIGORIFICO,
        x4.cliente AS CLIENTE,
+--@ambas
        x4.grupo AS GRUPO,
        x4.codigo_produto AS CODIGO_PRODUTO,
        x4.sequencial_produto AS SEQUENCIAL_PRODUTO,
@@ -930,23 +986,41 @@ SELECT x4.tipo AS TIPO,
        x4.variacao_tipo_percentual AS VARIACAO_TIPO_PERCENTUAL,
        x4.peso_medio_pc_ent_tipo AS PESO_MEDIO_PC_ENT_TIPO,
        x4.quebra_tipo_total AS QUEBRA_TIPO_TOTAL,
+--@producao
+       ((x4.variacao_produto_percentual / 100.0) * :peso_total) AS VARIACAO_PRODUTO_KG,
+       ((x4.variacao_grupo_percentual / 100.0) * :peso_total) AS VARIACAO_GRUPO_KG,
+       ((x4.variacao_grupo_pai_percentual / 100.0) * :peso_total) AS VARIACAO_GRUPO_PAI_KG,
+       ((x4.variacao_tipo_percentual / 100.0) * :peso_total) AS VARIACAO_TIPO_KG,
+--@contrato
        /* In kilograms of the line's, group's, parent's and type's own weight. */
        ((x4.variacao_produto_percentual / 100.0) * x4.peso) AS VARIACAO_PRODUTO_KG,
        ((x4.variacao_grupo_percentual / 100.0) * x4.peso_total_grupo) AS VARIACAO_GRUPO_KG,
        ((x4.variacao_grupo_pai_percentual / 100.0) * x4.peso_total_grupo_pai)
          AS VARIACAO_GRUPO_PAI_KG,
        ((x4.variacao_tipo_percentual / 100.0) * x4.peso_total_tipo) AS VARIACAO_TIPO_KG,
+--@ambas
        nvl(x4.caixas, 0) + nvl(x4.caixas_condenacao, 0) AS CAIXAS_PROD_COND,
        nvl(x4.pecas, 0) + nvl(x4.pecas_condenacao, 0) AS PECAS_PROD_COND,
+--@producao
+       nvl(x4.peso, 0) + nvl(x4.peso_condenacao, 0) AS PESO_PROD_COND
+--@contrato
        nvl(x4.peso, 0) + nvl(x4.peso_condenacao, 0) AS PESO_PROD_COND,
        nvl(x4.peso_total_ent, 0) + nvl(x4.peso_condenacao, 0) AS PESO_PROD_COND_TOTAL_ENT
+--@ambas
   FROM x4
+--@contrato
  /* Products always by description; a product's contract lines then by contract and
     customer, the line without one last. */
+--@ambas
  ORDER BY x4.codigo_familia, x4.tipo, x4.ordena_grupo, x4.codigo_grupo,
           x4.grupo_pai NULLS LAST,
+--@producao
+          CASE WHEN :ordena_por = 'C' THEN x4.codigo_produto END NULLS LAST,
+--@ambas
           x4.descricao_produto NULLS LAST,
           x4.sequencial_produto NULLS LAST,
+--@contrato
           x4.numero_referencia_frigorifico NULLS LAST,
           x4.cliente NULLS LAST,
+--@ambas
           x4.rendimento_padrao_produto
