@@ -1,7 +1,9 @@
 // The whole deboning-yield report of the scale-1 demo month, company 1, phase by phase: data
 // (order filter, main query, first production query), fill (pages, with the production query
 // re-opened for every raw-material group), those re-opens alone, and the PDF. Every
-// benchmark reports the process's peak resident set so far.
+// benchmark reports the process's peak resident set so far. The data, fill and whole-report
+// benchmarks run on the plant files and, when NORVA_TEST_PG names a server, on the same
+// plant copied there (argument "server"), with x_files the ratio to the plant files.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,8 +12,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <chrono>
+#include <map>
 #include <memory>
 
+#include "bench_server.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "plantdb/demo.h"
@@ -37,12 +41,14 @@ double seconds(Clock::time_point since) {
 // here; plant() is first called before any thread exists.
 struct Plant {
     QTemporaryDir dir;
+    QString folder;
     plantdb::DemoSummary summary;
     std::unique_ptr<db::Database> database;
+    bool onServer = false;
     ParametrosRelatorio parametros;
 
     Plant() {
-        const QString folder = dir.filePath(QStringLiteral("plant"));
+        folder = dir.filePath(QStringLiteral("plant"));
         // The child sends back "first day|last day|company".
         int channel[2];
         if (pipe(channel) != 0)
@@ -75,25 +81,56 @@ struct Plant {
         summary.lastDay = QDate::fromString(QString::fromLatin1(fields.value(1)), Qt::ISODate);
         summary.mainCompany = fields.value(2).toInt();
 
+        connect(false);
+        parametros.filtros.empresa = summary.mainCompany;
+        parametros.filtros.dataInicial = core::DateTime::fromQDate(summary.firstDay);
+        parametros.filtros.dataFinal = core::DateTime::fromQDate(summary.lastDay);
+        deboning_yield::completarParametros(parametros);
+    }
+
+    // The plant files or their copy on the server, with the session's company set.
+    void connect(bool server) {
+        if (database && onServer == server)
+            return;
+        database.reset();
         database = std::make_unique<db::Database>();
-        database->setParams({QStringLiteral("SERVER NAME=") + folder});
+        database->setParams(
+            {QStringLiteral("SERVER NAME=") +
+             (server ? serverPlant(QStringLiteral("norva_bench_report"), folder) : folder)});
         database->connect();
+        onServer = server;
         db::Query session;
         session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
                                            plantdb::engineOf(database->connection().kind())));
         session.setParam(QStringLiteral("empresa"), summary.mainCompany);
         session.execSQL();
-
-        parametros.filtros.empresa = summary.mainCompany;
-        parametros.filtros.dataInicial = core::DateTime::fromQDate(summary.firstDay);
-        parametros.filtros.dataFinal = core::DateTime::fromQDate(summary.lastDay);
-        deboning_yield::completarParametros(parametros);
     }
 };
 
 Plant& plant() {
     static Plant p;
     return p;
+}
+
+// Picks the engine of the benchmark's "server" argument; false when it is to be skipped.
+bool engine(benchmark::State& state) {
+    const bool server = state.range(0) != 0;
+    if (server && benchServer().isEmpty()) {
+        state.SkipWithError("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
+        return false;
+    }
+    plant().connect(server);
+    return true;
+}
+
+// Seconds per iteration on the plant files, by benchmark, for the server's ratio to them.
+void ratioToFiles(benchmark::State& state, const char* name, double total) {
+    static std::map<QString, double> files;
+    const double perIteration = total / double(state.iterations());
+    if (state.range(0) == 0)
+        files[QString::fromLatin1(name)] = perIteration;
+    else if (files.count(QString::fromLatin1(name)))
+        state.counters["x_files"] = perIteration / files[QString::fromLatin1(name)];
 }
 
 void peakRss(benchmark::State& state) {
@@ -103,13 +140,16 @@ void peakRss(benchmark::State& state) {
 }
 
 void BM_Data(benchmark::State& state) {
+    if (!engine(state))
+        return;
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     const deboning_yield::Filtros& f = plant().parametros.filtros;
-    double filtro = 0, principal = 0, producao = 0;
+    double filtro = 0, principal = 0, producao = 0, total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         relatorio.preparar(plant().parametros);
+        total += seconds(start);
         state.SetIterationTime(seconds(start));
         relatorio.fecharConsultas();
 
@@ -129,33 +169,40 @@ void BM_Data(benchmark::State& state) {
     state.counters["order_filter_ms"] = filtro / n;
     state.counters["main_query_ms"] = principal / n;
     state.counters["first_production_ms"] = producao / n;
+    ratioToFiles(state, "data", total);
     peakRss(state);
 }
 
 void BM_Fill(benchmark::State& state) {
+    if (!engine(state))
+        return;
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     int headers = 0;
     relatorio.ppRelatorio().onBeforePrint(QStringLiteral("ppGroupHeaderBand4"),
                                           [&](engine::Report&) { ++headers; });
     int pages = 0;
+    double total = 0;
     for (auto _ : state) {
         relatorio.preparar(plant().parametros);
         headers = 0;
         const auto start = Clock::now();
         const engine::Document document = relatorio.gerar();
+        total += seconds(start);
         state.SetIterationTime(seconds(start));
         pages = document.pageCount();
         relatorio.fecharConsultas();
     }
     state.counters["pages"] = pages;
     state.counters["group_headers"] = headers;  // each re-binds the production query
+    ratioToFiles(state, "fill", total);
     peakRss(state);
 }
 
 // The re-opens the fill does, alone: one per raw-material group header (process type, family
 // and type of the main query), the first one finding the query preparar opened.
 void BM_FillRequeries(benchmark::State& state) {
+    plant().connect(false);
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     const bool contrato = plant().parametros.quebraContrato;
@@ -189,6 +236,7 @@ void BM_FillRequeries(benchmark::State& state) {
 }
 
 void BM_Pdf(benchmark::State& state) {
+    plant().connect(false);
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     const engine::Document document = relatorio.executar(plant().parametros);
@@ -206,25 +254,34 @@ void BM_Pdf(benchmark::State& state) {
 
 // What one `render --format pdf` does after connecting.
 void BM_Whole(benchmark::State& state) {
+    if (!engine(state))
+        return;
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("report.pdf"));
+    double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         RelatorioDados dados;
         RelatorioRendimentoDesossa relatorio(dados);
         engine::writePdf(relatorio.executar(plant().parametros), path);
+        total += seconds(start);
         state.SetIterationTime(seconds(start));
     }
+    ratioToFiles(state, "whole", total);
     peakRss(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Data)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fill)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Argument "server": 0 the plant files, 1 the same plant on the server (each after the files).
+BENCHMARK(BM_Data)->ArgName("server")->DenseRange(0, 1)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_Fill)->ArgName("server")->DenseRange(0, 1)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_FillRequeries)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pdf)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Whole)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Whole)->ArgName("server")->DenseRange(0, 1)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Filling measures text with real fonts but needs no display.

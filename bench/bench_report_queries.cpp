@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
+
+#include "bench_server.h"
 
 #include "db/database.h"
 #include "plantdb/demo.h"
@@ -20,14 +23,16 @@ namespace {
 
 // The demo plant at one scale, built once under the build tree and reused by later runs: the
 // scale-10 plant takes minutes to write. A stamp written after the build marks it complete.
+// On a server, the same plant copied to the database norva_bench_<scale>.
 struct Plant {
     double scale = 0;
+    bool server = false;
     QString folder;
     QDate firstDay, lastDay;
     int mainCompany = 0;
     std::unique_ptr<db::Database> database;
 
-    explicit Plant(double s) : scale(s) {
+    Plant(double s, bool onServer) : scale(s), server(onServer) {
         folder = QDir(QStringLiteral(NORVA_BENCH_PLANTS))
                      .filePath(QStringLiteral("bench-plant-%1").arg(scale));
         QFile stamp(QDir(folder).filePath(QStringLiteral("bench-stamp.txt")));
@@ -48,9 +53,12 @@ struct Plant {
                 QTextStream(&stamp) << firstDay.toString(Qt::ISODate) << ' '
                                     << lastDay.toString(Qt::ISODate) << ' ' << mainCompany << '\n';
         }
+        QString connection = folder;
+        if (server)
+            connection = serverPlant(QStringLiteral("norva_bench_%1").arg(int(scale)), folder);
         // Opened for writing as the workstation opens it.
         database = std::make_unique<db::Database>();
-        database->setParams({QStringLiteral("SERVER NAME=") + folder});
+        database->setParams({QStringLiteral("SERVER NAME=") + connection});
         database->connect();
     }
 
@@ -65,13 +73,19 @@ struct Plant {
 };
 
 // One plant open at a time: the report's queries read the database under its one alias.
-Plant& plant(double scale) {
+Plant& plant(double scale, bool server) {
     static std::unique_ptr<Plant> current;
-    if (!current || current->scale != scale) {
+    if (!current || current->scale != scale || current->server != server) {
         current.reset();
-        current = std::make_unique<Plant>(scale);
+        current = std::make_unique<Plant>(scale, server);
     }
     return *current;
+}
+
+// The data phase on the plant files by scale and variant, for the server's ratio to it.
+std::map<std::pair<int, bool>, double>& filesMs() {
+    static std::map<std::pair<int, bool>, double> ms;
+    return ms;
 }
 
 double msSince(const QElapsedTimer& t) {
@@ -138,12 +152,18 @@ double peakMemoryMb() {
 
 // The report's data phase for the demo's month, as a run reads it: the order filter, the
 // main query, and the production query (or its contract variant) once per raw-material
-// group. Each phase is timed; the raw scan is timed in the same iteration, so the ratio
-// holds on a busy machine.
+// group. Each phase is timed; the raw scan of the plant files is timed in the same
+// iteration, so the ratio holds on a busy machine. On a server, x_files is the ratio to
+// the same phase on the plant files, run before it.
 void reportData(benchmark::State& state) {
     const double scale = double(state.range(0));
     const bool contrato = state.range(1) != 0;
-    Plant& p = plant(scale);
+    const bool server = state.range(2) != 0;
+    if (server && benchServer().isEmpty()) {
+        state.SkipWithError("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
+        return;
+    }
+    Plant& p = plant(scale, server);
     const deboning_yield::Filtros f = p.filtros();
     double raw = 0, filter = 0, main = 0, production = 0, peak = 0;
     double lines = 0, openings = 0;
@@ -186,6 +206,11 @@ void reportData(benchmark::State& state) {
     state.counters["main_ms"] = main / n;
     state.counters["production_ms"] = production / n;
     state.counters["x_raw"] = (filter + main + production) / raw;
+    const std::pair<int, bool> key{int(scale), contrato};
+    if (!server)
+        filesMs()[key] = (filter + main + production) / n;
+    else if (filesMs().count(key))
+        state.counters["x_files"] = (filter + main + production) / n / filesMs()[key];
     state.counters["peak_MB"] = peak;
     state.counters["openings"] = openings / n;
     state.counters["lines"] = lines / n;
@@ -193,20 +218,19 @@ void reportData(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: scale, contract variant. Scale 10 is slow before the plant exists.
+// Arguments: scale, contract variant, server. Scale 10 is slow before the plant exists, and
+// on a server before its copy exists. Each server run follows its plant-files run.
 BENCHMARK(reportData)
     ->Name("ReportData")
-    ->ArgNames({"scale", "contract"})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"scale", "contract", "server"})
+    ->ArgsProduct({{1}, {0, 1}, {0, 1}})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(reportData)
     ->Name("ReportData")
-    ->ArgNames({"scale", "contract"})
-    ->Args({10, 0})
-    ->Args({10, 1})
+    ->ArgNames({"scale", "contract", "server"})
+    ->ArgsProduct({{10}, {0, 1}, {0, 1}})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -60,7 +60,7 @@ void prepareSession(db::Database& session, const QString& plant, int company,
     db::Query q(session.databaseName());
     q.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
     q.setParam(QStringLiteral("empresa"), double(company));
-    q.execSQL();
+    q.execSessionSQL(QStringLiteral("empresa"));
 
     shared::DatabaseSettings settings = shared::DatabaseSettings::load();
     // Never a password in the session rows: the library's own connection finds it where

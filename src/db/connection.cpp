@@ -33,6 +33,21 @@ void Connection::setProgressHandler(std::function<bool()>) {}
 
 void Connection::interrupt() {}
 
+void Connection::setSessionRestore(std::function<void(Connection&)>) {}
+
+void dispose(std::unique_ptr<Connection> connection) {
+    if (!connection)
+        return;
+    if (!connection->busy())
+        return;  // destroyed here
+    // Whoever owned it is going away: nothing of theirs may be called back.
+    connection->setProgressHandler({});
+    connection->setSessionRestore({});
+    connection->interrupt();
+    connection->disposed_ = true;
+    connection.release();  // the running execute() destroys it
+}
+
 std::uint64_t currentSession() {
     // The host program and the library each carry their own copy of this layer, so the
     // token must come from something both copies see alike: the process, mixed with a

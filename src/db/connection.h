@@ -40,10 +40,52 @@ class Connection {
     // driver without a progress hook runs its statements to the end.
     virtual void setProgressHandler(std::function<bool()> handler);
     // Stops the statement in progress, which raises Interrupted; callable from any thread
-    // while the connection is open. With nothing running it does nothing. The default does
-    // nothing.
+    // while the connection is open. With nothing running it does nothing, and a statement that
+    // ended before the request got through is not followed into the next one. The default
+    // does nothing.
     virtual void interrupt();
+
+    // Runs after the driver opened its own server session again (the server dropped the old
+    // one, or a cancel went unanswered), once the driver's and the plant's set-up ran: the
+    // layer above sets the new session up as the old one was. A failure fails the statement
+    // that needed the session, and the next statement tries again; no statement runs in a
+    // session whose set-up did not finish. The default ignores it: a driver that never opens
+    // a session again has no use for it.
+    virtual void setSessionRestore(std::function<void(Connection&)> restore);
+
+    // True while execute() is on the stack: a progress handler, or an event loop it spins, is
+    // what asks.
+    bool busy() const { return depth_ > 0; }
+
+  protected:
+    // Opened first in every execute(): when the outermost one ends and the connection was
+    // disposed of meanwhile (see dispose), the connection is destroyed then.
+    class ExecuteScope {
+      public:
+        explicit ExecuteScope(Connection& connection) : connection_(connection) {
+            ++connection_.depth_;
+        }
+        ~ExecuteScope() {
+            if (--connection_.depth_ == 0 && connection_.disposed_)
+                delete &connection_;
+        }
+        ExecuteScope(const ExecuteScope&) = delete;
+        ExecuteScope& operator=(const ExecuteScope&) = delete;
+
+      private:
+        Connection& connection_;
+    };
+
+  private:
+    friend void dispose(std::unique_ptr<Connection> connection);
+    int depth_ = 0;
+    bool disposed_ = false;
 };
+
+// Destroys a connection. While one of its statements runs (what disposes of it was reached
+// from that statement's progress handler), the statement is stopped and the connection is
+// destroyed when the statement returns; its handlers are dropped at once.
+void dispose(std::unique_ptr<Connection> connection);
 
 // Session token of this process's default database session. Handles carry the token of the
 // session that made them. Every copy of this layer in one process (the host's and the

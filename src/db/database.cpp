@@ -39,7 +39,16 @@ Database::Database(const QString& databaseName) : name_(databaseName) {
 }
 
 Database::~Database() {
-    close();
+    for (Query* query : queries_)
+        query->close();
+    std::unique_ptr<Connection> connection;
+    {
+        const std::lock_guard lock(connectionMutex_);
+        connection = std::move(connection_);
+    }
+    // Reached from an event loop that a running statement's progress handler spins, the
+    // connection is stopped and goes once that statement has returned.
+    dispose(std::move(connection));
     auto& all = registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
     // Queries outlive their database only as unbound ones.
@@ -92,7 +101,8 @@ void Database::connect() {
     if (!connection)
         throw DbError(
             QStringLiteral("Não foi possível conectar ao banco de dados '%1'.").arg(name_));
-    connection_ = std::move(connection);
+    connection->setSessionRestore([this](Connection&) { restoreSession(); });
+    setConnection(std::move(connection));
     adopted_ = false;
     // A failing hook leaves the connection open, as the hook may have done part of its work.
     if (afterConnect)
@@ -101,16 +111,52 @@ void Database::connect() {
 
 void Database::adopt(NorvaDbHandle* handle) {
     close();
-    connection_ = adoptHandle(handle);
+    setConnection(adoptHandle(handle));
     adopted_ = true;
 }
 
 void Database::close() {
+    if (connection_ && connection_->busy())
+        throw DbError(QStringLiteral("O banco de dados '%1' não pode ser fechado enquanto uma "
+                                     "consulta está em andamento.")
+                          .arg(name_));
     for (Query* query : queries_)
         query->close();
     // An adopted connection's wrapper only forgets the host's connection.
-    connection_.reset();
+    setConnection(nullptr);
     adopted_ = false;
+    sessionStatements_.clear();
+}
+
+void Database::setConnection(std::unique_ptr<Connection> connection) {
+    {
+        const std::lock_guard lock(connectionMutex_);
+        connection_.swap(connection);
+    }
+    // The old connection goes here, outside the lock.
+}
+
+void Database::restoreSession() {
+    if (sessionScopes_ > 0)
+        throw DbError(
+            QStringLiteral("a operação em andamento dependia dos dados temporários da "
+                           "sessão perdida (como a lista de ordens do relatório); "
+                           "execute-a de novo."));
+    if (afterConnect)
+        afterConnect(*this);
+    for (const SessionStatement& kept : sessionStatements_)
+        connection_->execute(kept.sql, kept.args);
+}
+
+void Database::keepSessionStatement(const QString& key, const QString& sql,
+                                    const std::vector<Value>& args) {
+    for (SessionStatement& kept : sessionStatements_)
+        if (kept.key == key) {
+            kept.sql = sql;
+            kept.args = args;
+            return;
+        }
+    sessionStatements_.push_back({key, sql, args});
 }
 
 Connection& Database::connection() {
@@ -124,6 +170,7 @@ void Database::setProgressHandler(std::function<bool()> handler) {
 }
 
 void Database::interrupt() {
+    const std::lock_guard lock(connectionMutex_);
     if (connection_)
         connection_->interrupt();
 }
@@ -144,6 +191,16 @@ ProgressScope::ProgressScope(Database& database, std::function<bool()> handler)
 
 ProgressScope::~ProgressScope() {
     database_.setProgressHandler({});
+}
+
+SessionScope::SessionScope(Database* database) : database_(database) {
+    if (database_)
+        ++database_->sessionScopes_;
+}
+
+SessionScope::~SessionScope() {
+    if (database_)
+        --database_->sessionScopes_;
 }
 
 }  // namespace norva::db

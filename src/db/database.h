@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "db/connection.h"
@@ -43,7 +44,9 @@ class Database {
 
     void connect();                     // no-op when connected
     void adopt(NorvaDbHandle* handle);  // closes first; never runs afterConnect
-    void close();                       // closes every attached query, then the connection
+    // Closes every attached query, then the connection. Refused (DbError) while a statement
+    // runs on the connection: an event loop spun by its progress handler may get here.
+    void close();
     bool connected() const { return connection_ != nullptr; }
     bool adopted() const { return connected() && adopted_; }
     // The engine of the open connection, connecting first when needed.
@@ -55,20 +58,56 @@ class Database {
     // Forwarded to the current connection (see Connection). Not connected, they do nothing:
     // nothing is kept for a later connection, and closing drops the handler.
     void setProgressHandler(std::function<bool()> handler);
-    // Callable from another thread, as long as this one is not connecting or closing.
+    // Callable from another thread.
     void interrupt();
+
+    // A statement that set state of the session (its company, its user), kept under `key`
+    // in its engine's text: when the server drops the session of a connection of our own,
+    // the new one gets afterConnect and then these statements, in the order their keys were
+    // first kept. A later statement of a key replaces the earlier one. Forgotten on close.
+    // Query::execSessionSQL runs and keeps one.
+    void keepSessionStatement(const QString& key, const QString& sql,
+                              const std::vector<Value>& args);
 
     // Queries bound to this database, closed by close().
     void attach(Query* query);
     void detach(Query* query);
 
   private:
+    friend class SessionScope;
+    struct SessionStatement {
+        QString key;
+        QString sql;
+        std::vector<Value> args;
+    };
+    void setConnection(std::unique_ptr<Connection> connection);
+    void restoreSession();
+
     QString name_;
     QStringList params_;
     Connector connector_;
     std::unique_ptr<Connection> connection_;
+    // Held while connection_ changes and by interrupt(), which other threads call.
+    std::mutex connectionMutex_;
     bool adopted_ = false;
     std::vector<Query*> queries_;
+    std::vector<SessionStatement> sessionStatements_;
+    int sessionScopes_ = 0;
+};
+
+// Statements that rely on what the server session holds beyond its settings (rows of its
+// scratch tables, such as a report's order list). While one is open, a session the server
+// dropped is not replaced behind them: the statement that finds it gone fails, and so do the
+// ones after it, until the scope ends. Nothing with a null database.
+class SessionScope {
+  public:
+    explicit SessionScope(Database* database);
+    ~SessionScope();
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+  private:
+    Database* database_;
 };
 
 // Keeps a progress handler on the database's current connection for the scope's lifetime.

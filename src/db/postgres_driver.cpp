@@ -5,11 +5,15 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 #include "core/datetime.h"
@@ -138,6 +142,15 @@ class ResultGuard {
 
 // How often a running statement calls the progress handler.
 constexpr int kProgressMs = 50;
+// How long a statement may go on after its cancel before the session is given up, and how
+// often an undelivered cancel is sent again meanwhile.
+constexpr auto kCancelDeadline = std::chrono::seconds(5);
+constexpr auto kCancelRetry = std::chrono::seconds(1);
+// How often the server looks for the client while a statement of ours runs (the setting
+// exists from server version 14): the work of a client that died stops within this time.
+constexpr const char* kClientCheckInterval = "2s";
+
+using Clock = std::chrono::steady_clock;
 
 class PostgresConnection final : public Connection {
   public:
@@ -146,12 +159,19 @@ class PostgresConnection final : public Connection {
         handle_.driver = NORVA_DRIVER_POSTGRES;
         handle_.session = currentSession();
         handle_.native = conn;
-        cancel_.store(PQgetCancel(conn_));
+        refreshCancel();
+        // Notices (such as what a DROP ... CASCADE took along) are not for the user; a fatal
+        // one while idle is the server closing the session. A host's connection keeps its
+        // own receiver.
+        if (owned_)
+            PQsetNoticeReceiver(conn_, &PostgresConnection::onNotice, this);
     }
 
     ~PostgresConnection() override {
-        if (PGcancel* cancel = cancel_.exchange(nullptr))
-            PQfreeCancel(cancel);
+        {
+            const std::lock_guard lock(cancelMutex_);
+            PQfreeCancel(std::exchange(cancel_, nullptr));
+        }
         if (owned_)
             PQfinish(conn_);
     }
@@ -168,20 +188,36 @@ class PostgresConnection final : public Connection {
     void setProgressHandler(std::function<bool()> handler) override {
         progress_ = std::move(handler);
     }
-
-    void interrupt() override {
-        if (!running_.load())
-            return;
-        cancelRequested_.store(true);
-        sendCancel();
+    void setSessionRestore(std::function<void(Connection&)> restore) override {
+        restore_ = std::move(restore);
     }
+    void interrupt() override;
+
+    // The driver's own settings of a session it opened.
+    void setUpSession();
 
   private:
-    void sendCancel() {
-        char message[256];
-        if (PGcancel* cancel = cancel_.load())
-            PQcancel(cancel, message, sizeof message);
-    }
+    // Marks a statement in progress for interrupt(), from its start until its last result
+    // is read.
+    class StatementMark {
+      public:
+        explicit StatementMark(PostgresConnection& c);
+        ~StatementMark();
+        StatementMark(const StatementMark&) = delete;
+        StatementMark& operator=(const StatementMark&) = delete;
+
+      private:
+        PostgresConnection& c_;
+    };
+
+    static void onNotice(void* self, const PGresult* notice);
+    // Sends the cancel of the statement in progress; false when it did not get through.
+    bool sendCancelLocked();
+    void requestCancel();
+    void refreshCancel();
+    bool lost();
+    void replaceSession();
+    void setUp();
     void reconnectIfLost();
     [[noreturn]] void failResult(PGresult* result);
     [[noreturn]] void failConnection();
@@ -190,31 +226,155 @@ class PostgresConnection final : public Connection {
     PGconn* conn_;
     bool owned_;
     NorvaDbHandle handle_{};
-    std::atomic<PGcancel*> cancel_{nullptr};
-    std::function<bool()> progress_;
-    std::exception_ptr handlerError_;
-    std::atomic<bool> running_{false};
+    // The cancel object of the current server session, also used by interrupt() from other
+    // threads: replaced and freed only under the mutex, which also orders a cancel against
+    // the end of the statement it was meant for.
+    std::mutex cancelMutex_;
+    PGcancel* cancel_ = nullptr;
+    int cancelPid_ = 0;                        // server process the cancel object reaches
+    std::atomic<std::uint64_t> statement_{0};  // the statement in progress, 0 for none
+    std::uint64_t serial_ = 0;
     std::atomic<bool> cancelRequested_{false};
-    bool preparing_ = false;
+    std::atomic<bool> cancelDelivered_{false};
+    std::function<bool()> progress_;
+    std::function<void(Connection&)> restore_;
+    std::exception_ptr handlerError_;
+    bool serverClosing_ = false;    // a fatal notice came while idle
+    bool inTransaction_ = false;    // as of the last statement's end
+    bool transactionLost_ = false;  // a session given up inside a transaction, not yet told
+    bool needsSetUp_ = false;       // a session opened again, not yet set up
+    bool settingUp_ = false;
 };
 
-void PostgresConnection::reconnectIfLost() {
-    if (PQstatus(conn_) != CONNECTION_BAD || !owned_ || preparing_)
+PostgresConnection::StatementMark::StatementMark(PostgresConnection& c) : c_(c) {
+    const std::lock_guard lock(c_.cancelMutex_);
+    // A host that opened its connection again has a new server process to cancel.
+    if (PQbackendPID(c_.conn_) != c_.cancelPid_) {
+        PQfreeCancel(std::exchange(c_.cancel_, nullptr));
+        c_.cancel_ = PQgetCancel(c_.conn_);
+        c_.cancelPid_ = PQbackendPID(c_.conn_);
+    }
+    c_.cancelRequested_.store(false);
+    c_.cancelDelivered_.store(false);
+    c_.statement_.store(++c_.serial_);
+}
+
+PostgresConnection::StatementMark::~StatementMark() {
+    // Waits for a cancel being sent: once it returns the server has taken it, so it cannot
+    // reach the next statement.
+    const std::lock_guard lock(c_.cancelMutex_);
+    c_.statement_.store(0);
+}
+
+void PostgresConnection::onNotice(void* self, const PGresult* notice) {
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        static_cast<PostgresConnection*>(self)->serverClosing_ = true;
+}
+
+void PostgresConnection::refreshCancel() {
+    const std::lock_guard lock(cancelMutex_);
+    PQfreeCancel(std::exchange(cancel_, nullptr));
+    cancel_ = PQgetCancel(conn_);
+    cancelPid_ = PQbackendPID(conn_);
+}
+
+bool PostgresConnection::sendCancelLocked() {
+    char message[256];
+    const bool sent = cancel_ && PQcancel(cancel_, message, sizeof message);
+    cancelDelivered_.store(sent);
+    return sent;
+}
+
+void PostgresConnection::interrupt() {
+    const std::uint64_t statement = statement_.load();
+    if (!statement)
         return;
-    // Our own connection is opened again once the server is back; a host's is its to mend.
+    const std::lock_guard lock(cancelMutex_);
+    // The statement ended meanwhile: a cancel now could stop the next one.
+    if (statement_.load() != statement)
+        return;
+    cancelRequested_.store(true);
+    sendCancelLocked();
+}
+
+void PostgresConnection::requestCancel() {
+    const std::lock_guard lock(cancelMutex_);
+    cancelRequested_.store(true);
+    sendCancelLocked();
+}
+
+void PostgresConnection::setUpSession() {
+    // Dates travel as ISO text both ways.
+    QString sql = QStringLiteral("SELECT set_config('datestyle', 'ISO, YMD', false)");
+    if (PQserverVersion(conn_) >= 140000)
+        sql += QStringLiteral(", set_config('client_connection_check_interval', '%1', false)")
+                   .arg(QLatin1String(kClientCheckInterval));
+    execute(sql, {});
+}
+
+// Idle, the server only speaks to say goodbye (or to notify): what it sent is read.
+bool PostgresConnection::lost() {
+    if (PQstatus(conn_) == CONNECTION_BAD || serverClosing_)
+        return true;
+    pollfd fd{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&fd, 1, 0) <= 0)
+        return false;
+    if (!PQconsumeInput(conn_))
+        return true;
+    PQisBusy(conn_);  // parses what was read: a fatal error reaches onNotice
+    return PQstatus(conn_) == CONNECTION_BAD || serverClosing_;
+}
+
+// Our own connection opens a new server session; its set-up waits for the next statement.
+void PostgresConnection::replaceSession() {
+    transactionLost_ = transactionLost_ || inTransaction_;
+    inTransaction_ = false;
     PQreset(conn_);
-    if (PQstatus(conn_) != CONNECTION_OK)
-        failConnection();
-    if (PGcancel* old = cancel_.exchange(PQgetCancel(conn_)))
-        PQfreeCancel(old);
-    preparing_ = true;
+    serverClosing_ = false;
+    needsSetUp_ = true;
+    refreshCancel();
+}
+
+void PostgresConnection::setUp() {
+    settingUp_ = true;
     try {
+        setUpSession();
         prepareConnection(*this);
+        if (restore_)
+            restore_(*this);
+    } catch (const Interrupted&) {
+        settingUp_ = false;
+        throw;
+    } catch (const core::Error& e) {
+        settingUp_ = false;
+        throw DbError(QStringLiteral("A conexão com o servidor caiu e foi refeita, mas a sessão "
+                                     "não pôde ser restaurada: %1")
+                          .arg(e.message()),
+                      QStringLiteral("08006"));
     } catch (...) {
-        preparing_ = false;
+        settingUp_ = false;
         throw;
     }
-    preparing_ = false;
+    settingUp_ = false;
+    needsSetUp_ = false;
+}
+
+void PostgresConnection::reconnectIfLost() {
+    // A host's connection is its to mend.
+    if (!owned_ || settingUp_)
+        return;
+    if (lost()) {
+        replaceSession();
+        if (PQstatus(conn_) != CONNECTION_OK)
+            failConnection();
+    }
+    if (needsSetUp_)
+        setUp();
+    if (std::exchange(transactionLost_, false))
+        throw DbError(QStringLiteral("A conexão com o servidor caiu durante uma transação, que "
+                                     "o servidor desfez."),
+                      QStringLiteral("08006"));
 }
 
 void PostgresConnection::failConnection() {
@@ -242,36 +402,60 @@ void PostgresConnection::failResult(PGresult* result) {
 
 void PostgresConnection::waitForResult() {
     const int socket = PQsocket(conn_);
-    bool cancelSent = false;
+    std::optional<Clock::time_point> cancelledAt;
+    Clock::time_point lastCall = Clock::now(), lastAttempt;
     while (PQisBusy(conn_)) {
+        const bool cancelling = cancelRequested_.load();
         pollfd fd{socket, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, progress_ ? kProgressMs : 1000);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) {
-            if (!PQconsumeInput(conn_))
-                return;  // the connection is gone: PQgetResult reports it
-            continue;
+        const int ready = ::poll(&fd, 1, progress_ || cancelling ? kProgressMs : 1000);
+        if ((ready > 0 || (ready < 0 && errno != EINTR)) && !PQconsumeInput(conn_))
+            return;  // the connection is gone: PQgetResult reports it
+        const Clock::time_point now = Clock::now();
+        // Every so often while rows arrive too, and after a cancel until the statement
+        // ends: the window stays alive.
+        if (progress_ && now - lastCall >= std::chrono::milliseconds(kProgressMs)) {
+            lastCall = now;
+            // A copy: a nested event loop in the handler may replace or remove the handler.
+            const std::function<bool()> handler = progress_;
+            bool goOn = true;
+            try {
+                goOn = handler();
+            } catch (...) {
+                if (!handlerError_)
+                    handlerError_ = std::current_exception();
+                goOn = false;
+            }
+            if (!goOn && !cancelRequested_.load()) {
+                requestCancel();
+                cancelledAt = lastAttempt = Clock::now();
+            }
         }
-        if (!progress_ || cancelSent)
+        if (!cancelRequested_.load())
             continue;
-        // A copy: a nested event loop in the handler may replace or remove the handler.
-        const std::function<bool()> handler = progress_;
-        bool goOn = true;
-        try {
-            goOn = handler();
-        } catch (...) {
-            handlerError_ = std::current_exception();
-            goOn = false;
+        if (!cancelledAt)
+            cancelledAt = lastAttempt = now;  // interrupt() from another thread
+        if (now - *cancelledAt >= kCancelDeadline && owned_) {
+            // The server did not stop it: this session is given up (the server drops its
+            // work once it sees the client gone) and the statement counts as cancelled.
+            replaceSession();
+            if (handlerError_)
+                std::rethrow_exception(std::exchange(handlerError_, nullptr));
+            throw Interrupted();
         }
-        if (!goOn) {
-            cancelRequested_.store(true);
-            sendCancel();
-            cancelSent = true;
+        // A cancel that did not get through is sent again; a host's connection cannot be
+        // given up, so its cancel is repeated until the statement ends.
+        if ((!cancelDelivered_.load() || now - *cancelledAt >= kCancelDeadline) &&
+            now - lastAttempt >= kCancelRetry) {
+            lastAttempt = now;
+            const std::lock_guard lock(cancelMutex_);
+            sendCancelLocked();
         }
     }
 }
 
 Result PostgresConnection::execute(const QString& sql, const std::vector<Value>& args) {
-    if (running_.load())
+    const ExecuteScope scope(*this);
+    if (statement_.load())
         throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
     reconnectIfLost();
 
@@ -316,12 +500,7 @@ Result PostgresConnection::execute(const QString& sql, const std::vector<Value>&
     }
 
     handlerError_ = nullptr;
-    cancelRequested_.store(false);
-    running_.store(true);
-    struct Clear {
-        std::atomic<bool>& flag;
-        ~Clear() { flag.store(false); }
-    } clear{running_};
+    const StatementMark mark(*this);
 
     const QByteArray text = sql.toUtf8();
     if (!PQsendQueryParams(conn_, text.constData(), int(args.size()), types.data(), values.data(),
@@ -342,6 +521,9 @@ Result PostgresConnection::execute(const QString& sql, const std::vector<Value>&
         else
             last.reset(r);
     }
+    const PGTransactionStatusType transaction = PQtransactionStatus(conn_);
+    if (transaction != PQTRANS_UNKNOWN)
+        inTransaction_ = transaction != PQTRANS_IDLE;
     if (error.get())
         failResult(error.get());
     if (handlerError_)
@@ -412,12 +594,8 @@ std::unique_ptr<Connection> connectPostgres(const QString& connectionText,
                           .arg(message),
                       QStringLiteral("08001"));
     }
-    // Notices (such as what a DROP ... CASCADE took along) are not for the user.
-    PQsetNoticeProcessor(
-        conn, [](void*, const char*) {}, nullptr);
-    auto connection = wrapPostgres(conn, true);
-    // Dates travel as ISO text both ways.
-    connection->execute(QStringLiteral("SET datestyle = ISO, YMD"), {});
+    auto connection = std::make_unique<PostgresConnection>(conn, true);
+    connection->setUpSession();
     return connection;
 }
 

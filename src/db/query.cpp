@@ -129,6 +129,13 @@ void Query::execSQL() {
     rowsAffected_ = result.changes;
 }
 
+void Query::execSessionSQL(const QString& key) {
+    execSQL();
+    const Connection& connection = database_->connection();
+    database_->keepSessionStatement(
+        key, parsed_.rewrite([&](int n) { return connection.placeholder(n); }), paramValues_);
+}
+
 void Query::close() {
     active_ = false;
     result_ = Result();

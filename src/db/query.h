@@ -46,6 +46,10 @@ class Query {
     // DbError when the statement returns no rows set. A parameter left unbound is null.
     void open();
     void execSQL();  // for statements that change data; closes an open result first
+    // execSQL for a statement that sets state of the session (its company, its user): the
+    // database keeps it under `key`, so a session the server dropped gets it again (see
+    // Database::keepSessionStatement).
+    void execSessionSQL(const QString& key);
     void close();
     bool active() const { return active_; }
     // The rows of the open result, and an open result put back from an earlier opening of

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QScopeGuard>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -153,18 +154,6 @@ class ResetOnExit {
     sqlite3_stmt* st_;
 };
 
-// Clears a flag however the scope is left.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 // VM instructions between two calls of the progress handler. On a modest two-core machine this
 // gave about 200 to 850 calls a second over the plant tables and a counting loop: often enough
 // for a window to repaint and see a cancel click, rare enough that the handler costs nothing.
@@ -180,8 +169,9 @@ class SqliteConnection final : public Connection {
     }
 
     ~SqliteConnection() override {
-        // Finalised even when not owned: a statement left behind would keep the owner
-        // from closing its connection.
+        // Never while a statement runs: the database layer disposes of a busy connection
+        // only once its statement returns. Finalised even when not owned: a statement left
+        // behind would keep the owner from closing its connection.
         clearCache();
         // The native hook points at this wrapper: a host's connection must not keep it.
         if (progress_)
@@ -319,11 +309,13 @@ void SqliteConnection::bind(sqlite3_stmt* st, const std::vector<Value>& args) {
 }
 
 Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    const ExecuteScope scope(*this);
     // Only a progress handler can get here while a statement runs; starting another one
     // would reset or re-prepare under the running one.
     if (running_)
         throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
-    FlagScope running(running_);
+    running_ = true;
+    const auto notRunning = qScopeGuard([this] { running_ = false; });
     handlerError_ = nullptr;
     Result result;
     Cached& cached = statement(sql);

@@ -41,6 +41,13 @@ QString oracleSql(Stmt stmt) {
                 "select * from norva.norva_session where name like '*BDE*%' order by n_value");
         case Stmt::DeleteSessionParams:
             return QStringLiteral("delete norva.norva_session where name like '*BDE*%'");
+        case Stmt::AnalyzeClausulaIn:
+            return QStringLiteral("SELECT NULL FROM dual WHERE 1 = 0");
+        case Stmt::LotesSobra:
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -91,6 +98,15 @@ QString sqliteSql(Stmt stmt) {
         case Stmt::DeleteSessionParams:
             return QStringLiteral(
                 "DELETE FROM norva.norva_session WHERE substr(name, 1, 5) = '*BDE*'");
+        case Stmt::AnalyzeClausulaIn:
+            // The engine plans the value list as the small table it is.
+            return QStringLiteral("SELECT NULL WHERE 0");
+        case Stmt::LotesSobra:
+            // A few lots out of millions, found through the index on the lot parameter.
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -120,6 +136,19 @@ QString postgresSql(Stmt stmt) {
                 "SELECT coalesce((SELECT m.mensagem FROM norva.mensagem_erro m "
                 "WHERE CAST(:1 AS text) LIKE m.padrao ORDER BY m.prioridade, m.ctid LIMIT 1), "
                 ":1) AS mensagem FROM dual");
+        case Stmt::AnalyzeClausulaIn:
+            // Never analysed, the table of every session's rows is taken for one row, and
+            // the report's joins over the order list (hundreds of orders) go astray. A login
+            // that does not own the table gets a warning, not an error.
+            return QStringLiteral("ANALYZE norva.clausula_in_sessao");
+        case Stmt::LotesSobra:
+            // Joined to the leftover parameters, the lots are taken for the parameters' share
+            // of all lots (a fifth, where they are a few thousandths) and read whole; the
+            // parameters fetched first and matched as an array go through the index.
+            return QStringLiteral(
+                "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
+                "WHERE le.id_parametro_lote = ANY (ARRAY(SELECT l2.id_parametro_lote "
+                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1))");
         case Stmt::GravaInconsistencia:
         case Stmt::ZeraInconsistencia:
         case Stmt::CurrentUser:
@@ -142,6 +171,16 @@ Engine engineOf(NorvaDriverKind kind) {
             return Engine::Postgres;
     }
     throw core::Error(QStringLiteral("Tipo de banco de dados desconhecido: %1.").arg(int(kind)));
+}
+
+QString tempTable(const QString& name, Engine engine) {
+    return (engine == Engine::Postgres ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) +
+           name;
+}
+
+QString analyzeSql(const QString& table, Engine engine) {
+    // A server never analyses a temporary table by itself.
+    return engine == Engine::Postgres ? QStringLiteral("ANALYZE ") + table : QString();
 }
 
 QString dialectSql(Stmt stmt, Engine engine) {

@@ -21,11 +21,20 @@ enum class Stmt {
     DeleteClausulaIn,     // bound :Chave
     SelectSessionParams,  // rows of norva.norva_session named "*BDE*...", by n_value
     DeleteSessionParams,  // deletes those rows
+    AnalyzeClausulaIn,    // refreshes the planner's count of the value lists' rows
+    LotesSobra,           // query of the production leftover lots: column id_lote_entrada
 };
 
 enum class Engine { Oracle, Sqlite, Postgres };
 
 Engine engineOf(NorvaDriverKind kind);
 QString dialectSql(Stmt stmt, Engine engine);
+
+// A temporary table of the session under `name`, qualified so that no plant table of that
+// name can be meant.
+QString tempTable(const QString& name, Engine engine);
+// The statement that gives the planner the size of a table just filled; empty where the
+// engine needs none.
+QString analyzeSql(const QString& table, Engine engine);
 
 }  // namespace norva::plantdb

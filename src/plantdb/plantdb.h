@@ -37,6 +37,17 @@ bool exists(const QString& folder);
 // The tables of a schema, as its script creates them (views and session tables left out).
 QStringList tableNames(const QString& schema);
 
+// A column of a plant table as the schema script declares it; `type` is the script's type in
+// upper case (INTEGER, REAL, NUMERIC, TEXT, DATE, TIMESTAMP).
+struct ColumnDeclaration {
+    QString name;
+    QString type;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+// The columns of a table in the script's order; raises core::Error for an unknown table.
+QList<ColumnDeclaration> tableColumns(const QString& schema, const QString& table);
+
 // Gives the database layer what it needs to open plant folders and to prepare connections
 // (compat functions, session state, the search path on a server). Runs once; every entry
 // point of this library that opens or prepares a plant calls it.

@@ -242,6 +242,30 @@ QStringList tableNames(const QString& schema) {
     return names;
 }
 
+QList<ColumnDeclaration> tableColumns(const QString& schema, const QString& table) {
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QString& statement : scriptStatements(schema)) {
+        const auto m = create.match(statement);
+        if (!m.hasMatch() || m.captured(1) != table)
+            continue;
+        // One column a line part: "name TYPE [NOT NULL] [PRIMARY KEY] [DEFAULT x]".
+        QList<ColumnDeclaration> columns;
+        for (const QString& part : m.captured(2).split(QLatin1Char(','))) {
+            const QStringList words = part.simplified().split(QLatin1Char(' '));
+            if (words.size() < 2)
+                continue;
+            const QString rest = words.mid(2).join(QLatin1Char(' ')).toUpper();
+            columns.append({words.at(0), words.at(1).toUpper(),
+                            rest.contains(QLatin1String("NOT NULL")),
+                            rest.contains(QLatin1String("PRIMARY KEY"))});
+        }
+        return columns;
+    }
+    throw core::Error(QStringLiteral("Tabela '%1.%2' ausente do esquema.").arg(schema, table));
+}
+
 bool serverHasPlant(db::Connection& c) {
     return !presentSchemas(c).isEmpty();
 }

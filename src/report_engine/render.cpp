@@ -1,13 +1,12 @@
 #include "report_engine/render.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <deque>
@@ -18,6 +17,11 @@
 namespace norva::engine {
 
 namespace {
+
+// Failures to write an output are the user's to read.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(norva::engine::Render)
+};
 
 // Fonts and their metrics on the painter's device, made once per font of a document, and the
 // widths of the texts drawn in them (a report repeats most of its texts).
@@ -105,14 +109,6 @@ void drawText(QPainter& painter, FontCache& fonts, const Element& e, const QRect
     painter.drawText(QPointF(x, baseline), text);
 }
 
-QPageLayout pageLayout(const PageSetup& page) {
-    const QPageSize size(
-        QSizeF(std::min(page.width, page.height), std::max(page.width, page.height)),
-        QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
-    return QPageLayout(size, page.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
 // A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
 QByteArray pdfText(const QString& text) {
     QByteArray out = "<FEFF";
@@ -178,7 +174,7 @@ void appendInfo(QByteArray& pdf, const DocumentInfo& info, const QString& fallba
 
 void paintPage(const Document& document, int pageIndex, QPainter& painter, FontCache& fonts) {
     if (pageIndex < 0 || pageIndex >= document.pageCount()) {
-        throw EngineError(QStringLiteral("Page %1 does not exist").arg(pageIndex + 1));
+        throw EngineError(Textos::tr("A página %1 não existe.").arg(pageIndex + 1));
     }
     QPaintDevice* device = painter.device();
     const double sx = device->logicalDpiX() / 25.4;
@@ -225,18 +221,27 @@ void paintPage(const Document& document, int pageIndex, QPainter& painter, FontC
     painter.restore();
 }
 
+}  // namespace
+
+QPageLayout pageLayout(const PageSetup& page) {
+    const QPageSize size(
+        QSizeF(std::min(page.width, page.height), std::max(page.width, page.height)),
+        QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
+    return QPageLayout(size, page.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter, int from,
                 int to) {
     FontCache fonts(&device);
     for (int i = from; i <= to; ++i) {
         if (i > from && !device.newPage()) {
-            throw EngineError(QStringLiteral("Cannot start page %1 of the output").arg(i + 1));
+            throw EngineError(
+                Textos::tr("Não foi possível iniciar a página %1 da saída.").arg(i + 1));
         }
         paintPage(document, i, painter, fonts);
     }
 }
-
-}  // namespace
 
 void renderPage(const Document& document, int pageIndex, QPainter& painter) {
     FontCache fonts(painter.device());
@@ -267,7 +272,7 @@ void writePdf(const Document& document, QIODevice& output) {
         writer.setPageLayout(pageLayout(document.page));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            throw EngineError(QStringLiteral("Cannot start the PDF output"));
+            throw EngineError(Textos::tr("Não foi possível iniciar a saída em PDF."));
         }
         try {
             paintPages(document, writer, painter, 0, document.pageCount() - 1);
@@ -279,58 +284,22 @@ void writePdf(const Document& document, QIODevice& output) {
     }
     appendInfo(pdf, document.info, document.name);
     if (output.write(pdf) != pdf.size()) {
-        throw EngineError(QStringLiteral("Cannot write the PDF: %1").arg(output.errorString()));
+        throw EngineError(
+            Textos::tr("Não foi possível gravar o PDF: %1").arg(output.errorString()));
     }
 }
 
 void writePdf(const Document& document, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw EngineError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+        throw EngineError(
+            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
     }
     writePdf(document, file);
     if (!file.commit()) {
-        throw EngineError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    }
-}
-
-void printDocument(const Document& document, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document.page));
-    const QString title = document.info.title.isEmpty() ? document.name : document.info.title;
-    if (!title.isEmpty() && printer.docName().isEmpty()) {
-        printer.setDocName(title);
-    }
-    int from = 0;
-    int to = document.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::clamp(printer.fromPage() - 1, 0, to);
-        to = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : to, from, to);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
         throw EngineError(
-            QStringLiteral("Cannot start printing on '%1'").arg(printer.printerName()));
+            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
     }
-    try {
-        paintPages(document, printer, painter, from, to);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    painter.end();
-}
-
-bool printWithDialog(const Document& document, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout(document.page));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, document.pageCount());
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    printDocument(document, printer);
-    return true;
 }
 
 }  // namespace norva::engine

@@ -77,6 +77,8 @@ class TstDatabase : public QObject {
     void progressNeedsAConnection();
     void adoptedConnectionKeepsNoHandler_data();
     void adoptedConnectionKeepsNoHandler();
+    void closingUnderARunningStatement_data();
+    void closingUnderARunningStatement();
 };
 
 void TstDatabase::findsByAliasWithoutRegardToCase() {
@@ -363,6 +365,67 @@ void TstDatabase::adoptedConnectionKeepsNoHandler() {
                        " where x < 200000) select count(*) from c"),
              QStringLiteral("200000"));
     QCOMPARE(calls, before);
+}
+
+void TstDatabase::closingUnderARunningStatement_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("hosts");  // the database holds the host's connection
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("calls");
+    const QString refused = QStringLiteral(
+        "O banco de dados 'Data_Base' não pode ser fechado enquanto uma consulta está em "
+        "andamento.");
+    QTest::newRow("close own") << "close" << false << refused << 2;
+    QTest::newRow("close host's") << "close" << true << refused << 2;
+    QTest::newRow("adopt over own") << "adopt" << false << refused << 2;
+    QTest::newRow("destroy own") << "destroy" << false << "<no error>" << 1;
+    QTest::newRow("destroy host's") << "destroy" << true << "<no error>" << 1;
+}
+
+// Reached from its running statement's progress handler (an event loop the handler spins),
+// a database refuses to close or to adopt another connection, and the statement goes on
+// (the handler is called again, and cancels it then); destroyed, it stops the statement,
+// whose handler is not called again, and its connection goes once the statement returned.
+void TstDatabase::closingUnderARunningStatement() {
+    QFETCH(QString, action);
+    QFETCH(bool, hosts);
+    QFETCH(QString, refusal);
+    QFETCH(int, calls);
+    HostConnection host;
+    auto db = std::make_unique<Database>();
+    if (hosts)
+        db->adopt(host.handle);
+    else
+        db->setConnector(memoryConnector());
+    db->connection();
+    QString refused;
+    int called = 0;
+    db->setProgressHandler([&] {
+        if (++called > 1)
+            return false;
+        refused = dbErrorOf([&] {
+            if (action == u"close")
+                db->close();
+            else if (action == u"adopt")
+                db->adopt(host.handle);
+            else
+                db.reset();
+        });
+        return true;
+    });
+    QCOMPARE(outcomeOf([] { countTo200k(); }),
+             QStringLiteral("interrupted: Consulta cancelada pelo usuário."));
+    QCOMPARE(refused, refusal);
+    QCOMPARE(called, calls);
+    if (db) {
+        QVERIFY(db->connected());
+        db->setProgressHandler({});
+        QCOMPARE(countTo200k(), Value(200000));
+        db.reset();
+    }
+    // Every statement of the layer on the host's connection is gone with its wrapper.
+    QCOMPARE(sqlite3_close(host.db), SQLITE_OK);
+    host.db = nullptr;
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

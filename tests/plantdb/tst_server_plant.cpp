@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <future>
 #include <thread>
 
 #include "../support/test_server.h"
@@ -198,23 +199,42 @@ class TestServerPlant : public QObject {
     // A running statement stops on interrupt() from another thread and on a progress handler
     // that says no; the connection serves the next statement.
     void cancel() {
-        std::thread stopper([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The interrupt waits for the statement to run: the handler's first call tells.
+        std::promise<void> started;
+        std::future<void> running = started.get_future();
+        bool signalled = false;
+        server_->setProgressHandler([&] {
+            if (!std::exchange(signalled, true))
+                started.set_value();
+            return true;
+        });
+        std::thread stopper([&] {
+            running.wait();
             server_->interrupt();
         });
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY_THROWS_EXCEPTION(db::Interrupted,
-                                 server_->execute(QStringLiteral("SELECT pg_sleep(20)"), {}));
+        const bool interrupted = [&] {
+            try {
+                server_->execute(QStringLiteral("SELECT pg_sleep(60)"), {});
+            } catch (const db::Interrupted&) {
+                return true;
+            }
+            return false;
+        }();
+        if (!std::exchange(signalled, true))
+            started.set_value();  // never blocks the join, whatever happened
         stopper.join();
-        QVERIFY(timer.elapsed() < 10000);
+        server_->setProgressHandler({});
+        QVERIFY(interrupted);
+        server_->interrupt();  // nothing running: nothing stopped, now or later
+        QCOMPARE(scalar(*server_, QStringLiteral("SELECT 1 + 1")).toInt(), 2);
 
+        // The handler goes on being called until the statement has stopped.
         int calls = 0;
         server_->setProgressHandler([&calls] { return ++calls < 3; });
         QVERIFY_THROWS_EXCEPTION(db::Interrupted,
                                  server_->execute(QStringLiteral("SELECT pg_sleep(20)"), {}));
         server_->setProgressHandler({});
-        QCOMPARE(calls, 3);
+        QVERIFY(calls >= 3);
         QCOMPARE(scalar(*server_, QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     }
 

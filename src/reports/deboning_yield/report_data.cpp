@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
 
 #include "core/error.h"
 #include "db/database.h"
@@ -36,21 +37,75 @@ QString textoTodas() {
     return QCoreApplication::translate("RelatorioRendimentoDesossa", "<Todas>");
 }
 
-}  // namespace
+// Refreshes what the engine knows of the order list once it is filled.
+void analisarFiltro() {
+    db::Query q;
+    q.setSql(shared::sqlFor(plantdb::Stmt::AnalyzeClausulaIn));
+    q.execSQL();
+}
 
-QString statement(const QString& name) {
+plantdb::Engine motor() {
+    db::Database* database = shared::dataBase();
+    return database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
+}
+
+// A statement's source as compiled in, with the engine's own texts in their places.
+QString recurso(const QString& name) {
     QFile file(QStringLiteral(":/deboning_yield/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
     QString sql = QString::fromUtf8(file.readAll());
-    if (sql.contains(QLatin1String("{{CURRENT_USER}}"))) {
-        db::Database* database = shared::dataBase();
-        const plantdb::Engine engine =
-            database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
-        sql.replace(QLatin1String("{{CURRENT_USER}}"),
-                    plantdb::dialectSql(plantdb::Stmt::CurrentUser, engine));
+    for (const auto& [marca, stmt] : {std::pair{"{{CURRENT_USER}}", plantdb::Stmt::CurrentUser},
+                                      std::pair{"{{LOTES_SOBRA}}", plantdb::Stmt::LotesSobra}}) {
+        if (sql.contains(QLatin1String(marca)))
+            sql.replace(QLatin1String(marca), plantdb::dialectSql(stmt, motor()));
     }
     return sql;
+}
+
+// The text of one variant of a statement's source: lines after "--@producao" belong to the
+// production statement, after "--@contrato" to the contract one, after "--@ambas" to both.
+QString variante(const QString& fonte, bool contrato) {
+    QStringList linhas;
+    enum { Ambas, Producao, Contrato } bloco = Ambas;
+    for (const QString& linha : fonte.split(QLatin1Char('\n'))) {
+        const QString t = linha.trimmed();
+        if (!t.startsWith(QLatin1String("--@"))) {
+            if (bloco == Ambas || (bloco == Contrato) == contrato)
+                linhas << linha;
+            continue;
+        }
+        if (t == u"--@ambas")
+            bloco = Ambas;
+        else if (t == u"--@producao")
+            bloco = Producao;
+        else if (t == u"--@contrato")
+            bloco = Contrato;
+        else
+            throw core::Error(QStringLiteral("Diretiva desconhecida no comando: %1").arg(t));
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+QString producao(bool contrato, const QString& entradas, const QString& lotes) {
+    QString sql = variante(recurso(QStringLiteral("producao")), contrato);
+    sql.replace(QLatin1String("{{entradas}}"), entradas);
+    sql.replace(QLatin1String("{{lotes}}"), lotes);
+    return sql;
+}
+
+}  // namespace
+
+QString statement(const QString& name) {
+    const bool contrato = name == u"Q_SubRelatorioContrato";
+    if (contrato || name == u"Q_SubRelatorio") {
+        const auto embutida = [&](const char* parte) {
+            return QStringLiteral("(\n%1\n)")
+                .arg(variante(recurso(QString::fromLatin1(parte)), contrato));
+        };
+        return producao(contrato, embutida("producao_entradas"), embutida("producao_lotes"));
+    }
+    return recurso(name);
 }
 
 int paraInteiro(const QString& line) {
@@ -66,7 +121,9 @@ int paraInteiro(const QString& line) {
         ok = line.at(k) >= QLatin1Char('0') && line.at(k) <= QLatin1Char('9');
     const int value = ok ? line.mid(start).toInt(&ok) : 0;  // toInt checks the range
     if (!ok)
-        throw core::Error(QStringLiteral("'%1' is not a valid integer value").arg(line));
+        throw core::Error(QCoreApplication::translate("RelatorioRendimentoDesossa",
+                                                      "'%1' não é um valor inteiro válido")
+                              .arg(line));
     return value;
 }
 
@@ -83,6 +140,7 @@ void CarregarFiltroOrdens(const QString& lista) {
             continue;
         InsereClausulaIn(kChaveOrdens, db::Value(paraInteiro(texto)));
     }
+    analisarFiltro();
 }
 
 void PreencherFiltroPeriodo(const Filtros& filtros) {
@@ -98,6 +156,7 @@ void PreencherFiltroPeriodo(const Filtros& filtros) {
     for (q.first(); !q.eof(); q.next())
         InsereClausulaIn(kChaveOrdens,
                          db::Value(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
+    analisarFiltro();
 }
 
 QString MontarSqlLote(double familia, double linha) {
@@ -187,11 +246,21 @@ QStringList OrdensOpMae(double opMae) {
 }
 
 RelatorioDados::RelatorioDados() {
+    // Session temporary tables: unique names keep two report windows on one connection
+    // apart.
+    static std::atomic<int> instancias{0};
+    const QString prefixo = QStringLiteral("norva_execucao%1_").arg(++instancias);
+    entradas_ = prefixo + QStringLiteral("entradas");
+    lotes_ = prefixo + QStringLiteral("lotes");
     Q_Empresa.setSql(statement(QStringLiteral("Q_Empresa")));
     Q_Linha.setSql(statement(QStringLiteral("Q_Linha")));
     Q_Relatorio.setSql(statement(QStringLiteral("Q_Relatorio")));
     Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
     Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
+}
+
+RelatorioDados::~RelatorioDados() {
+    descartarExecucao();
 }
 
 void RelatorioDados::abrirEmpresas() {
@@ -249,6 +318,48 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
     return mudou;
 }
 
+void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
+    descartarExecucao();
+    const plantdb::Engine engine = shared::engine();
+    const QString entradas = plantdb::tempTable(entradas_, engine);
+    const QString lotes = plantdb::tempTable(lotes_, engine);
+    execucaoContrato_ = porContrato;
+    for (const auto& [tabela, parte] :
+         {std::pair{entradas, "producao_entradas"}, std::pair{lotes, "producao_lotes"}}) {
+        db::Query criar;
+        criar.setSql(QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
+                         .arg(tabela, variante(recurso(QString::fromLatin1(parte)), porContrato)));
+        for (const QString& nome : criar.paramNames())
+            criar.setParam(nome, q.param(nome));
+        criar.execSQL();
+        if (const QString analisar = plantdb::analyzeSql(tabela, engine); !analisar.isEmpty()) {
+            criar.setSql(analisar);
+            criar.execSQL();
+        }
+    }
+    q.setSql(producao(porContrato, entradas, lotes));
+}
+
+void RelatorioDados::descartarExecucao() noexcept {
+    if (!execucaoContrato_)
+        return;
+    execucaoContrato_.reset();
+    try {
+        // The statements that read the tables go back to computing the parts themselves.
+        Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
+        Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
+        const plantdb::Engine engine = shared::engine();
+        for (const QString& nome : {entradas_, lotes_}) {
+            db::Query q;
+            q.setSql(
+                QStringLiteral("DROP TABLE IF EXISTS %1").arg(plantdb::tempTable(nome, engine)));
+            q.execSQL();
+        }
+    } catch (...) {
+        // A connection already gone took its temporary tables along.
+    }
+}
+
 db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
     producaoAberta_.clear();  // a new run
@@ -265,6 +376,7 @@ db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrat
     if (!porContrato)
         q.setParam(QStringLiteral("ORDENA_POR"), QString(filtros.ordenaPor));
     bindGrupo(q);
+    prepararExecucao(q, porContrato);
     q.open();
     return q;
 }
@@ -305,6 +417,7 @@ void RelatorioDados::fecharConsultas() {
     Q_Relatorio.close();
     Q_SubRelatorio.close();
     Q_SubRelatorioContrato.close();
+    descartarExecucao();
 }
 
 }  // namespace norva::deboning_yield

@@ -28,11 +28,14 @@ struct Filtros {
     QChar ordenaPor = QLatin1Char('C');  // products by code ('C') or description ('R')
 };
 
-// A report statement as compiled in, with the engine's expressions filled in.
+// A report statement as compiled in, with the engine's expressions filled in. The two
+// production statements are assembled from their one source with the parts a run shares
+// inlined, so each opens alone.
 QString statement(const QString& name);
 
 // Converts one line of the order list as the platform's StrToInt does: leading blanks, an
-// optional sign and digits, nothing after. Raises "'<line>' is not a valid integer value".
+// optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
+// the active language.
 int paraInteiro(const QString& line);
 
 // Copies the order list (one order per line; blank lines skipped) into key 1. Key 1 is
@@ -67,6 +70,9 @@ QStringList OrdensOpMae(double opMae);
 class RelatorioDados {
   public:
     RelatorioDados();
+    ~RelatorioDados();
+    RelatorioDados(const RelatorioDados&) = delete;
+    RelatorioDados& operator=(const RelatorioDados&) = delete;
 
     db::Query Q_Empresa;
     db::Query Q_Linha;
@@ -92,10 +98,16 @@ class RelatorioDados {
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
     db::Query& reabrirProducao(bool porContrato);
 
-    // Closes the main query and the production queries.
+    // Closes the main query and the production queries, and drops the run's tables.
     void fecharConsultas();
 
   private:
+    // The run's own copy of the parts of the production statement that do not depend on
+    // the raw-material group (its raw material and its lots), computed from the values bound
+    // on `q`, which then reads them.
+    void prepararExecucao(db::Query& q, bool porContrato);
+    void descartarExecucao() noexcept;
+
     // Binds the group's family, operation and weight; true when a value changed.
     bool bindGrupo(db::Query& q);
     static QString chaveGrupo(const db::Query& q);
@@ -103,6 +115,11 @@ class RelatorioDados {
     // Results of this run's openings of the production query by binding: the main query
     // lists a family once per origin, and the same binding gives the same rows.
     std::map<QString, db::Result> producaoAberta_;
+
+    // Names of the run's tables, unique to this object; the variant they were computed for
+    // (none while there are none).
+    QString entradas_, lotes_;
+    std::optional<bool> execucaoContrato_;
 };
 
 }  // namespace norva::deboning_yield

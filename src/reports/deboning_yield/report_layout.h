@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,14 @@ namespace norva::deboning_yield {
 std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatorio,
                                                              db::Query& producao,
                                                              db::Query& producaoContrato);
+
+// The break fields of the groups over a raw-material group (operation, family, type),
+// outermost first: the production sub-report runs once for each change of any of them.
+const QStringList& chavesGrupoMateriaPrima();
+
+// The name of a production sub-report's component, band or group in the sub-report given by
+// `contrato`: the production name itself, or its contract twin's.
+QString nomeGemeo(const QString& nome, bool contrato);
 
 // A column of the report's data laid flat, one row per printed production line: a field of
 // the main query's current row (`principal`) or of the production line, its title (a source

@@ -3,7 +3,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "db/postgres_driver.h"
 #include "db/query.h"
 #include "plantdb/plantdb.h"
+#include "reports/deboning_yield/report_data.h"
 
 // A small hand-built plant adopted as "Data_Base", as the library sees the host's connection.
 // With a test server (NORVA_TEST_PG) the plant is made on the server instead.
@@ -72,13 +72,8 @@ class PlantFixture {
         }
     }
 
-    // Statement of a report query, as compiled into the library.
-    static QString statement(const QString& name) {
-        QFile file(QStringLiteral(":/deboning_yield/sql/%1.sql").arg(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll());
-    }
+    // Statement of a report query as the library assembles it, to be opened alone.
+    static QString statement(const QString& name) { return norva::deboning_yield::statement(name); }
 
   private:
     QTemporaryDir dir_;

@@ -4,6 +4,7 @@
 
 #include "db/query.h"
 #include "plantdb/dialect.h"
+#include "shared/dialect_sql.h"
 
 // A small plant for the printed report and its window.
 // Company 1 (receptions not related to orders), line 1, three families, one production
@@ -101,8 +102,7 @@ insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, p
 // Sets the session company of the database the report reads, as the host's session does.
 inline void sessionCompany(double company) {
     norva::db::Query set;
-    set.setSql(norva::plantdb::dialectSql(norva::plantdb::Stmt::SetEmpresa,
-                                          norva::plantdb::Engine::Sqlite));
+    set.setSql(norva::shared::sqlFor(norva::plantdb::Stmt::SetEmpresa));
     set.setParam(QStringLiteral("empresa"), company);
     set.execSQL();
 }

@@ -4,7 +4,12 @@
 -- weights are made real at the source so no division truncates, and shares are first
 -- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
 -- up as on a calculator.
-WITH pesagens AS MATERIALIZED (
+WITH sobras AS MATERIALIZED (
+    -- The leftover lots, a few thousandths of all lots, listed once for the weighings to be
+    -- checked against; the engine's own form comes from the dialect table.
+    {{LOTES_SOBRA}}
+),
+pesagens AS MATERIALIZED (
     -- One row per weighing of raw material that passes the filters: keys and its net weight
     -- (the weighing less the returns of the input lot it read). Materialized: the net weight
     -- is read twice below, and inlined it would look the returns up each time.
@@ -19,10 +24,13 @@ WITH pesagens AS MATERIALIZED (
            f.codigo_familia,
            f.descricao AS descricao_familia,
            op.operacao,
-           p.peso - NVL((SELECT SUM(edr.peso_retorno)
-                           FROM norva_pec.entrada_desossa_retorno edr
-                          WHERE edr.id_lote_entrada_lido = p.id_lote_entrada), 0) + 0.0 AS peso
+           p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
       FROM norva_pec.pesagem_desossa p
+      -- The returns summed per lot once, rather than looked up for every weighing.
+      LEFT JOIN (SELECT edr.id_lote_entrada_lido, SUM(edr.peso_retorno) AS peso_retorno
+                   FROM norva_pec.entrada_desossa_retorno edr
+                  GROUP BY edr.id_lote_entrada_lido) edr
+        ON edr.id_lote_entrada_lido = p.id_lote_entrada
       JOIN norva_pcp.parametro_lote l ON p.id_parametro_lote = l.id_parametro_lote
       JOIN norva_pcp.ordem_producao o ON o.id_ordem_producao = p.id_ordem_producao
       JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
@@ -38,15 +46,8 @@ WITH pesagens AS MATERIALIZED (
        AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
                                                  nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
        AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
-       /* Not a leftover lot: the few leftover lots are listed once, not looked up per
-          weighing. */
-       AND (p.id_lote_entrada IS NULL
-            OR p.id_lote_entrada NOT IN (SELECT le2.id_lote_entrada
-                                           FROM norva_pcp.lote_entrada le2
-                                          WHERE le2.id_parametro_lote IN
-                                                (SELECT l2.id_parametro_lote
-                                                   FROM norva_pcp.parametro_lote l2
-                                                  WHERE l2.sobra_producao = 1)))
+       /* Not a leftover lot. */
+       AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
 ),
 -- Weighings summed per key first: a large plant's month holds a million of them, and
 -- sorting small integer keys is far cheaper than sorting the line's texts. A line usually

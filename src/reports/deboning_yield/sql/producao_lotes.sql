@@ -1,0 +1,163 @@
+/* The lots of the production statements, summed per order, lot parameter and product (and
+   sales order, by contract): production (fonte 1), leftovers of the period (3) and
+   leftovers carried in (4). Everything here is the same for every raw-material group of a
+   run, so a run computes it once; the statements pick a group's rows by the order's
+   operation and by familia_filtro, the family code as each source's family condition reads
+   it. Summed per order first: the lines add them up anyway, and an order's lots come from
+   the index in that order. */
+
+/* 1: produced lots */
+SELECT 1 AS fonte,
+       op.id_tabela_pcp,
+       MAX(op.operacao) AS operacao,
+       MAX(f.codigo_familia) AS familia_filtro,
+       le.sequencial_produto,
+--@contrato
+       le.id_ordem_venda,
+--@ambas
+       MAX(l.numero_lote) AS numero_lote,
+       COUNT(*) AS caixas,
+       SUM(le.quantidade) AS pecas,
+       SUM(le.peso) * 1.0 AS peso
+  FROM norva_pcp.tabela_pcp op
+  JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
+  LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
+  JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp
+  JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
+--@producao
+  JOIN norva_mat.almoxarifado a ON a.codigo_almoxarifado = le.codigo_almoxarifado
+--@ambas
+ WHERE l.origem = 'P'
+   AND l.rendimento = 1
+   AND l.sobra_producao = 0
+   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+--@producao
+   AND a.codigo_empresa = l.codigo_empresa
+   /* A lot cancelled more than 3 whole days after it was made still counts. */
+   AND (le.cancelado = 0
+        OR (le.cancelado <> 0
+            AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
+--@contrato
+   /* Lots go to a contract: one cancelled at any time was never shipped on it. */
+   AND le.cancelado = 0
+--@ambas
+   AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
+   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+   AND op.id_linha_producao =
+       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
+   AND nvl(op.id_tabela_pcp_mae, 0) =
+       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+--@producao
+ GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
+--@contrato
+ GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto,
+          le.id_ordem_venda
+--@ambas
+
+UNION ALL
+
+/* 3: leftovers of the period: leftover lots made by the orders */
+SELECT 3,
+       op.id_tabela_pcp,
+       MAX(op.operacao),
+--@producao
+       MAX(f.codigo_familia),
+--@contrato
+       MAX(nvl(f.codigo_familia, 0)),
+--@ambas
+       le.sequencial_produto,
+--@contrato
+       NULL,
+--@ambas
+       MAX(l.numero_lote),
+       COUNT(*),
+       SUM(le.quantidade),
+       SUM(le.peso) * 1.0
+  FROM norva_pcp.tabela_pcp op
+  JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
+  LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
+  JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp
+  JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
+--@producao
+  JOIN norva_mat.almoxarifado a ON a.codigo_almoxarifado = le.codigo_almoxarifado
+--@ambas
+ WHERE l.origem = 'P'
+   AND l.rendimento = 1
+   AND l.sobra_producao = 1
+   /* Only the few leftover lots of each order, straight from the index. */
+   AND le.id_parametro_lote IN (SELECT l2.id_parametro_lote
+                                  FROM norva_pcp.parametro_lote l2
+                                 WHERE l2.origem = 'P'
+                                   AND l2.rendimento = 1
+                                   AND l2.sobra_producao = 1)
+   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+--@producao
+   AND a.codigo_empresa = l.codigo_empresa
+   AND (le.cancelado = 0
+        OR (le.cancelado <> 0
+            AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
+--@contrato
+   AND le.cancelado = 0
+--@ambas
+   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+--@producao
+   AND op.id_linha_producao =
+       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
+--@contrato
+   AND nvl(op.id_linha_producao, 0) =
+       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
+--@ambas
+   AND nvl(op.id_tabela_pcp_mae, 0) =
+       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+ GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
+
+UNION ALL
+
+/* 4: leftovers carried in: leftover lots read as raw material by the orders' weighings */
+SELECT 4,
+       op.id_tabela_pcp,
+       MAX(op.operacao),
+       MAX(f.codigo_familia),
+       le.sequencial_produto,
+--@contrato
+       le.id_ordem_venda,
+--@ambas
+       MAX(l.numero_lote),
+       COUNT(*),
+       SUM(le.quantidade),
+       SUM(le.peso) * 1.0
+  FROM norva_pcp.tabela_pcp op
+  JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
+  LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
+  JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp
+  JOIN norva_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+  JOIN norva_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada
+  JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
+--@producao
+  JOIN norva_mat.almoxarifado a ON a.codigo_almoxarifado = le.codigo_almoxarifado
+--@ambas
+ WHERE l.origem = 'P'
+   AND l.rendimento = 1
+   AND l.sobra_producao = 1
+   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+--@producao
+   AND a.codigo_empresa = l.codigo_empresa
+   AND (le.cancelado = 0
+        OR (le.cancelado <> 0
+            AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
+--@contrato
+   AND le.cancelado = 0
+--@ambas
+   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+   AND op.id_linha_producao =
+       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
+   AND nvl(op.id_tabela_pcp_mae, 0) =
+       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+--@producao
+ GROUP BY op.id_tabela_pcp, le.sequencial_produto
+--@contrato
+ GROUP BY op.id_tabela_pcp, le.sequencial_produto, le.id_ordem_venda
+--@ambas
