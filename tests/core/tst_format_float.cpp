@@ -243,7 +243,6 @@ void TstFormatFloat::processSettings() {
     settings = saved;
 }
 
-// Brazilian separators; every row agrees with Free Pascal's FloatToStr.
 // A display mask as a spreadsheet's number format: what the sheet shows for the value reads
 // as the report prints it.
 void TstFormatFloat::spreadsheetNumberFormat_data() {
@@ -302,6 +301,7 @@ void TstFormatFloat::decimalValue() {
     QCOMPARE(norva::core::decimalValue(value, mask), expected);
 }
 
+// Brazilian separators; every row agrees with Free Pascal's FloatToStr.
 void TstFormatFloat::floatToStr_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");

@@ -71,6 +71,13 @@ Component rotulo(const QString& name, const QString& caption, double left, doubl
         .aligned(align);
 }
 
+// A fixed caption shrinks where its translation is wider than its cell: cut, it would lose
+// its meaning.
+Component legenda(const QString& name, const QString& caption, double left, double right,
+                  double top, const FontSpec& font, Align align = Align::Left) {
+    return rotulo(name, caption, left, right, top, font, align).fitting(TextFit::Shrink);
+}
+
 Component campo(const QString& name, const QString& field, double left, double right, double top,
                 const FontSpec& font, const QString& mask = QString(), Align align = Align::Right) {
     return Component::dataText(name, field)
@@ -123,63 +130,62 @@ constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
 // The pieces sums start past the boxes sums' cells, which reach the boxes column's edge.
 constexpr double kSomaPecas = 208.4;
 
-// The captions of the header's fields end where their values start and take the room to their
-// left, so a longer translation grows away from the value.
 Band cabecalhoPagina() {
     Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
     const FontSpec it = arial(8, false, true);
-    b.add(rotulo(QStringLiteral("ppLblTitulo"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Desossa"), 0, 269.3,
-                 2.6, arial(14, true), Align::Right));
+    b.add(legenda(QStringLiteral("ppLblTitulo"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rendimento Desossa"), 215.4,
+                  269.3, 2.6, arial(14, true), Align::Right));
     b.add(linha(QStringLiteral("ppLine1"), 0, kLargura, 8.7));
-    b.add(rotulo(QStringLiteral("ppLblEmpresa"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Empresa:"), 0, 35.5, 11.4, it,
-                 Align::Right));
+    b.add(legenda(QStringLiteral("ppLblEmpresa"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Empresa:"), 22.8, 35.5, 11.4,
+                  it));
     b.add(campo(QStringLiteral("P_EMPRESA"), QStringLiteral("P_EMPRESA"), 36.0, 175.0, 11.4, it,
                 QString(), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblLote"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Lote:"), 175.5, 207.4, 11.4, it,
-                 Align::Right));
+    b.add(legenda(QStringLiteral("ppLblLote"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Lote:"), 199.5, 207.4, 11.4,
+                  it));
     b.add(rotulo(QStringLiteral("ppLabel33"), QString(), 207.9, kLargura, 11.4, it));
-    b.add(rotulo(QStringLiteral("ppLblLinhaProducao"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Linha de Produção:"), 0, 35.5,
-                 15.3, it, Align::Right));
+    b.add(legenda(QStringLiteral("ppLblLinhaProducao"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Linha de Produção:"), 10.3, 35.5,
+                  15.3, it));
     b.add(rotulo(QStringLiteral("ppLabel30"), QString(), 36.0, 175.0, 15.3, it));
-    b.add(rotulo(QStringLiteral("ppLblPeriodo"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Período Programação:"), 175.5,
-                 207.7, 15.6, it, Align::Right));
+    b.add(legenda(QStringLiteral("ppLblPeriodo"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Período Programação:"), 178.8,
+                  207.7, 15.6, it));
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO"), QStringLiteral("P_DATA_MOVIMENTO"), 208.2,
                 223.6, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblPeriodoA"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "a"), 224.1, 227.3, 15.6, it));
+    b.add(legenda(QStringLiteral("ppLblPeriodoA"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "a"), 224.1, 227.3, 15.6, it));
     b.add(campo(QStringLiteral("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("P_DATA_MOVIMENTO_FINAL"),
                 227.8, 245.0, 15.6, it, QStringLiteral("dd/mm/yyyy"), Align::Left));
-    b.add(rotulo(QStringLiteral("ppLblOrdemProducao"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção:"), 0, 35.5,
-                 19.3, it, Align::Right));
+    b.add(legenda(QStringLiteral("ppLblOrdemProducao"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção:"), 7.7, 35.5,
+                  19.3, it));
     b.add(rotulo(QStringLiteral("ppLabel41"), QString(), 36.0, 196.0, 19.3, it));
-    b.add(rotulo(QStringLiteral("ppLblFamilia"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família:"), 196.5, 208.0, 19.6,
-                 it, Align::Right));
+    b.add(legenda(QStringLiteral("ppLblFamilia"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Família:"), 197.1, 208.0, 19.6,
+                  it));
     b.add(rotulo(QStringLiteral("ppLabel32"), QString(), 208.5, kLargura, 19.6, it));
-    b.add(rotulo(QStringLiteral("ppLblOrdemProducaoMae"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção Mãe:"), 0, 35.5,
-                 23.3, it, Align::Right));
+    b.add(legenda(QStringLiteral("ppLblOrdemProducaoMae"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Ordem de Produção Mãe:"), 1.6,
+                  35.5, 23.3, it));
     b.add(campo(QStringLiteral("P_TABELA_MAE"), QStringLiteral("P_TABELA_MAE"), 36.0, 175.0, 23.3,
                 it, QString(), Align::Left));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarLinhaAbate")).at(204.3, 23.8, 3.2, 3.2));
-    b.add(rotulo(QStringLiteral("ppLblQuebrarLinhaAbate"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebrar por Classificação Abate"),
-                 208.8, kLargura, 23.8, it));
-    b.add(rotulo(QStringLiteral("ppLabel40"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Recepção Produto:"), 0, 35.5,
-                 27.5, it, Align::Right));
+    b.add(
+        legenda(QStringLiteral("ppLblQuebrarLinhaAbate"),
+                QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebrar por Classificação Abate"),
+                208.8, kLargura, 23.8, it));
+    b.add(legenda(QStringLiteral("ppLabel40"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Recepção Produto:"), 10.1, 35.5,
+                  27.5, it));
     b.add(rotulo(QStringLiteral("ppLabelRecepcaoProduto"), QString(), 36.0, 175.0, 27.5, it));
     b.add(Component::checkBox(QStringLiteral("mChkBxQuebrarContrato")).at(204.3, 27.5, 3.2, 3.2));
-    b.add(rotulo(QStringLiteral("ppLblQuebrarContrato"),
-                 QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
-                                   "Quebrar por Contrato de Venda de Exportação"),
-                 208.8, kLargura, 27.5, it));
+    b.add(legenda(QStringLiteral("ppLblQuebrarContrato"),
+                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                    "Quebrar por Contrato de Venda de Exportação"),
+                  208.8, kLargura, 27.5, it));
     b.add(linha(QStringLiteral("ppLine2"), 0, kLargura, 33.3));
     return b;
 }
@@ -210,10 +216,8 @@ Band rodapePagina() {
     return b;
 }
 
-// Column titles shrink rather than lose letters where a translation is wider than the column.
 Component colunaTitulo(const QString& name, const QString& caption, const ColunaPrincipal& c) {
-    return rotulo(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right)
-        .fitting(TextFit::Shrink);
+    return legenda(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right);
 }
 
 Group grupoOperacao() {
@@ -221,9 +225,9 @@ Group grupoOperacao() {
     g.name = QStringLiteral("ppGroup11");
     g.breakField = kChavesGrupoMateriaPrima[0];
     g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
-    g.header.add(rotulo(QStringLiteral("ppLblOperacao"),
-                        QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0, 19.3, 2.4,
-                        arial(10, true, true), Align::Right));
+    g.header.add(legenda(QStringLiteral("ppLblOperacao"),
+                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8, 19.3,
+                         2.4, arial(10, true, true), Align::Right));
     g.header.add(campo(QStringLiteral("TIPO_PROCESSO"), QStringLiteral("TIPO_PROCESSO"), 19.8,
                        120.0, 2.4, arial(10, true), QString(), Align::Left));
     g.header.add(linha(QStringLiteral("ppLine4"), 0, kLargura, 8.0));
@@ -465,11 +469,9 @@ class SubRelatorio {
             shade(QStringLiteral("shpVar") + suffix, "#F0ED79", c_.varPerc, c_.varKg, top, height));
     }
 
-    // Column titles shrink rather than lose letters in the narrow columns.
     Component titulo(const QString& name, const QString& caption, Col col, double top,
                      const FontSpec& f) const {
-        return rotulo(n(name), caption, col.l, col.r, top, f, Align::Center)
-            .fitting(TextFit::Shrink);
+        return legenda(n(name), caption, col.l, col.r, top, f, Align::Center);
     }
     Component tituloBloco(const QString& name, const QString& caption, Col from, Col to,
                           const FontSpec& f) const {

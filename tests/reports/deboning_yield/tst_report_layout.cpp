@@ -262,6 +262,10 @@ class TestReportLayout : public QObject {
         QCOMPARE(textos(doc, "ppPesoTotalTipoContrato"), QStringList({"300,000", "22,500"}));
         QCOMPARE(textos(doc, "ppRendTipoContrato"), QStringList({"30,00%", "4,50%"}));
         QCOMPARE(textos(doc, "ppLabel59"), QStringList({"30,000 %", "20,000 %", "-20,000 %"}));
+        // Only the type's yield drops the blank before '%'; its loss keeps it.
+        QCOMPARE(textos(doc, "ppDBRendTipoTotalContrato"),
+                 QStringList({"70,00%", "80,00%", "120,00%"}));
+        QCOMPARE(textos(doc, "ppDBText43"), QStringList({"30,00 %", "20,00 %", "-20,00 %"}));
     }
 
     // The difference group's guards: never below zero, and no division when nothing entered
