@@ -367,12 +367,15 @@ struct Linha {
     QString A, T;
 };
 
+// The figures as decimals. Weights are kept to the gram, so a weight sum the plant files add
+// up in binary (3174592.0999999912) reads as the server's (3174592.1) and differences of such
+// sums print alike on both.
 Linha linhaAtual(const db::Query& q) {
-    const auto v = [&](const char* name) {
-        return q.fieldByName(QString::fromLatin1(name)).toDouble();
+    const auto v = [&](const char* name, const QString& mask = QString()) {
+        return core::decimalValue(q.fieldByName(QString::fromLatin1(name)).toDouble(), mask);
     };
-    return {v("PESO_TOTAL_ENT"),
-            v("PESO_TOTAL_PRODUCAO"),
+    return {v("PESO_TOTAL_ENT", kMaskPeso),
+            v("PESO_TOTAL_PRODUCAO", kMaskPeso),
             v("RENDIMENTO"),
             v("RENDIMENTO_GRUPO_PAI"),
             q.fieldByName(QStringLiteral("APURACAO_RENDIMENTO")).toString(),
