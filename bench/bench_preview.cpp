@@ -9,8 +9,8 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sqlite_driver.h"
-#include "output/page_view.h"
 #include "report_engine/report.h"
+#include "report_windows/page_view.h"
 
 using namespace norva::engine;
 

@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ET
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lupdate", required=True)
-    parser.add_argument("--sources", required=True)
+    parser.add_argument("--sources", required=True, action="append")
     parser.add_argument("--work", required=True)
     parser.add_argument("catalogs", nargs="+")
     args = parser.parse_args()
@@ -24,7 +24,7 @@ def main():
         copy = os.path.join(args.work, os.path.basename(catalog))
         shutil.copyfile(catalog, copy)
         copies.append(copy)
-    run = subprocess.run([args.lupdate, "-locations", "none", "-no-ui-lines", args.sources,
+    run = subprocess.run([args.lupdate, "-locations", "none", "-no-ui-lines", *args.sources,
                           "-ts", *copies], capture_output=True, text=True)
     if run.returncode != 0:
         sys.stderr.write(run.stdout + run.stderr)

@@ -115,6 +115,76 @@
     </message>
 </context>
 <context>
+    <name>Impressao</name>
+    <message>
+        <source>Não foi possível iniciar a impressão em &apos;%1&apos;.</source>
+        <translation>Could not start printing on &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>PlantDb</name>
+    <message>
+        <source>Escala inválida para a planta de demonstração: %1. Informe um número maior que zero e até %2.</source>
+        <translation>Invalid scale for the demo plant: %1. Give a number above zero and up to %2.</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta de demonstração.</source>
+        <translation>Give the demo plant's folder.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma pasta.</source>
+        <translation>'%1' is not a folder.</translation>
+    </message>
+    <message>
+        <source>Falha ao gerar a planta de demonstração: %1</source>
+        <translation>Could not make the demo plant: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
+        <translation>Could not open the plant database file '%1': %2</translation>
+    </message>
+    <message>
+        <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
+        <translation>Plant database file '%1' not found.</translation>
+    </message>
+    <message>
+        <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
+        <translation>No permission to read the plant database file '%1'.</translation>
+    </message>
+    <message>
+        <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
+        <translation>The file '%1' is not a valid plant database: %2</translation>
+    </message>
+    <message>
+        <source>Esquema &apos;%1&apos; ausente.</source>
+        <translation>Schema '%1' missing.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
+        <translation>Could not create the file '%1': %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
+        <translation>Could not write the plant to the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
+        <translation>Could not create the folder '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
+        <translation>Could not write the file '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
+        <translation>Could not create a temporary folder in '%1': %2</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
+        <translation>The folder '%1' already holds a plant database.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioRendimentoDesossa</name>
     <message>
         <source>Rendimento Desossa</source>
@@ -321,10 +391,6 @@
         <translation>&lt;All&gt;</translation>
     </message>
     <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-    <message>
         <source>Total Rendimento (Quebra)</source>
         <translation>Total Yield (Loss)</translation>
     </message>
@@ -335,6 +401,18 @@
     <message>
         <source>&lt; Todas &gt;</source>
         <translation>&lt; All &gt;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>Empresa %1 não está na lista de empresas (sem permissão ou sem parâmetros de produção).</source>
+        <translation>Company %1 is not in the company list (no permission or no production settings).</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
 </context>
 <context>
@@ -812,14 +890,6 @@ Check that one of them is installed!</translation>
         <translation>Alphabetically</translation>
     </message>
     <message>
-        <source>&lt;Todas&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;All&gt;</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
@@ -888,10 +958,312 @@ Check that one of them is installed!</translation>
     </message>
 </context>
 <context>
+    <name>norva::engine::Render</name>
+    <message>
+        <source>Não foi possível iniciar a página %1 da saída.</source>
+        <translation>Could not start page %1 of the output.</translation>
+    </message>
+    <message>
+        <source>A página %1 não existe.</source>
+        <translation>Page %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a saída em PDF.</source>
+        <translation>Could not start the PDF output.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar &apos;%1&apos;: %2</source>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Report</name>
     <message>
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Geração do relatório cancelada.</source>
+        <translation>Report generation cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>norva_desossa</name>
+    <message>
+        <source>idioma das mensagens e do relatório: 1 português, 2 espanhol, 3 inglês</source>
+        <translation>language of the messages and the report: 1 Portuguese, 2 Spanish, 3 English</translation>
+    </message>
+    <message>
+        <source>Cria a planta de demonstração em DIR.</source>
+        <translation>Creates the demo plant in DIR.</translation>
+    </message>
+    <message>
+        <source>pasta da planta ou conexão com o servidor</source>
+        <translation>plant folder or server connection</translation>
+    </message>
+    <message>
+        <source>volume (1 = um mês)</source>
+        <translation>volume (1 = one month)</translation>
+    </message>
+    <message>
+        <source>semente</source>
+        <translation>seed</translation>
+    </message>
+    <message>
+        <source>substitui uma planta existente</source>
+        <translation>replaces an existing plant</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta.</source>
+        <translation>Give the plant folder.</translation>
+    </message>
+    <message>
+        <source>--scale inválido: %1</source>
+        <translation>invalid --scale: %1</translation>
+    </message>
+    <message>
+        <source>--seed inválido: %1</source>
+        <translation>invalid --seed: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária: %1</source>
+        <translation>Could not create a temporary folder: %1</translation>
+    </message>
+    <message>
+        <source>O banco de dados já contém uma planta (use --force).</source>
+        <translation>The database already holds a plant (use --force).</translation>
+    </message>
+    <message>
+        <source>Planta de demonstração criada em %1</source>
+        <translation>Demo plant created in %1</translation>
+    </message>
+    <message>
+        <source>Empresa principal: %1</source>
+        <translation>Main company: %1</translation>
+    </message>
+    <message>
+        <source>Período: %1 a %2</source>
+        <translation>Period: %1 to %2</translation>
+    </message>
+    <message>
+        <source>Resume o conteúdo da planta em DIR.</source>
+        <translation>Summarises what the plant in DIR holds.</translation>
+    </message>
+    <message>
+        <source>pasta da planta</source>
+        <translation>plant folder</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Companies:</translation>
+    </message>
+    <message>
+        <source>Linhas de desossa:</source>
+        <translation>Deboning lines:</translation>
+    </message>
+    <message>
+        <source>(empresa %1)</source>
+        <translation>(company %1)</translation>
+    </message>
+    <message>
+        <source>Ordens de produção: %1, programadas de %2 a %3</source>
+        <translation>Production orders: %1, scheduled from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Tabelas:</source>
+        <translation>Tables:</translation>
+    </message>
+    <message>
+        <source>Copia a planta de ORIGEM para DESTINO (pasta ou conexão com o servidor).</source>
+        <translation>Copies the plant from SOURCE to TARGET (folder or server connection).</translation>
+    </message>
+    <message>
+        <source>pasta ou servidor</source>
+        <translation>folder or server</translation>
+    </message>
+    <message>
+        <source>Informe a origem e o destino.</source>
+        <translation>Give the source and the target.</translation>
+    </message>
+    <message>
+        <source>Planta copiada de %1 para %2</source>
+        <translation>Plant copied from %1 to %2</translation>
+    </message>
+    <message>
+        <source>--%1 inválido: &apos;%2&apos;</source>
+        <translation>invalid --%1: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</source>
+        <translation>invalid --%1: &apos;%2&apos; (use YYYY-MM-DD)</translation>
+    </message>
+    <message>
+        <source>empresa</source>
+        <translation>company</translation>
+    </message>
+    <message>
+        <source>primeira data de programação</source>
+        <translation>first scheduling date</translation>
+    </message>
+    <message>
+        <source>última data de programação</source>
+        <translation>last scheduling date</translation>
+    </message>
+    <message>
+        <source>linha de produção (0 = todas)</source>
+        <translation>production line (0 = all)</translation>
+    </message>
+    <message>
+        <source>família (0 = todas)</source>
+        <translation>family (0 = all)</translation>
+    </message>
+    <message>
+        <source>lote (0 = todos)</source>
+        <translation>lot (0 = all)</translation>
+    </message>
+    <message>
+        <source>ordem de produção mãe (0 = todas)</source>
+        <translation>mother production order (0 = all)</translation>
+    </message>
+    <message>
+        <source>ordens de produção, separadas por vírgula</source>
+        <translation>production orders, separated by commas</translation>
+    </message>
+    <message>
+        <source>ordem dos produtos: C (código) ou R (alfabética)</source>
+        <translation>product order: C (code) or R (alphabetical)</translation>
+    </message>
+    <message>
+        <source>quebra a matéria-prima por classificação de abate</source>
+        <translation>breaks the raw material by slaughter line</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta (--db).</source>
+        <translation>Give the plant folder (--db).</translation>
+    </message>
+    <message>
+        <source>Informe a empresa (--company).</source>
+        <translation>Give the company (--company).</translation>
+    </message>
+    <message>
+        <source>--order deve ser C ou R: &apos;%1&apos;</source>
+        <translation>--order must be C or R: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Imprime em CSV os dados do relatório Rendimento Desossa.</source>
+        <translation>Prints the data of the Deboning Yield report as CSV.</translation>
+    </message>
+    <message>
+        <source>consulta a imprimir</source>
+        <translation>query to print</translation>
+    </message>
+    <message>
+        <source>formato de saída</source>
+        <translation>output format</translation>
+    </message>
+    <message>
+        <source>Informe a consulta: main, production ou contract.</source>
+        <translation>Give the query: main, production or contract.</translation>
+    </message>
+    <message>
+        <source>Consulta desconhecida: %1</source>
+        <translation>Unknown query: %1</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: %1</source>
+        <translation>Unknown format: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>Gera o relatório Rendimento Desossa sem janela.</source>
+        <translation>Renders the Deboning Yield report without a window.</translation>
+    </message>
+    <message>
+        <source>recepção de produto (0 = todas)</source>
+        <translation>product reception (0 = all)</translation>
+    </message>
+    <message>
+        <source>usuário impresso no rodapé</source>
+        <translation>user printed in the footer</translation>
+    </message>
+    <message>
+        <source>data e hora de emissão impressas</source>
+        <translation>printed date and time of issue</translation>
+    </message>
+    <message>
+        <source>resolução das imagens PNG</source>
+        <translation>resolution of the PNG images</translation>
+    </message>
+    <message>
+        <source>arquivo de saída</source>
+        <translation>output file</translation>
+    </message>
+    <message>
+        <source>quebra a produção por contrato de venda de exportação</source>
+        <translation>breaks the production by export sales contract</translation>
+    </message>
+    <message>
+        <source>Argumento inesperado: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: &apos;%1&apos; (pdf, png, xlsx ou elements)</source>
+        <translation>Unknown format: &apos;%1&apos; (pdf, png, xlsx or elements)</translation>
+    </message>
+    <message>
+        <source>Informe o arquivo de saída (-o).</source>
+        <translation>Give the output file (-o).</translation>
+    </message>
+    <message>
+        <source>--dpi fora de 10 a 1200: %1</source>
+        <translation>--dpi outside 10 to 1200: %1</translation>
+    </message>
+    <message>
+        <source>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</source>
+        <translation>invalid --printed-at: &apos;%1&apos; (use YYYY-MM-DD HH:MM)</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1</source>
+        <translation>Could not write %1</translation>
+    </message>
+    <message>
+        <source>%1 página(s)</source>
+        <translation>%1 page(s)</translation>
+    </message>
+    <message>
+        <source>%1 página(s) gravada(s) em %2</source>
+        <translation>%1 page(s) written to %2</translation>
+    </message>
+    <message>
+        <source>--language inválido: &apos;%1&apos; (1 português, 2 espanhol, 3 inglês)</source>
+        <translation>invalid --language: &apos;%1&apos; (1 Portuguese, 2 Spanish, 3 English)</translation>
+    </message>
+    <message>
+        <source>uso:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>CONEXAO</source>
+        <translation>CONNECTION</translation>
+    </message>
+    <message>
+        <source>ORIGEM DESTINO</source>
+        <translation>SOURCE TARGET</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>ARQUIVO</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
+        <translation>Every command takes --language N (1 Portuguese, 2 Spanish, 3 English) and --help.</translation>
     </message>
 </context>
 </TS>

@@ -115,6 +115,76 @@
     </message>
 </context>
 <context>
+    <name>Impressao</name>
+    <message>
+        <source>Não foi possível iniciar a impressão em &apos;%1&apos;.</source>
+        <translation>No fue posible iniciar la impresión en &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>PlantDb</name>
+    <message>
+        <source>Escala inválida para a planta de demonstração: %1. Informe um número maior que zero e até %2.</source>
+        <translation>Escala inválida para la planta de demostración: %1. Informe un número mayor que cero y hasta %2.</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta de demonstração.</source>
+        <translation>Informe la carpeta de la planta de demostración.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é uma pasta.</source>
+        <translation>'%1' no es una carpeta.</translation>
+    </message>
+    <message>
+        <source>Falha ao gerar a planta de demonstração: %1</source>
+        <translation>Falla al generar la planta de demostración: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
+        <translation>No fue posible abrir el archivo '%1' de la base de datos de la planta: %2</translation>
+    </message>
+    <message>
+        <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
+        <translation>Archivo '%1' de la base de datos de la planta no encontrado.</translation>
+    </message>
+    <message>
+        <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
+        <translation>Sin permiso de lectura en el archivo '%1' de la base de datos de la planta.</translation>
+    </message>
+    <message>
+        <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
+        <translation>El archivo '%1' no es una base de datos de la planta válida: %2</translation>
+    </message>
+    <message>
+        <source>Esquema &apos;%1&apos; ausente.</source>
+        <translation>Esquema '%1' ausente.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
+        <translation>No fue posible crear el archivo '%1': %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
+        <translation>No fue posible grabar la planta en la carpeta '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
+        <translation>No fue posible crear la carpeta '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
+        <translation>No fue posible grabar el archivo '%1'.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
+        <translation>No fue posible crear una carpeta temporal en '%1': %2</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
+        <translation>La carpeta '%1' ya contiene una base de datos de la planta.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioRendimentoDesossa</name>
     <message>
         <source>Rendimento Desossa</source>
@@ -321,10 +391,6 @@
         <translation>&lt;Todas&gt;</translation>
     </message>
     <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;Todos&gt;</translation>
-    </message>
-    <message>
         <source>Total Rendimento (Quebra)</source>
         <translation>Total Rendimiento (Merma)</translation>
     </message>
@@ -335,6 +401,18 @@
     <message>
         <source>&lt; Todas &gt;</source>
         <translation>&lt; Todas &gt;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; não é um valor inteiro válido</source>
+        <translation>&apos;%1&apos; no es un valor entero válido</translation>
+    </message>
+    <message>
+        <source>Empresa %1 não está na lista de empresas (sem permissão ou sem parâmetros de produção).</source>
+        <translation>La empresa %1 no está en la lista de empresas (sin permiso o sin parámetros de producción).</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
     </message>
 </context>
 <context>
@@ -812,14 +890,6 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>Por Orden Alfabético</translation>
     </message>
     <message>
-        <source>&lt;Todas&gt;</source>
-        <translation>&lt;Todas&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;Todos&gt;</source>
-        <translation>&lt;Todos&gt;</translation>
-    </message>
-    <message>
         <source>Cancelar</source>
         <translation>Cancelar</translation>
     </message>
@@ -888,10 +958,312 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
 </context>
 <context>
+    <name>norva::engine::Render</name>
+    <message>
+        <source>Não foi possível iniciar a página %1 da saída.</source>
+        <translation>No fue posible iniciar la página %1 de la salida.</translation>
+    </message>
+    <message>
+        <source>A página %1 não existe.</source>
+        <translation>La página %1 no existe.</translation>
+    </message>
+    <message>
+        <source>Não foi possível iniciar a saída em PDF.</source>
+        <translation>No fue posible iniciar la salida en PDF.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar &apos;%1&apos;: %2</source>
+        <translation>No fue posible grabar &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Report</name>
     <message>
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Geração do relatório cancelada.</source>
+        <translation>Generación del informe cancelada.</translation>
+    </message>
+</context>
+<context>
+    <name>norva_desossa</name>
+    <message>
+        <source>idioma das mensagens e do relatório: 1 português, 2 espanhol, 3 inglês</source>
+        <translation>idioma de los mensajes y del informe: 1 portugués, 2 español, 3 inglés</translation>
+    </message>
+    <message>
+        <source>Cria a planta de demonstração em DIR.</source>
+        <translation>Crea la planta de demostración en DIR.</translation>
+    </message>
+    <message>
+        <source>pasta da planta ou conexão com o servidor</source>
+        <translation>carpeta de la planta o conexión con el servidor</translation>
+    </message>
+    <message>
+        <source>volume (1 = um mês)</source>
+        <translation>volumen (1 = un mes)</translation>
+    </message>
+    <message>
+        <source>semente</source>
+        <translation>semilla</translation>
+    </message>
+    <message>
+        <source>substitui uma planta existente</source>
+        <translation>reemplaza una planta existente</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta.</source>
+        <translation>Informe la carpeta de la planta.</translation>
+    </message>
+    <message>
+        <source>--scale inválido: %1</source>
+        <translation>--scale inválido: %1</translation>
+    </message>
+    <message>
+        <source>--seed inválido: %1</source>
+        <translation>--seed inválido: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar uma pasta temporária: %1</source>
+        <translation>No fue posible crear una carpeta temporal: %1</translation>
+    </message>
+    <message>
+        <source>O banco de dados já contém uma planta (use --force).</source>
+        <translation>La base de datos ya contiene una planta (use --force).</translation>
+    </message>
+    <message>
+        <source>Planta de demonstração criada em %1</source>
+        <translation>Planta de demostración creada en %1</translation>
+    </message>
+    <message>
+        <source>Empresa principal: %1</source>
+        <translation>Empresa principal: %1</translation>
+    </message>
+    <message>
+        <source>Período: %1 a %2</source>
+        <translation>Período: %1 a %2</translation>
+    </message>
+    <message>
+        <source>Resume o conteúdo da planta em DIR.</source>
+        <translation>Resume el contenido de la planta en DIR.</translation>
+    </message>
+    <message>
+        <source>pasta da planta</source>
+        <translation>carpeta de la planta</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Empresas:</translation>
+    </message>
+    <message>
+        <source>Linhas de desossa:</source>
+        <translation>Líneas de deshuese:</translation>
+    </message>
+    <message>
+        <source>(empresa %1)</source>
+        <translation>(empresa %1)</translation>
+    </message>
+    <message>
+        <source>Ordens de produção: %1, programadas de %2 a %3</source>
+        <translation>Órdenes de producción: %1, programadas de %2 a %3</translation>
+    </message>
+    <message>
+        <source>Tabelas:</source>
+        <translation>Tablas:</translation>
+    </message>
+    <message>
+        <source>Copia a planta de ORIGEM para DESTINO (pasta ou conexão com o servidor).</source>
+        <translation>Copia la planta de ORIGEN a DESTINO (carpeta o conexión con el servidor).</translation>
+    </message>
+    <message>
+        <source>pasta ou servidor</source>
+        <translation>carpeta o servidor</translation>
+    </message>
+    <message>
+        <source>Informe a origem e o destino.</source>
+        <translation>Informe el origen y el destino.</translation>
+    </message>
+    <message>
+        <source>Planta copiada de %1 para %2</source>
+        <translation>Planta copiada de %1 a %2</translation>
+    </message>
+    <message>
+        <source>--%1 inválido: &apos;%2&apos;</source>
+        <translation>--%1 inválido: &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</source>
+        <translation>--%1 inválida: &apos;%2&apos; (use AAAA-MM-DD)</translation>
+    </message>
+    <message>
+        <source>empresa</source>
+        <translation>empresa</translation>
+    </message>
+    <message>
+        <source>primeira data de programação</source>
+        <translation>primera fecha de programación</translation>
+    </message>
+    <message>
+        <source>última data de programação</source>
+        <translation>última fecha de programación</translation>
+    </message>
+    <message>
+        <source>linha de produção (0 = todas)</source>
+        <translation>línea de producción (0 = todas)</translation>
+    </message>
+    <message>
+        <source>família (0 = todas)</source>
+        <translation>familia (0 = todas)</translation>
+    </message>
+    <message>
+        <source>lote (0 = todos)</source>
+        <translation>lote (0 = todos)</translation>
+    </message>
+    <message>
+        <source>ordem de produção mãe (0 = todas)</source>
+        <translation>orden de producción madre (0 = todas)</translation>
+    </message>
+    <message>
+        <source>ordens de produção, separadas por vírgula</source>
+        <translation>órdenes de producción, separadas por coma</translation>
+    </message>
+    <message>
+        <source>ordem dos produtos: C (código) ou R (alfabética)</source>
+        <translation>orden de los productos: C (código) o R (alfabético)</translation>
+    </message>
+    <message>
+        <source>quebra a matéria-prima por classificação de abate</source>
+        <translation>divide la materia prima por clasificación de faena</translation>
+    </message>
+    <message>
+        <source>Informe a pasta da planta (--db).</source>
+        <translation>Informe la carpeta de la planta (--db).</translation>
+    </message>
+    <message>
+        <source>Informe a empresa (--company).</source>
+        <translation>Informe la empresa (--company).</translation>
+    </message>
+    <message>
+        <source>--order deve ser C ou R: &apos;%1&apos;</source>
+        <translation>--order debe ser C o R: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Imprime em CSV os dados do relatório Rendimento Desossa.</source>
+        <translation>Imprime en CSV los datos del informe Rendimiento Deshuese.</translation>
+    </message>
+    <message>
+        <source>consulta a imprimir</source>
+        <translation>consulta a imprimir</translation>
+    </message>
+    <message>
+        <source>formato de saída</source>
+        <translation>formato de salida</translation>
+    </message>
+    <message>
+        <source>Informe a consulta: main, production ou contract.</source>
+        <translation>Informe la consulta: main, production o contract.</translation>
+    </message>
+    <message>
+        <source>Consulta desconhecida: %1</source>
+        <translation>Consulta desconocida: %1</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: %1</source>
+        <translation>Formato desconocido: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1: %2</source>
+        <translation>No fue posible grabar %1: %2</translation>
+    </message>
+    <message>
+        <source>Gera o relatório Rendimento Desossa sem janela.</source>
+        <translation>Genera el informe Rendimiento Deshuese sin ventana.</translation>
+    </message>
+    <message>
+        <source>recepção de produto (0 = todas)</source>
+        <translation>recepción de producto (0 = todas)</translation>
+    </message>
+    <message>
+        <source>usuário impresso no rodapé</source>
+        <translation>usuario impreso en el pie de página</translation>
+    </message>
+    <message>
+        <source>data e hora de emissão impressas</source>
+        <translation>fecha y hora de emisión impresas</translation>
+    </message>
+    <message>
+        <source>resolução das imagens PNG</source>
+        <translation>resolución de las imágenes PNG</translation>
+    </message>
+    <message>
+        <source>arquivo de saída</source>
+        <translation>archivo de salida</translation>
+    </message>
+    <message>
+        <source>quebra a produção por contrato de venda de exportação</source>
+        <translation>divide la producción por contrato de venta de exportación</translation>
+    </message>
+    <message>
+        <source>Argumento inesperado: %1</source>
+        <translation>Argumento inesperado: %1</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: &apos;%1&apos; (pdf, png, xlsx ou elements)</source>
+        <translation>Formato desconocido: &apos;%1&apos; (pdf, png, xlsx o elements)</translation>
+    </message>
+    <message>
+        <source>Informe o arquivo de saída (-o).</source>
+        <translation>Informe el archivo de salida (-o).</translation>
+    </message>
+    <message>
+        <source>--dpi fora de 10 a 1200: %1</source>
+        <translation>--dpi fuera de 10 a 1200: %1</translation>
+    </message>
+    <message>
+        <source>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</source>
+        <translation>--printed-at inválida: &apos;%1&apos; (use AAAA-MM-DD HH:MM)</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1</source>
+        <translation>No fue posible grabar %1</translation>
+    </message>
+    <message>
+        <source>%1 página(s)</source>
+        <translation>%1 página(s)</translation>
+    </message>
+    <message>
+        <source>%1 página(s) gravada(s) em %2</source>
+        <translation>%1 página(s) grabada(s) en %2</translation>
+    </message>
+    <message>
+        <source>--language inválido: &apos;%1&apos; (1 português, 2 espanhol, 3 inglês)</source>
+        <translation>--language inválido: &apos;%1&apos; (1 portugués, 2 español, 3 inglés)</translation>
+    </message>
+    <message>
+        <source>uso:</source>
+        <translation>uso:</translation>
+    </message>
+    <message>
+        <source>CONEXAO</source>
+        <translation>CONEXION</translation>
+    </message>
+    <message>
+        <source>ORIGEM DESTINO</source>
+        <translation>ORIGEN DESTINO</translation>
+    </message>
+    <message>
+        <source>NOME</source>
+        <translation>NOMBRE</translation>
+    </message>
+    <message>
+        <source>ARQUIVO</source>
+        <translation>ARCHIVO</translation>
+    </message>
+    <message>
+        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
+        <translation>Todos los comandos aceptan --language N (1 portugués, 2 español, 3 inglés) y --help.</translation>
     </message>
 </context>
 </TS>

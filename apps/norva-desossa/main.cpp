@@ -1,6 +1,9 @@
 // Command-line tool of the deboning-yield module: builds the demo plant database, reads report
-// data and renders the report without a display.
+// data and renders the report without a display. Every command speaks the session's language
+// (--language) and ends with 0, 1 for bad arguments or 3 for a failure of the plant, the
+// report or the output file.
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -15,7 +18,6 @@
 #include "db/database.h"
 #include "db/postgres_driver.h"
 #include "db/query.h"
-#include "host/language_dispatcher.h"
 #include "output/document_xlsx.h"
 #include "plantdb/copy.h"
 #include "plantdb/demo.h"
@@ -23,7 +25,9 @@
 #include "plantdb/plantdb.h"
 #include "report_engine/render.h"
 #include "reports/deboning_yield/report_data.h"
+#include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
+#include "services/language_dispatcher.h"
 
 using namespace norva;
 
@@ -39,37 +43,64 @@ QTextStream& err() {
     return stream;
 }
 
-[[noreturn]] void usage(const QCommandLineParser& parser, const QString& problem) {
-    err() << problem << "\n\n" << parser.helpText();
-    err().flush();
-    ::exit(2);
+// The tool's texts, in the session's language.
+struct Texto {
+    Q_DECLARE_TR_FUNCTIONS(norva_desossa)
+};
+
+enum ExitCode { Ok = 0, BadArguments = 1, Failed = 3 };
+
+// A wrong argument: exit status 1, where any other failure is 3.
+class BadArgument : public core::Error {
+  public:
+    using core::Error::Error;
+};
+
+// Parses the command's arguments; --help prints the help and ends the command.
+bool parse(QCommandLineParser& parser, const QStringList& args) {
+    if (!parser.parse(args))
+        throw BadArgument(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << parser.helpText();
+        return false;
+    }
+    return true;
+}
+
+void addLanguageOption(QCommandLineParser& parser) {
+    parser.addOption({QStringLiteral("language"),
+                      Texto::tr("idioma das mensagens e do relatório: 1 português, 2 espanhol, "
+                                "3 inglês"),
+                      QStringLiteral("N"), QStringLiteral("1")});
 }
 
 int makeDemo(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria a planta de demonstração em DIR."));
+    parser.setApplicationDescription(Texto::tr("Cria a planta de demonstração em DIR."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("make-demo"), QString());
     parser.addPositionalArgument(QStringLiteral("DIR"),
-                                 QStringLiteral("pasta da planta ou conexão com o servidor"));
-    parser.addOption({QStringLiteral("scale"), QStringLiteral("volume (1 = um mês)"),
+                                 Texto::tr("pasta da planta ou conexão com o servidor"));
+    parser.addOption({QStringLiteral("scale"), Texto::tr("volume (1 = um mês)"),
                       QStringLiteral("X"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("semente"), QStringLiteral("N"),
-                      QStringLiteral("1")});
-    parser.addOption({QStringLiteral("force"), QStringLiteral("substitui uma planta existente")});
-    parser.process(args);
+    parser.addOption(
+        {QStringLiteral("seed"), Texto::tr("semente"), QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("force"), Texto::tr("substitui uma planta existente")});
+    addLanguageOption(parser);
+    if (!parse(parser, args))
+        return Ok;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
-        usage(parser, QStringLiteral("Informe a pasta da planta."));
+        throw BadArgument(Texto::tr("Informe a pasta da planta."));
 
     bool ok = false;
     plantdb::DemoOptions options;
     options.scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
     if (!ok)
-        usage(parser, QStringLiteral("--scale inválido: %1").arg(parser.value("scale")));
+        throw BadArgument(Texto::tr("--scale inválido: %1").arg(parser.value("scale")));
     options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
     if (!ok)
-        usage(parser, QStringLiteral("--seed inválido: %1").arg(parser.value("seed")));
+        throw BadArgument(Texto::tr("--seed inválido: %1").arg(parser.value("seed")));
     options.force = parser.isSet(QStringLiteral("force"));
 
     const QString target = positional.at(1);
@@ -79,40 +110,43 @@ int makeDemo(const QStringList& args) {
         // in one transaction.
         QTemporaryDir work;
         if (!work.isValid())
-            throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária: %1")
+            throw core::Error(Texto::tr("Não foi possível criar uma pasta temporária: %1")
                                   .arg(work.errorString()));
         const QString folder = work.filePath(QStringLiteral("plant"));
         const bool force = options.force;
         // Refused before the rows are made, not after.
         if (!force && plantdb::serverHasPlant(*db::connectPostgres(target)))
-            throw core::Error(
-                QStringLiteral("O banco de dados já contém uma planta (use --force)."));
+            throw core::Error(Texto::tr("O banco de dados já contém uma planta (use --force)."));
         options.force = false;
         summary = plantdb::makeDemo(folder, options);
         summary.rowCounts = plantdb::copyPlant(folder, target, force);
     } else {
         summary = plantdb::makeDemo(target, options);
     }
-    out() << "Planta de demonstração criada em " << db::describeConnection(target) << "\n"
-          << "Empresa principal: " << summary.mainCompany << "\n"
-          << "Período: " << summary.firstDay.toString(Qt::ISODate) << " a "
-          << summary.lastDay.toString(Qt::ISODate) << "\n";
+    out() << Texto::tr("Planta de demonstração criada em %1").arg(db::describeConnection(target))
+          << "\n"
+          << Texto::tr("Empresa principal: %1").arg(summary.mainCompany) << "\n"
+          << Texto::tr("Período: %1 a %2")
+                 .arg(summary.firstDay.toString(Qt::ISODate), summary.lastDay.toString(Qt::ISODate))
+          << "\n";
     for (const auto& [table, rows] : summary.rowCounts)
         out() << "  " << table.leftJustified(42, QLatin1Char('.')) << " " << rows << "\n";
-    return 0;
+    return Ok;
 }
 
 // What a plant folder holds: its companies, lines, period and table sizes.
 int info(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Resume o conteúdo da planta em DIR."));
+    parser.setApplicationDescription(Texto::tr("Resume o conteúdo da planta em DIR."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("info"), QString());
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("pasta da planta"));
-    parser.process(args);
+    parser.addPositionalArgument(QStringLiteral("DIR"), Texto::tr("pasta da planta"));
+    addLanguageOption(parser);
+    if (!parse(parser, args))
+        return Ok;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
-        usage(parser, QStringLiteral("Informe a pasta da planta."));
+        throw BadArgument(Texto::tr("Informe a pasta da planta."));
 
     db::Database database;
     database.setParams({QStringLiteral("SERVER NAME=") + positional.at(1)});
@@ -123,7 +157,7 @@ int info(const QStringList& args) {
         QStringLiteral("select codigo_empresa, razao_social from norva_fis.empresa "
                        "order by codigo_empresa"));
     q.open();
-    out() << "Empresas:\n";
+    out() << Texto::tr("Empresas:") << "\n";
     for (; !q.eof(); q.next())
         out() << "  " << q.field(0).toString() << " - " << q.field(1).toString() << "\n";
 
@@ -132,10 +166,10 @@ int info(const QStringList& args) {
                        "from norva_pcp.linha_producao where tipo_processo = 'D' "
                        "order by id_linha_producao"));
     q.open();
-    out() << "Linhas de desossa:\n";
+    out() << Texto::tr("Linhas de desossa:") << "\n";
     for (; !q.eof(); q.next())
-        out() << "  " << q.field(0).toString() << " - " << q.field(1).toString() << " (empresa "
-              << q.field(2).toString() << ")\n";
+        out() << "  " << q.field(0).toString() << " - " << q.field(1).toString() << " "
+              << Texto::tr("(empresa %1)").arg(q.field(2).toString()) << "\n";
 
     q.setSql(
         QStringLiteral("select min(data_programacao), max(data_programacao), count(*) "
@@ -145,10 +179,11 @@ int info(const QStringList& args) {
     const auto day = [](const db::Value& v) {
         return v.type() == db::Type::DateTime ? v.toDateTime().toIsoDate() : v.toString();
     };
-    out() << "Ordens de produção: " << q.field(2).toString() << ", programadas de "
-          << day(q.field(0)) << " a " << day(q.field(1)) << "\n";
+    out() << Texto::tr("Ordens de produção: %1, programadas de %2 a %3")
+                 .arg(q.field(2).toString(), day(q.field(0)), day(q.field(1)))
+          << "\n";
 
-    out() << "Tabelas:\n";
+    out() << Texto::tr("Tabelas:") << "\n";
     const bool server = database.engine() == NORVA_DRIVER_POSTGRES;
     for (const QString& schema : plantdb::schemaNames()) {
         db::Query tables;
@@ -176,30 +211,34 @@ int info(const QStringList& args) {
                   << count.field(0).toString() << "\n";
         }
     }
-    return 0;
+    return Ok;
 }
 
 // A whole plant between a folder and a server, either way.
 int copy(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Copia a planta de ORIGEM para DESTINO (pasta ou conexão com o servidor)."));
+        Texto::tr("Copia a planta de ORIGEM para DESTINO (pasta ou conexão com o servidor)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("copy"), QString());
-    parser.addPositionalArgument(QStringLiteral("ORIGEM"), QStringLiteral("pasta ou servidor"));
-    parser.addPositionalArgument(QStringLiteral("DESTINO"), QStringLiteral("pasta ou servidor"));
-    parser.addOption({QStringLiteral("force"), QStringLiteral("substitui uma planta existente")});
-    parser.process(args);
+    parser.addPositionalArgument(QStringLiteral("ORIGEM"), Texto::tr("pasta ou servidor"));
+    parser.addPositionalArgument(QStringLiteral("DESTINO"), Texto::tr("pasta ou servidor"));
+    parser.addOption({QStringLiteral("force"), Texto::tr("substitui uma planta existente")});
+    addLanguageOption(parser);
+    if (!parse(parser, args))
+        return Ok;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 3)
-        usage(parser, QStringLiteral("Informe a origem e o destino."));
+        throw BadArgument(Texto::tr("Informe a origem e o destino."));
     const auto counts = plantdb::copyPlant(positional.at(1), positional.at(2),
                                            parser.isSet(QStringLiteral("force")));
-    out() << "Planta copiada de " << db::describeConnection(positional.at(1)) << " para "
-          << db::describeConnection(positional.at(2)) << "\n";
+    out() << Texto::tr("Planta copiada de %1 para %2")
+                 .arg(db::describeConnection(positional.at(1)),
+                      db::describeConnection(positional.at(2)))
+          << "\n";
     for (const auto& [table, rows] : counts)
         out() << "  " << table.leftJustified(42, QLatin1Char('.')) << " " << rows << "\n";
-    return 0;
+    return Ok;
 }
 
 // ---- query: the report's data as CSV ----
@@ -253,17 +292,11 @@ void writeCsvRows(QByteArray& out, const db::Query& q, int run) {
     }
 }
 
-// A wrong argument: one line for render, the usage text for the other commands.
-class BadArgument : public core::Error {
-  public:
-    using core::Error::Error;
-};
-
 double numberOption(const QCommandLineParser& parser, const QString& name) {
     bool ok = false;
     const double value = parser.value(name).toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw BadArgument(QStringLiteral("--%1 inválido: '%2'").arg(name, parser.value(name)));
+        throw BadArgument(Texto::tr("--%1 inválido: '%2'").arg(name, parser.value(name)));
     return value;
 }
 
@@ -271,38 +304,41 @@ core::DateTime dateOption(const QCommandLineParser& parser, const QString& name)
     const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
     if (!date.isValid())
         throw BadArgument(
-            QStringLiteral("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
+            Texto::tr("--%1 inválida: '%2' (use AAAA-MM-DD)").arg(name, parser.value(name)));
     return core::DateTime::fromQDate(date);
 }
 
 void addValueOption(QCommandLineParser& parser, const char* name, const char* valueName,
-                    const char* description, const char* fallback) {
-    parser.addOption({QString::fromLatin1(name), QString::fromUtf8(description),
-                      QString::fromLatin1(valueName), QString::fromLatin1(fallback)});
+                    const QString& description, const char* fallback) {
+    parser.addOption({QString::fromLatin1(name), description, QString::fromLatin1(valueName),
+                      QString::fromLatin1(fallback)});
 }
 
 // The filters query and render share.
 void addFilterOptions(QCommandLineParser& parser) {
-    addValueOption(parser, "db", "DIR", "pasta da planta", "");
-    addValueOption(parser, "company", "N", "empresa", "");
-    addValueOption(parser, "from", "AAAA-MM-DD", "primeira data de programação", "");
-    addValueOption(parser, "to", "AAAA-MM-DD", "última data de programação", "");
-    addValueOption(parser, "line", "N", "linha de produção (0 = todas)", "0");
-    addValueOption(parser, "family", "N", "família (0 = todas)", "0");
-    addValueOption(parser, "lot", "N", "lote (0 = todos)", "0");
-    addValueOption(parser, "mother", "N", "ordem de produção mãe (0 = todas)", "0");
-    addValueOption(parser, "orders", "N,N,...", "ordens de produção, separadas por vírgula", "");
-    addValueOption(parser, "order", "C|R", "ordem dos produtos: C (código) ou R (alfabética)", "C");
+    addValueOption(parser, "db", "DIR", Texto::tr("pasta da planta"), "");
+    addValueOption(parser, "company", "N", Texto::tr("empresa"), "");
+    addValueOption(parser, "from", "AAAA-MM-DD", Texto::tr("primeira data de programação"), "");
+    addValueOption(parser, "to", "AAAA-MM-DD", Texto::tr("última data de programação"), "");
+    addValueOption(parser, "line", "N", Texto::tr("linha de produção (0 = todas)"), "0");
+    addValueOption(parser, "family", "N", Texto::tr("família (0 = todas)"), "0");
+    addValueOption(parser, "lot", "N", Texto::tr("lote (0 = todos)"), "0");
+    addValueOption(parser, "mother", "N", Texto::tr("ordem de produção mãe (0 = todas)"), "0");
+    addValueOption(parser, "orders", "N,N,...",
+                   Texto::tr("ordens de produção, separadas por vírgula"), "");
+    addValueOption(parser, "order", "C|R",
+                   Texto::tr("ordem dos produtos: C (código) ou R (alfabética)"), "C");
     parser.addOption({QStringLiteral("by-slaughter-line"),
-                      QStringLiteral("quebra a matéria-prima por classificação de abate")});
+                      Texto::tr("quebra a matéria-prima por classificação de abate")});
+    addLanguageOption(parser);
 }
 
 // Reads the shared filters; the order list comes back one order per line.
 deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& ordens) {
     if (parser.value(QStringLiteral("db")).isEmpty())
-        throw BadArgument(QStringLiteral("Informe a pasta da planta (--db)."));
+        throw BadArgument(Texto::tr("Informe a pasta da planta (--db)."));
     if (!parser.isSet(QStringLiteral("company")))
-        throw BadArgument(QStringLiteral("Informe a empresa (--company)."));
+        throw BadArgument(Texto::tr("Informe a empresa (--company)."));
     deboning_yield::Filtros f;
     f.empresa = numberOption(parser, QStringLiteral("company"));
     f.dataInicial = dateOption(parser, QStringLiteral("from"));
@@ -314,7 +350,7 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& o
     f.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
     const QString order = parser.value(QStringLiteral("order")).toUpper();
     if (order != QLatin1String("C") && order != QLatin1String("R"))
-        throw BadArgument(QStringLiteral("--order deve ser C ou R: '%1'").arg(order));
+        throw BadArgument(Texto::tr("--order deve ser C ou R: '%1'").arg(order));
     f.ordenaPor = order.at(0);
     QStringList lista;
     for (const QString& ordem : parser.value(QStringLiteral("orders")).split(QLatin1Char(','))) {
@@ -334,32 +370,28 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& o
 int query(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Imprime em CSV os dados do relatório Rendimento Desossa."));
+        Texto::tr("Imprime em CSV os dados do relatório Rendimento Desossa."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("query"), QString());
     parser.addPositionalArgument(QStringLiteral("main|production|contract"),
-                                 QStringLiteral("consulta a imprimir"));
+                                 Texto::tr("consulta a imprimir"));
     addFilterOptions(parser);
-    addValueOption(parser, "format", "csv", "formato de saída", "csv");
-    parser.process(args);
+    addValueOption(parser, "format", "csv", Texto::tr("formato de saída"), "csv");
+    if (!parse(parser, args))
+        return Ok;
 
     // Every argument is checked before any statement runs.
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
-        usage(parser, QStringLiteral("Informe a consulta: main, production ou contract."));
+        throw BadArgument(Texto::tr("Informe a consulta: main, production ou contract."));
     const QString kind = positional.at(1);
     if (kind != QLatin1String("main") && kind != QLatin1String("production") &&
         kind != QLatin1String("contract"))
-        usage(parser, QStringLiteral("Consulta desconhecida: %1").arg(kind));
+        throw BadArgument(Texto::tr("Consulta desconhecida: %1").arg(kind));
     if (parser.value(QStringLiteral("format")) != QLatin1String("csv"))
-        usage(parser, QStringLiteral("Formato desconhecido: %1").arg(parser.value("format")));
+        throw BadArgument(Texto::tr("Formato desconhecido: %1").arg(parser.value("format")));
     QString ordens;
-    deboning_yield::Filtros filtros;
-    try {
-        filtros = readFilters(parser, ordens);
-    } catch (const BadArgument& e) {
-        usage(parser, e.message());
-    }
+    deboning_yield::Filtros filtros = readFilters(parser, ordens);
 
     db::Database database;
     database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
@@ -393,11 +425,9 @@ int query(const QStringList& args) {
         // One run of the production query per raw-material group, as the report breaks them.
         const bool contrato = kind == QLatin1String("contract");
         db::Query& main = dados.Q_Relatorio;
-        const QStringList chaves = {QStringLiteral("TIPO_PROCESSO"),
-                                    QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("TIPO")};
         auto chave = [&] {
             QList<db::Value> values;
-            for (const QString& field : chaves)
+            for (const QString& field : deboning_yield::chavesGrupoMateriaPrima())
                 values << main.fieldByName(field);
             return values;
         };
@@ -416,7 +446,7 @@ int query(const QStringList& args) {
         }
     }
     std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
-    return 0;
+    return Ok;
 }
 
 // ---- render: the whole report without a window ----
@@ -433,7 +463,7 @@ QString pagePath(const QString& path, int page) {
 void commitAll(std::vector<std::unique_ptr<QSaveFile>>& files) {
     for (auto& file : files)
         if (!file->commit())
-            throw core::Error(QStringLiteral("Não foi possível gravar %1: %2")
+            throw core::Error(Texto::tr("Não foi possível gravar %1: %2")
                                   .arg(file->fileName(), file->errorString()));
 }
 
@@ -441,38 +471,31 @@ std::unique_ptr<QSaveFile> openOutput(const QString& path) {
     auto file = std::make_unique<QSaveFile>(path);
     if (!file->open(QIODevice::WriteOnly))
         throw core::Error(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path, file->errorString()));
+            Texto::tr("Não foi possível gravar %1: %2").arg(path, file->errorString()));
     return file;
 }
 
 int render(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Gera o relatório Rendimento Desossa sem janela."));
+    parser.setApplicationDescription(Texto::tr("Gera o relatório Rendimento Desossa sem janela."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("render"), QString());
     addFilterOptions(parser);
-    addValueOption(parser, "reception", "N", "recepção de produto (0 = todas)", "0");
-    addValueOption(parser, "user", "NOME", "usuário impresso no rodapé", "");
-    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM", "data e hora de emissão impressas",
-                   "");
-    addValueOption(parser, "format", "pdf|png|xlsx|elements", "formato de saída", "pdf");
-    addValueOption(parser, "dpi", "N", "resolução das imagens PNG", "96");
-    addValueOption(parser, "language", "N",
-                   "idioma do relatório: 1 português, 2 espanhol, 3 inglês", "1");
+    addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
+    addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
+    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
+                   Texto::tr("data e hora de emissão impressas"), "");
+    addValueOption(parser, "format", "pdf|png|xlsx|elements", Texto::tr("formato de saída"), "pdf");
+    addValueOption(parser, "dpi", "N", Texto::tr("resolução das imagens PNG"), "96");
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      QStringLiteral("arquivo de saída"),
+                      Texto::tr("arquivo de saída"),
                       QStringLiteral("ARQUIVO")});
     parser.addOption({QStringLiteral("contract"),
-                      QStringLiteral("quebra a produção por contrato de venda de exportação")});
-    if (!parser.parse(args))
-        throw BadArgument(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out() << parser.helpText();
-        return 0;
-    }
+                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+    if (!parse(parser, args))
+        return Ok;
     if (parser.positionalArguments().size() != 1)
-        throw BadArgument(QStringLiteral("Argumento inesperado: %1")
+        throw BadArgument(Texto::tr("Argumento inesperado: %1")
                               .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
 
     // Every argument is checked before the plant is opened.
@@ -481,19 +504,13 @@ int render(const QStringList& args) {
                                         QStringLiteral("xlsx"), QStringLiteral("elements")};
     if (!formats.contains(format))
         throw BadArgument(
-            QStringLiteral("Formato desconhecido: '%1' (pdf, png, xlsx ou elements)").arg(format));
+            Texto::tr("Formato desconhecido: '%1' (pdf, png, xlsx ou elements)").arg(format));
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty() && format != QLatin1String("elements"))
-        throw BadArgument(QStringLiteral("Informe o arquivo de saída (-o)."));
+        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
     const double dpi = numberOption(parser, QStringLiteral("dpi"));
     if (dpi < 10 || dpi > 1200)
-        throw BadArgument(QStringLiteral("--dpi fora de 10 a 1200: %1").arg(dpi));
-    bool languageOk = false;
-    const int language = parser.value(QStringLiteral("language")).toInt(&languageOk);
-    if (!languageOk || !host::LanguageDispatcher::isLanguage(language))
-        throw BadArgument(QStringLiteral("--language inválido: '%1' (1 português, 2 espanhol, "
-                                         "3 inglês)")
-                              .arg(parser.value(QStringLiteral("language"))));
+        throw BadArgument(Texto::tr("--dpi fora de 10 a 1200: %1").arg(dpi));
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, p.ordemProducao);
@@ -505,7 +522,7 @@ int render(const QStringList& args) {
         const QDateTime at = QDateTime::fromString(parser.value(QStringLiteral("printed-at")),
                                                    QStringLiteral("yyyy-MM-dd HH:mm"));
         if (!at.isValid())
-            throw BadArgument(QStringLiteral("--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)")
+            throw BadArgument(Texto::tr("--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)")
                                   .arg(parser.value(QStringLiteral("printed-at"))));
         options.printDateTime = core::DateTime::fromQDateTime(at);
     }
@@ -527,10 +544,8 @@ int render(const QStringList& args) {
         }
     }
 
-    // The fixed captions and "all" texts in the chosen language; numbers and dates keep the
-    // workstation's separators.
-    host::LanguageDispatcher languages;
-    languages.setActiveLanguage(language);
+    // The fixed captions and "all" texts are in the session's language; numbers and dates keep
+    // the workstation's separators.
     deboning_yield::completarParametros(p);
     deboning_yield::RelatorioDados dados;
     deboning_yield::RelatorioRendimentoDesossa relatorio(dados);
@@ -547,7 +562,7 @@ int render(const QStringList& args) {
             files.push_back(openOutput(pagePath(output, i + 1)));
             if (!engine::renderPageImage(document, i, dpi).save(files.back().get(), "PNG"))
                 throw core::Error(
-                    QStringLiteral("Não foi possível gravar %1").arg(files.back()->fileName()));
+                    Texto::tr("Não foi possível gravar %1").arg(files.back()->fileName()));
         }
         commitAll(files);
         written = pagePath(output, 1);
@@ -559,32 +574,85 @@ int render(const QStringList& args) {
             dump += '\n';
         if (output.isEmpty()) {
             std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
-            err() << document.pageCount() << " página(s)\n";
-            return 0;
+            err() << Texto::tr("%1 página(s)").arg(document.pageCount()) << "\n";
+            return Ok;
         }
         std::vector<std::unique_ptr<QSaveFile>> files;
         files.push_back(openOutput(output));
         files.back()->write(dump);
         commitAll(files);
     }
-    out() << document.pageCount() << " página(s) gravada(s) em " << written << "\n";
-    return 0;
+    out() << Texto::tr("%1 página(s) gravada(s) em %2").arg(document.pageCount()).arg(written)
+          << "\n";
+    return Ok;
 }
-
-}  // namespace
 
 // Qt's notes about the session (no runtime folder and the like) are not the tool's errors:
 // a failed render prints one line.
-static void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg || type == QtCriticalMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // One line whatever the message holds.
-static QString oneLine(QString message) {
+QString oneLine(QString message) {
     message.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return message.simplified();
 }
+
+// The session's language, read before the command's own arguments so that every message
+// is in it: "--language N" or "--language=N" anywhere, Portuguese (1) by default.
+int languageOf(const QStringList& args) {
+    QString text = QStringLiteral("1");
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--language") && i + 1 < args.size())
+            text = args.at(i + 1);
+        else if (args.at(i).startsWith(QLatin1String("--language=")))
+            text = args.at(i).mid(11);
+    }
+    bool ok = false;
+    const int language = text.toInt(&ok);
+    if (!ok || !services::LanguageDispatcher::isLanguage(language))
+        throw BadArgument(
+            Texto::tr("--language inválido: '%1' (1 português, 2 espanhol, 3 inglês)").arg(text));
+    return language;
+}
+
+void printUsage() {
+    err() << Texto::tr("uso:") << " norva-desossa make-demo DIR|" << Texto::tr("CONEXAO")
+          << " [--scale X] [--seed N] [--force]\n"
+          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << "\n"
+          << "     norva-desossa copy " << Texto::tr("ORIGEM DESTINO") << " [--force]\n"
+          << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
+             "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
+             "main|production|contract\n"
+          << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--reception N] [--contract] [--user "
+          << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
+          << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
+          << Texto::tr(
+                 "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
+                 "3 inglês) e --help.")
+          << "\n";
+}
+
+int run(const QString& command, const QStringList& args) {
+    if (command == QLatin1String("make-demo"))
+        return makeDemo(args);
+    if (command == QLatin1String("info"))
+        return info(args);
+    if (command == QLatin1String("query"))
+        return query(args);
+    if (command == QLatin1String("copy"))
+        return copy(args);
+    if (command == QLatin1String("render"))
+        return render(args);
+    printUsage();
+    return BadArguments;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const bool rendering = argc > 1 && qstrcmp(argv[1], "render") == 0;
@@ -599,44 +667,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("norva-desossa"));
     const QStringList args = QCoreApplication::arguments();
     const QString command = args.size() > 1 ? args.at(1) : QString();
-    if (rendering) {
-        try {
-            return render(args);
-        } catch (const BadArgument& e) {
-            err() << "norva-desossa render: " << oneLine(e.message()) << "\n";
-            return 1;
-        } catch (const core::Error& e) {
-            err() << "norva-desossa render: " << oneLine(e.message()) << "\n";
-        } catch (const std::exception& e) {
-            err() << "norva-desossa render: " << oneLine(QString::fromUtf8(e.what())) << "\n";
-        }
-        return 3;
-    }
+    // A failure is one line, the command first.
+    const auto fail = [&](const QString& message) {
+        err() << "norva-desossa " << command << ": " << oneLine(message) << "\n";
+    };
     try {
-        if (command == QLatin1String("make-demo"))
-            return makeDemo(args);
-        if (command == QLatin1String("info"))
-            return info(args);
-        if (command == QLatin1String("query"))
-            return query(args);
-        if (command == QLatin1String("copy"))
-            return copy(args);
-        err() << "uso: norva-desossa make-demo DIR|CONEXAO [--scale X] [--seed N] [--force]\n"
-              << "     norva-desossa info DIR|CONEXAO\n"
-              << "     norva-desossa copy ORIGEM DESTINO [--force]\n"
-              << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
-                 "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
-                 "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
-                 "main|production|contract\n"
-              << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
-                 "AAAA-MM-DD [filtros de query] [--reception N] [--contract] [--user NOME] "
-                 "[--printed-at 'AAAA-MM-DD HH:MM'] [--format pdf|png|xlsx|elements] [--dpi N] "
-                 "[--language N] [-o ARQUIVO]\n";
-        return 2;
-    } catch (const core::Error& e) {
-        err() << e.message() << "\n";
+        services::LanguageDispatcher languages;
+        languages.setActiveLanguage(languageOf(args));
+        return run(command, args);
+    } catch (const BadArgument& e) {
+        fail(e.message());
+        return BadArguments;
     } catch (const std::exception& e) {
-        err() << e.what() << "\n";
+        fail(core::messageOf(e));
     }
-    return 1;
+    return Failed;
 }

@@ -16,4 +16,11 @@ class Error : public std::runtime_error {
     QString message_;
 };
 
+// The text a user reads for any exception: an Error's message, else what().
+inline QString messageOf(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
 }  // namespace norva::core

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
 #include <cerrno>
 #include <charconv>

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QScopeGuard>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -136,33 +137,6 @@ class MutexLock {
 
   private:
     sqlite3_mutex* mutex_;
-};
-
-// Leaves a statement reusable and lock-free whatever happens while it runs.
-class ResetOnExit {
-  public:
-    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
-    ~ResetOnExit() {
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-    }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-  private:
-    sqlite3_stmt* st_;
-};
-
-// Clears a flag however the scope is left.
-class FlagScope {
-  public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-  private:
-    bool& flag_;
 };
 
 // VM instructions between two calls of the progress handler. On a modest two-core machine this
@@ -325,14 +299,19 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
     // would reset or re-prepare under the running one.
     if (running_)
         throw DbError(QStringLiteral("Outra consulta está em andamento nesta conexão."));
-    FlagScope running(running_);
+    running_ = true;
+    const auto notRunning = qScopeGuard([this] { running_ = false; });
     handlerError_ = nullptr;
     Result result;
     Cached& cached = statement(sql);
     sqlite3_stmt* st = cached.stmt;
     if (!st)  // only whitespace or comments
         return result;
-    ResetOnExit reset(st);
+    // Leaves the statement reusable and lock-free whatever happens while it runs.
+    const auto reset = qScopeGuard([st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    });
     bind(st, args);
 
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);

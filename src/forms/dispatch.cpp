@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "core/error.h"
+#include "services/modal_hook.h"
 
 namespace norva {
 
@@ -46,9 +47,7 @@ void report(QObject* sender, const std::exception& e) noexcept {
 }  // namespace
 
 QString exceptionMessage(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const core::Error*>(&e))
-        return error->message();
-    return QString::fromUtf8(e.what());
+    return core::messageOf(e);
 }
 
 void setExceptionHandler(ExceptionHandler handler) {
@@ -86,10 +85,17 @@ void showExceptionMessage(const QString& text) noexcept {
         QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
                         QMessageBox::Ok, QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ExceptionMessageBox"));
-        box.exec();
+        services::execModal(box);
     } catch (...) {
         qCritical("%s", qPrintable(text));
     }
+}
+
+QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QWidget* parent) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(services::execModal(box));
 }
 
 }  // namespace norva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <cstddef>
@@ -39,6 +40,12 @@ bool dispatch(QObject* sender, const std::function<void()>& handler) noexcept;
 // name as title, an OK button; shown modally over the active window. Without a widget
 // application the text goes to the log instead.
 void showExceptionMessage(const QString& text) noexcept;
+
+// A message box run modally through the modal hook; the button the user chose.
+QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QWidget* parent = nullptr);
 
 namespace detail {
 

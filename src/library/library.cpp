@@ -9,17 +9,17 @@
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "forms/dispatch.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/U_Erro.h"
-#include "host/clock_guard.h"
-#include "host/language_dispatcher.h"
 #include "library/library_init.h"
+#include "library_windows/U_Erro.h"
+#include "library_windows/clock_guard.h"
 #include "lookup/U_PesquisaGlobal.h"
 #include "lookup/U_PesquisaGlobal2.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "norva/host_api.h"
-#include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
+#include "services/U_Datamodule_Library.h"
+#include "services/language_dispatcher.h"
 #include "shared/U_NORVA.h"
 
 namespace norva {
@@ -71,7 +71,7 @@ void requireLoaded(const char* entry) {
 int languageOf(const QString& text) {
     bool ok = false;
     const int language = text.trimmed().toInt(&ok);
-    return ok && host::LanguageDispatcher::isLanguage(language) ? language : 1;
+    return ok && services::LanguageDispatcher::isLanguage(language) ? language : 1;
 }
 
 // The report-window guard and display. The window is destroyed afterwards in modal mode,

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include "forms/db_grid.h"
 #include "forms/dispatch.h"
@@ -67,15 +68,12 @@ void OrdenaGrid(TDBGrid* grid, const QString& fieldName) {
         grid->refresh();
     } catch (const std::exception&) {
         grid->refresh();
-        QMessageBox::critical(grid->window(), TF_PesquisaGlobal::tr("Erro"),
-                              TF_PesquisaGlobal::tr("Erro no filtro!"), QMessageBox::Ok);
+        showMessage(QMessageBox::Critical, TF_PesquisaGlobal::tr("Erro"),
+                    TF_PesquisaGlobal::tr("Erro no filtro!"), QMessageBox::Ok, grid->window());
         query->setSql(oldSql);
         restoreParams();
         query->close();
-        struct Follow {
-            TDBGrid* grid;
-            ~Follow() { grid->refresh(); }
-        } follow{grid};
+        const auto follow = qScopeGuard([grid] { grid->refresh(); });
         query->open();
     }
 }
@@ -182,13 +180,10 @@ void TF_PesquisaGlobal::focusOnShow() {
 }
 
 db::Value TF_PesquisaGlobal::Open() {
-    struct Closer {
-        TF_PesquisaGlobal* form;
-        ~Closer() {
-            form->Query.close();
-            form->refreshGrid();
-        }
-    } closer{this};
+    const auto closer = qScopeGuard([this] {
+        Query.close();
+        refreshGrid();
+    });
     Query.close();
     FormShow();
     if (showModal() != QDialog::Accepted)

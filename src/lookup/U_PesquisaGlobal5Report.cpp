@@ -104,9 +104,9 @@ void TF_PesquisaGlobal5Report::afterSearchStatement() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        QMessageBox::information(this, tr("Informação"),
-                                 tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
-                                 QMessageBox::Ok);
+        showMessage(QMessageBox::Information, tr("Informação"),
+                    tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok,
+                    this);
         return;
     }
     MultiLookupForm::B_LocalizaClick();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace norva {
@@ -20,13 +21,10 @@ TF_PesquisaMultiplaSelecao::~TF_PesquisaMultiplaSelecao() = default;
 std::unique_ptr<QStringList> TF_PesquisaMultiplaSelecao::Open(const QString& SQL, int ResultField,
                                                               int DefaultField, int DefaultOperator,
                                                               const QString& OrderField) {
-    struct Closer {
-        TF_PesquisaMultiplaSelecao* form;
-        ~Closer() {
-            form->Query.close();
-            form->refreshGrid();
-        }
-    } closer{this};
+    const auto closer = qScopeGuard([this] {
+        Query.close();
+        refreshGrid();
+    });
 
     QStringList lines{QStringLiteral("SELECT 0 SEL, V.* FROM ("),
                       QStringLiteral("SELECT * FROM ("),

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "forms/dispatch.h"
+#include "services/modal_hook.h"
 
 namespace norva {
 
@@ -167,10 +169,7 @@ void LookupForm::installKeys(QWidget* widget) {
 }
 
 void LookupForm::openQuery() {
-    struct Follow {
-        LookupForm* form;
-        ~Follow() { form->refreshGrid(); }
-    } follow{this};
+    const auto follow = qScopeGuard([this] { refreshGrid(); });
     Query.open();
     fieldTypes_.clear();
     for (int i = 0; i < Query.fieldCount(); ++i)
@@ -221,7 +220,7 @@ int LookupForm::showModal() {
         setResult(QDialog::Accepted);
         return QDialog::Accepted;
     }
-    return exec();
+    return services::execModal(*this);
 }
 
 void LookupForm::focusOnShow() {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScopeGuard>
 
 #include "forms/C_Consult_Form5.h"
 #include "forms/db_grid.h"
@@ -36,13 +37,10 @@ void SingleLookupForm::DBGrid1TitleClick(const QString& fieldName) {
 db::Value SingleLookupForm::openLookup(const QStringList& lines, int ResultField, int DefaultField,
                                        int DefaultOperator, pgStyle Style, bool hideRowid) {
     // The query never outlives a use, whatever happens.
-    struct Closer {
-        SingleLookupForm* form;
-        ~Closer() {
-            form->Query.close();
-            form->refreshGrid();
-        }
-    } closer{this};
+    const auto closer = qScopeGuard([this] {
+        Query.close();
+        refreshGrid();
+    });
 
     Query.close();
     Query.setSql(lines);

@@ -14,7 +14,7 @@
 #include "db/postgres_driver.h"
 #include "db/sqlite_driver.h"
 #include "plantdb/plantdb.h"
-#include "plantdb/replace.h"
+#include "plantdb/staging.h"
 
 namespace norva::plantdb {
 
@@ -214,21 +214,8 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QString& 
 
 QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QString& folder,
                                            bool force) {
-    const QFileInfo info(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    const QString target = info.absoluteFilePath();
-    if (!force && exists(target))
-        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
-                              .arg(QDir::toNativeSeparators(folder)));
-    const QString parent = info.absolutePath();
-    if (!QDir().mkpath(parent))
-        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
-                              .arg(QDir::toNativeSeparators(parent)));
     // Built beside the target and moved in only when complete.
-    QTemporaryDir staging(
-        QDir(parent).filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".copy-XXXXXX")));
-    if (!staging.isValid())
-        throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária em '%1': %2")
-                              .arg(QDir::toNativeSeparators(parent), staging.errorString()));
+    PlantStaging staging(folder, force, QStringLiteral("copy"));
     create(staging.path(), false);
     QList<QPair<QString, qint64>> counts;
     {
@@ -237,11 +224,7 @@ QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QString& 
         counts = copyRows(from, *to);
         exec(*to, QStringLiteral("COMMIT"));
     }
-    if (!force && exists(target))
-        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
-                              .arg(QDir::toNativeSeparators(folder)));
-    if (replacePlant(staging.path(), target))
-        staging.setAutoRemove(false);
+    staging.commit();
     return counts;
 }
 

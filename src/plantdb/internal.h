@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 struct sqlite3;
 
 namespace norva::plantdb {
+
+// The plant's messages to the user, in the session's language.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(PlantDb)
+};
 
 // How long a statement on a plant connection waits for another connection's write lock.
 constexpr int kBusyTimeoutMs = 10000;

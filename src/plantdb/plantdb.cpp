@@ -13,14 +13,11 @@
 #include "db/errors.h"
 #include "db/sqlite_driver.h"
 #include "plantdb/internal.h"
+#include "plantdb/staging.h"
 
 namespace norva::plantdb {
 
 namespace {
-
-QString schemaFile(const QString& folder, const QString& schema) {
-    return QDir(folder).filePath(schema + QStringLiteral(".db"));
-}
 
 QString engineMessage(sqlite3* db) {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -42,8 +39,8 @@ void attach(sqlite3* db, const QString& path, const QString& schema, Access acce
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_OK)
-        throw core::Error(QStringLiteral("Não foi possível abrir o arquivo '%1' do banco de "
-                                         "dados da planta: %2")
+        throw core::Error(Textos::tr("Não foi possível abrir o arquivo '%1' do banco de "
+                                     "dados da planta: %2")
                               .arg(path, engineMessage(db)));
 }
 
@@ -163,12 +160,11 @@ sqlite3* open(const QString& folder, Access access) {
     for (const QString& schema : schemaNames()) {
         const QFileInfo info(schemaFile(folder, schema));
         if (!info.isFile())
-            throw core::Error(
-                QStringLiteral("Arquivo '%1' do banco de dados da planta não encontrado.")
-                    .arg(info.filePath()));
+            throw core::Error(Textos::tr("Arquivo '%1' do banco de dados da planta não encontrado.")
+                                  .arg(info.filePath()));
         if (!info.isReadable())
-            throw core::Error(QStringLiteral("Sem permissão de leitura no arquivo '%1' do banco "
-                                             "de dados da planta.")
+            throw core::Error(Textos::tr("Sem permissão de leitura no arquivo '%1' do banco "
+                                         "de dados da planta.")
                                   .arg(info.filePath()));
     }
 
@@ -193,7 +189,7 @@ sqlite3* open(const QString& folder, Access access) {
                 exec(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
             } catch (const core::Error& e) {
                 throw core::Error(
-                    QStringLiteral("O arquivo '%1' não é um banco de dados da planta válido: %2")
+                    Textos::tr("O arquivo '%1' não é um banco de dados da planta válido: %2")
                         .arg(path, e.message()));
             }
         }
@@ -251,33 +247,19 @@ void prepareConnection(sqlite3* db) {
 }
 
 void create(const QString& folder, bool force) {
-    const QString target = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!force && exists(target))
-        throw core::Error(QStringLiteral("A pasta '%1' já contém um banco de dados da planta.")
-                              .arg(QDir::toNativeSeparators(folder)));
-    const QString parent = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(parent))
-        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
-                              .arg(QDir::toNativeSeparators(parent)));
-
-    // The new files are built beside the folder (one file system, so the moves are renames)
-    // and put in place together: a failure leaves the earlier plant as it was.
-    QTemporaryDir staging(QDir(parent).filePath(QLatin1Char('.') + QFileInfo(target).fileName() +
-                                                QStringLiteral(".new-XXXXXX")));
-    if (!staging.isValid())
-        throw core::Error(QStringLiteral("Não foi possível criar uma pasta temporária em '%1': %2")
-                              .arg(QDir::toNativeSeparators(parent), staging.errorString()));
+    // The new files are put in place together: a failure leaves the earlier plant as it was.
+    PlantStaging staging(folder, force, QStringLiteral("new"));
     for (const QString& schema : schemaNames()) {
-        const QString path = QDir(staging.path()).filePath(schema + QStringLiteral(".db"));
+        const QString path = schemaFile(staging.path(), schema);
         QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
         if (!script.open(QIODevice::ReadOnly))
-            throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
+            throw core::Error(Textos::tr("Esquema '%1' ausente.").arg(schema));
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         try {
             if (rc != SQLITE_OK)
-                throw core::Error(QStringLiteral("Não foi possível criar o arquivo '%1': %2")
+                throw core::Error(Textos::tr("Não foi possível criar o arquivo '%1': %2")
                                       .arg(path, engineMessage(db)));
             registerSessionTables(db);  // the script declares session tables
             // A half-written file is never moved in place, so the new files need no
@@ -293,8 +275,7 @@ void create(const QString& folder, bool force) {
         }
         sqlite3_close(db);
     }
-    if (replacePlant(staging.path(), target))
-        staging.setAutoRemove(false);
+    staging.commit();
 }
 
 }  // namespace norva::plantdb

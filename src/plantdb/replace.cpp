@@ -7,17 +7,15 @@
 #include <QPair>
 
 #include "core/error.h"
+#include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
+#include "plantdb/staging.h"
 
 namespace norva::plantdb {
 
 namespace {
 
 int failAtMove = 0;
-
-QString schemaPath(const QString& folder, const QString& schema) {
-    return QDir(folder).filePath(schema + QStringLiteral(".db"));
-}
 
 }  // namespace
 
@@ -32,13 +30,13 @@ bool replacePlant(const QString& staging, const QString& target) {
                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                            QFile::ExeOther);
         if (!QDir().rename(staging, target))
-            throw core::Error(QStringLiteral("Não foi possível gravar a planta na pasta '%1'.")
+            throw core::Error(Textos::tr("Não foi possível gravar a planta na pasta '%1'.")
                                   .arg(QDir::toNativeSeparators(target)));
         return true;
     }
     const QString previous = QDir(staging).filePath(QStringLiteral("anterior"));
     if (!QDir().mkpath(previous))
-        throw core::Error(QStringLiteral("Não foi possível criar a pasta '%1'.")
+        throw core::Error(Textos::tr("Não foi possível criar a pasta '%1'.")
                               .arg(QDir::toNativeSeparators(previous)));
     // Logs go with their files: a stale -wal beside a new file would be replayed into it.
     const QStringList suffixes = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
@@ -47,19 +45,19 @@ bool replacePlant(const QString& staging, const QString& target) {
     int moves = 0;
     auto move = [&](const QString& from, const QString& to) {
         if (++moves == failAtMove || !QFile::rename(from, to))
-            throw core::Error(QStringLiteral("Não foi possível gravar o arquivo '%1'.")
+            throw core::Error(Textos::tr("Não foi possível gravar o arquivo '%1'.")
                                   .arg(QDir::toNativeSeparators(to)));
         done.append({from, to});
     };
     try {
         for (const QString& schema : schemaNames())
             for (const QString& suffix : suffixes) {
-                const QString old = schemaPath(target, schema) + suffix;
+                const QString old = schemaFile(target, schema) + suffix;
                 if (QFileInfo::exists(old))
-                    move(old, schemaPath(previous, schema) + suffix);
+                    move(old, schemaFile(previous, schema) + suffix);
             }
         for (const QString& schema : schemaNames())
-            move(schemaPath(staging, schema), schemaPath(target, schema));
+            move(schemaFile(staging, schema), schemaFile(target, schema));
     } catch (...) {
         for (auto it = done.crbegin(); it != done.crend(); ++it)
             QFile::rename(it->second, it->first);

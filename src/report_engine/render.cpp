@@ -1,10 +1,9 @@
 #include "report_engine/render.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include "report_engine/fonts.h"
@@ -13,6 +12,11 @@
 namespace norva::engine {
 
 namespace {
+
+// Failures to write an output are the user's to read.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(norva::engine::Render)
+};
 
 Qt::Alignment toQt(Align align) {
     switch (align) {
@@ -26,6 +30,8 @@ Qt::Alignment toQt(Align align) {
     return Qt::AlignLeft;
 }
 
+}  // namespace
+
 QPageLayout pageLayout(const PageSetup& page) {
     const QPageSize size(
         QSizeF(std::min(page.width, page.height), std::max(page.width, page.height)),
@@ -38,17 +44,16 @@ void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
                 int to) {
     for (int i = from; i <= to; ++i) {
         if (i > from && !device.newPage()) {
-            throw EngineError(QStringLiteral("Cannot start page %1 of the output").arg(i + 1));
+            throw EngineError(
+                Textos::tr("Não foi possível iniciar a página %1 da saída.").arg(i + 1));
         }
         renderPage(document, i, painter);
     }
 }
 
-}  // namespace
-
 void renderPage(const Document& document, int pageIndex, QPainter& painter) {
     if (pageIndex < 0 || pageIndex >= document.pageCount()) {
-        throw EngineError(QStringLiteral("Page %1 does not exist").arg(pageIndex + 1));
+        throw EngineError(Textos::tr("A página %1 não existe.").arg(pageIndex + 1));
     }
     QPaintDevice* device = painter.device();
     const double sx = device->logicalDpiX() / 25.4;
@@ -120,7 +125,7 @@ void writePdf(const Document& document, QIODevice& output) {
     writer.setPageLayout(pageLayout(document.page));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        throw EngineError(QStringLiteral("Cannot start the PDF output"));
+        throw EngineError(Textos::tr("Não foi possível iniciar a saída em PDF."));
     }
     try {
         paintPages(document, writer, painter, 0, document.pageCount() - 1);
@@ -134,50 +139,14 @@ void writePdf(const Document& document, QIODevice& output) {
 void writePdf(const Document& document, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw EngineError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+        throw EngineError(
+            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
     }
     writePdf(document, file);
     if (!file.commit()) {
-        throw EngineError(QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    }
-}
-
-void printDocument(const Document& document, QPrinter& printer) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(document.page));
-    if (!document.name.isEmpty() && printer.docName().isEmpty()) {
-        printer.setDocName(document.name);
-    }
-    int from = 0;
-    int to = document.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::clamp(printer.fromPage() - 1, 0, to);
-        to = std::clamp(printer.toPage() > 0 ? printer.toPage() - 1 : to, from, to);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
         throw EngineError(
-            QStringLiteral("Cannot start printing on '%1'").arg(printer.printerName()));
+            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
     }
-    try {
-        paintPages(document, printer, painter, from, to);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    painter.end();
-}
-
-bool printWithDialog(const Document& document, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout(document.page));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, document.pageCount());
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
-    }
-    printDocument(document, printer);
-    return true;
 }
 
 }  // namespace norva::engine

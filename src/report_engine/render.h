@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 
 #include "report_engine/document.h"
 
 class QIODevice;
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
-class QWidget;
 
 namespace norva::engine {
 
@@ -24,11 +24,12 @@ QImage renderPageImage(const Document& document, int pageIndex, double dpi = 96.
 void writePdf(const Document& document, const QString& path);
 void writePdf(const Document& document, QIODevice& device);
 
-// Prints on a set-up printer (the page range it holds is honoured); raises EngineError when
-// the printer cannot start.
-void printDocument(const Document& document, QPrinter& printer);
+// The page size and orientation of a document, without margins.
+QPageLayout pageLayout(const PageSetup& page);
 
-// Shows the print dialog first; false when the user cancelled it.
-bool printWithDialog(const Document& document, QWidget* parent = nullptr);
+// Draws pages `from` to `to` (0-based, both included) on a paged device the painter is open
+// on, one device page each.
+void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& painter, int from,
+                int to);
 
 }  // namespace norva::engine

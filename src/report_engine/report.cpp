@@ -1,6 +1,7 @@
 #include "report_engine/report.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,10 @@
 #include "report_engine/fonts.h"
 
 namespace norva::engine {
+
+FillCancelled::FillCancelled()
+    : EngineError(QCoreApplication::translate("norva::engine::Report",
+                                              "Geração do relatório cancelada.")) {}
 
 namespace {
 
@@ -364,10 +369,7 @@ class Filler {
         level.x = x;
         level.open.assign(def.groups.size(), false);
         levels_.push_back(&level);
-        struct Pop {
-            std::vector<Level*>& levels;
-            ~Pop() { levels.pop_back(); }
-        } pop{levels_};
+        const auto pop = qScopeGuard([this] { levels_.pop_back(); });
 
         const int rows = rowCount(level);
         const int groupCount = int(def.groups.size());
@@ -811,10 +813,7 @@ class Filler {
         }
         // Open groups whose header repeats, outer reports first.
         reprinting_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{reprinting_};
+        const auto reset = qScopeGuard([this] { reprinting_ = false; });
         for (Level* level : levels_) {
             for (std::size_t g = 0; g < level->def->groups.size(); ++g) {
                 const Group& group = level->def->groups[g];
@@ -911,10 +910,7 @@ Document Report::fill(const FillOptions& options) {
     }
     Filler filler(*this, options);
     activeFill_ = &filler;
-    struct Clear {
-        Filler*& fill;
-        ~Clear() { fill = nullptr; }
-    } clear{activeFill_};
+    const auto clear = qScopeGuard([this] { activeFill_ = nullptr; });
     return filler.run();
 }
 

@@ -4,32 +4,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "core/datetime.h"
+#include "core/error.h"
 #include "core/format_settings.h"
 #include "report_engine/definition.h"
 #include "report_engine/document.h"
 
 namespace norva::engine {
 
-// A definition that cannot be filled (unknown name, a band that can never fit on a page) or a
-// fill that was stopped.
-class EngineError : public std::runtime_error {
+// A definition that cannot be filled (unknown name, a band that can never fit on a page), an
+// output that cannot be written, or a fill that was stopped.
+class EngineError : public core::Error {
   public:
-    explicit EngineError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
-    const QString& message() const { return message_; }
-
-  private:
-    QString message_;
+    using core::Error::Error;
 };
 
 class FillCancelled : public EngineError {
   public:
-    FillCancelled() : EngineError(QStringLiteral("Report generation cancelled")) {}
+    FillCancelled();
 };
 
 // Where a report goes, by the names report windows set: "Screen", "Printer", "PDFFile" (any case).

@@ -2,10 +2,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "forms/dispatch.h"
 
@@ -30,18 +30,11 @@ struct Box {
 // Runs `f`, pressing OK on every message box that turns up meanwhile; returns what they said.
 template <class F>
 QList<Box> boxesDuring(F&& f) {
-    QList<Box> boxes;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        boxes.append({box->icon(), box->windowTitle(), box->text()});
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
+    test_support::DialogHook hook(test_support::DialogHook::answering({}));
     f();
+    QList<Box> boxes;
+    for (const test_support::Opened& box : hook.messages())
+        boxes.append({box.icon, box.title, box.text});
     return boxes;
 }
 

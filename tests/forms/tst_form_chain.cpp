@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -392,19 +393,12 @@ void TstFormChain::escEndsAModalDisplay() {
     root.hide();
 
     ConsultWindow w(query_.get());
-    bool sent = false;
-    QTimer esc;
-    esc.setInterval(10);
-    connect(&esc, &QTimer::timeout, [&] {
-        if (!sent && w.isActiveWindow()) {
-            sent = true;
-            QTest::keyClick(keyTarget(&w), Qt::Key_Escape);
-        }
-    });
-    QTimer::singleShot(5000, &w, [&] { w.done(42); });  // keeps a failure from hanging
-    esc.start();
-    QCOMPARE(w.exec(), int(QDialog::Rejected));
-    QVERIFY(sent);
+    test_support::DialogHook hook(
+        [](QDialog& dialog) { QTest::keyClick(keyTarget(&dialog), Qt::Key_Escape); });
+    QCOMPARE(norva::services::execModal(w), int(QDialog::Rejected));
+    QCOMPARE(hook.opened.size(), 1);
+    QVERIFY(hook.opened.first().active);
+    QVERIFY(!hook.opened.first().leftOpen);  // Esc closed it, not the hook
 }
 
 void TstFormChain::localizaCommitsThePendingEdit() {

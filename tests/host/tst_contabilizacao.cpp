@@ -15,8 +15,8 @@
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "host/U_Erro.h"
-#include "host/U_ProcessarContabilizacaoInconsistencia.h"
+#include "library_windows/U_Erro.h"
+#include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
 #include "report_engine/render.h"
@@ -39,7 +39,7 @@ struct Showing {
     QString footer;
 };
 
-// Acts as the user on each window the host layer runs modally: notes what an inconsistency
+// Acts as the user on each window the library runs modally: notes what an inconsistency
 // window shows, then clicks B_Sair.
 class InconsistenciaUser {
   public:

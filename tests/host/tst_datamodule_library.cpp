@@ -16,11 +16,11 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/sqlite_driver.h"
-#include "host/U_Datamodule_Library.h"
-#include "host/clock_guard.h"
-#include "host/language_dispatcher.h"
-#include "host/text_localizer.h"
+#include "library_windows/clock_guard.h"
 #include "plantdb/plantdb.h"
+#include "services/U_Datamodule_Library.h"
+#include "services/language_dispatcher.h"
+#include "services/text_localizer.h"
 #include "shared/database_settings.h"
 
 using namespace norva;
@@ -228,7 +228,7 @@ class TestDataModuleLibrary : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("t.ini");
         writeFile(path, kTranslations);
-        host::TextLocalizer localizer;
+        services::TextLocalizer localizer;
         localizer.loadFromFile(path);
         QCOMPARE(localizer.languages(), QStringList({"Português", "Español", "English"}));
         localizer.setLanguageIndex(1);
@@ -266,9 +266,9 @@ class TestDataModuleLibrary : public QObject {
     }
 
     void dispatcherSwitchesBoundWindows() {
-        host::LanguageDispatcher dispatcher;
+        services::LanguageDispatcher dispatcher;
         QCOMPARE(dispatcher.activeLanguage(), 1);
-        QCOMPARE(host::LanguageDispatcher::languageNames(),
+        QCOMPARE(services::LanguageDispatcher::languageNames(),
                  QStringList({"Portuguese", "Spanish", "English"}));
         QList<int> seen;
         auto window = std::make_unique<QObject>();

@@ -20,7 +20,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "forms/dispatch.h"
-#include "host/U_Erro.h"
+#include "library_windows/U_Erro.h"
 #include "plantdb/plantdb.h"
 
 using namespace norva;
@@ -35,7 +35,7 @@ struct Showing {
     QRect geometry;
 };
 
-// Acts as the user on each error window the host layer runs modally: notes what it shows,
+// Acts as the user on each error window the library runs modally: notes what it shows,
 // then runs `close`.
 class ErroUser {
   public:

@@ -7,8 +7,8 @@
 #include "db/database.h"
 #include "db/postgres_driver.h"
 #include "db/query.h"
-#include "host/U_Datamodule_Library.h"
 #include "plantdb/plantdb.h"
+#include "services/U_Datamodule_Library.h"
 #include "shared/U_NORVA.h"
 
 using namespace norva;

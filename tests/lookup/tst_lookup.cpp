@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "../reports/deboning_yield/report_fixture.h"
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "db/connection.h"
 #include "db/database.h"
@@ -38,30 +38,35 @@ namespace {
 const QString kItens = QStringLiteral(
     "select codigo as \"Código\", descricao as \"Descrição\" from norva.tst_item order by codigo");
 
-// Runs `action` once the modal dialog is on screen; a dialog that closed before showing is
-// left alone.
+// Acts as the user on what the lookups run modally, through the modal hook: a dialog gets the
+// action registered for it, a message box the next answer. What it leaves open (a failed
+// check leaves an action early) closes as cancelled; a dialog that closed before showing never
+// comes.
+struct User {
+    QMap<QDialog*, std::function<void()>> actions;
+    QList<QString*> answers;
+    test_support::DialogHook hook{[this](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            if (!answers.isEmpty()) {
+                *answers.takeFirst() = box->text();
+                box->accept();
+            }
+        } else if (const auto action = actions.take(&dialog)) {
+            QApplication::setActiveWindow(&dialog);
+            action();
+        }
+    }};
+};
+User* user = nullptr;
+
+// Runs `action` once the modal dialog is on screen.
 void whenShown(QDialog* dialog, std::function<void()> action) {
-    QPointer<QDialog> guard(dialog);
-    QTimer::singleShot(0, [guard, action] {
-        if (!guard || !guard->isVisible())
-            return;
-        QApplication::setActiveWindow(guard);
-        action();
-        // A failed check leaves the action early: never leave the dialog hanging.
-        if (guard && guard->isVisible())
-            guard->reject();
-    });
+    user->actions.insert(dialog, std::move(action));
 }
 
 // Answers the next message box, keeping its text.
 void answerMessageBox(QString* text) {
-    QTimer::singleShot(0, [text] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        *text = box->text();
-        box->accept();
-    });
+    user->answers.append(text);
 }
 
 void type(QLineEdit* edit, const QString& text) {
@@ -118,9 +123,12 @@ class TestLookup : public QObject {
             [this](QObject*, const std::exception& e) { errors_ << exceptionMessage(e); });
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
         F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+        user = new User;
     }
 
     void cleanupTestCase() {
+        delete user;
+        user = nullptr;
         delete F_PesquisaGlobal5;
         delete F_PesquisaGlobal5Report;
         QVERIFY(!F_PesquisaGlobal5 && !F_PesquisaGlobal5Report);
@@ -129,6 +137,8 @@ class TestLookup : public QObject {
     }
 
     void init() {
+        user->actions.clear();
+        user->answers.clear();
         errors_.clear();
         F_PesquisaGlobal5->RadioMaiuscula->setChecked(true);
         F_PesquisaGlobal5->Word_Search->clear();
@@ -396,15 +406,8 @@ class TestLookup : public QObject {
             afterMessage = column0(f->Query);
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        // The message box opens from within a click above; answer it once it is up.
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
-        });
-        timer.start(10);
+        // The message box opens from within a click above.
+        answerMessageBox(&message);
         QVERIFY(!f->Open());
         QVERIFY(boxes);
         // The search on show is "Contendo" an empty text: rows without a description drop out.

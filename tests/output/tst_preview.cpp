@@ -5,8 +5,8 @@
 
 #include "forms/NumEdit.h"
 #include "forms/toolbar_button.h"
-#include "output/U_Preview.h"
 #include "report_fixture.h"
+#include "report_windows/U_Preview.h"
 
 using norva::PageView;
 using norva::TF_Preview;

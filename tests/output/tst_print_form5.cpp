@@ -3,10 +3,12 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
+#include "../support/dialog_hook.h"
 #include "core/error.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -14,7 +16,7 @@
 #include "forms/db_grid.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
-#include "output/C_Print_Form5.h"
+#include "report_windows/C_Print_Form5.h"
 
 using norva::TF_Print_Form5;
 using norva::ToolBarButton;
@@ -62,6 +64,7 @@ class TstPrintForm5 : public QObject {
     void enterNavigation_data();
     void enterNavigation();
     void sairClosesEscDoesNot();
+    void modalWindowsGoThroughTheHook();
 
   private:
     QStringList errors_;  // what reached the exception handler
@@ -323,6 +326,33 @@ void TstPrintForm5::queuedEventsWaitForTheWholeCreate() {
     window.runFormCreate();
     QCOMPARE(delivered, 1);
     QVERIFY(built);
+}
+
+// The print dialog and the window's questions reach the user only through the modal hook.
+void TstPrintForm5::modalWindowsGoThroughTheHook() {
+    struct Asking : TF_Print_Form5 {
+        using TF_Print_Form5::ask;
+    } w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    bool pageRange = false;
+    test_support::DialogHook hook(
+        test_support::DialogHook::answering({QMessageBox::No}, [&](QDialog& dialog) {
+            if (auto* print = qobject_cast<QPrintDialog*>(&dialog))
+                pageRange = print->testOption(QAbstractPrintDialog::PrintPageRange);
+        }));
+    w.B_ConfiguraClick(&w);
+    QCOMPARE(w.ask({QMessageBox::Question, QStringLiteral("Título"), QStringLiteral("Pergunta?"),
+                    QMessageBox::Yes | QMessageBox::No}),
+             QMessageBox::No);
+    QCOMPARE(hook.opened.size(), 2);
+    QCOMPARE(hook.opened[0].name, QStringLiteral("PrintDialog1"));
+    QVERIFY(hook.opened[0].active);
+    QVERIFY(pageRange);
+    QVERIFY(hook.opened[1].messageBox);
+    QCOMPARE(hook.opened[1].title, QStringLiteral("Título"));
+    QCOMPARE(hook.opened[1].text, QStringLiteral("Pergunta?"));
+    QVERIFY(w.isActiveWindow());  // back to the window once they closed
 }
 
 QTEST_MAIN(TstPrintForm5)

@@ -1,17 +1,18 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
+#include "../support/dialog_hook.h"
 #include "forms/C_Global_Form5.h"
 #include "forms/toolbar_button.h"
-#include "output/C_Print_Form5.h"
-#include "output/U_Preview.h"
-#include "output/U_RelatorioExportar.h"
 #include "report_fixture.h"
+#include "report_windows/C_Print_Form5.h"
+#include "report_windows/U_Preview.h"
+#include "report_windows/U_RelatorioExportar.h"
 
 using norva::TF_Preview;
 using norva::TF_Print_Form5;
@@ -31,16 +32,19 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Records every message and answers questions with `answer`.
+// Acts as the user on every modal window: records the message boxes and answers questions
+// with `answer`; any other window goes to `window`.
 struct Messages {
-    QStringList texts;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
-    TF_Print_Form5::MessageHook hook() {
-        return [this](const TF_Print_Form5::Message& m) {
-            texts << m.text;
-            return m.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
-        };
-    }
+    std::function<void(QDialog&)> window;
+    test_support::DialogHook hook{[this](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            test_support::DialogHook::press(
+                dialog, box->button(QMessageBox::Yes) ? answer : QMessageBox::Ok);
+        else if (window)
+            window(dialog);
+    }};
+    QStringList texts() const { return hook.messageTexts(); }
 };
 
 const QString kOverwrite =
@@ -73,7 +77,7 @@ class TstReportExport : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ReportFixture> fixture_;
     std::unique_ptr<TF_Print_Form5> form_;
-    Messages messages_;
+    std::unique_ptr<Messages> messages_;
 };
 
 void TstReportExport::init() {
@@ -81,11 +85,11 @@ void TstReportExport::init() {
     QVERIFY(dir_->isValid());
     fixture_ = std::make_unique<ReportFixture>(12);
     form_ = std::make_unique<TF_Print_Form5>();
-    messages_ = Messages();
-    form_->setMessageHook(messages_.hook());
+    messages_ = std::make_unique<Messages>();
 }
 
 void TstReportExport::cleanup() {
+    messages_.reset();
     form_.reset();
     fixture_.reset();
     dir_.reset();
@@ -94,7 +98,7 @@ void TstReportExport::cleanup() {
 void TstReportExport::pdfReadBack() {
     const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
     form_->exportar_pdf(fixture_->report(), path);
-    QCOMPARE(messages_.texts, QStringList{kDone});
+    QCOMPARE(messages_->texts(), QStringList{kDone});
     QCOMPARE(fixture_->report().device(), norva::engine::Device::PdfFile);
     const QString text = pdfText(path);
     for (const char* expected :
@@ -120,9 +124,9 @@ void TstReportExport::pdfOverwriteQuestion() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    messages_.answer = QMessageBox::StandardButton(answer);
+    messages_->answer = QMessageBox::StandardButton(answer);
     form_->exportar_pdf(fixture_->report(), path);
-    QCOMPARE(messages_.texts,
+    QCOMPARE(messages_->texts(),
              replaced ? (QStringList{kOverwrite, kDone}) : QStringList{kOverwrite});
     QCOMPARE(readAll(path).startsWith("%PDF"), replaced);
 }
@@ -155,9 +159,9 @@ void TstReportExport::pdfFailureKeepsExistingFile() {
         f.write("old");
     }
     QVERIFY_THROWS_EXCEPTION(std::exception, form_->exportar_pdf(fixture_->report(), path));
-    QVERIFY(!messages_.texts.contains(kDone));
+    QVERIFY(!messages_->texts().contains(kDone));
     if (failingFill) {
-        QCOMPARE(messages_.texts, QStringList{kOverwrite});
+        QCOMPARE(messages_->texts(), QStringList{kOverwrite});
         QCOMPARE(readAll(path), QByteArray("old"));
     } else {
         QVERIFY(QFileInfo(path).isDir());
@@ -168,16 +172,24 @@ void TstReportExport::pdfFailureKeepsExistingFile() {
 
 void TstReportExport::previewRunsModallyAndIsReleased() {
     int pagesSeen = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
-        QVERIFY(preview);
+    bool maximized = false;
+    QString title;
+    messages_->window = [&](QDialog& dialog) {
+        auto* preview = qobject_cast<TF_Preview*>(&dialog);
+        if (!preview)
+            return;
         pagesSeen = preview->ppViewer1->pageCount();
-        QCOMPARE(preview->windowTitle(), QStringLiteral("Visualização"));
-        QVERIFY(preview->windowState().testFlag(Qt::WindowMaximized));
+        title = preview->windowTitle();
+        maximized = preview->windowState().testFlag(Qt::WindowMaximized);
         preview->B_Sair->click();
-    });
+    };
     form_->Preview(form_.get(), fixture_->report());
     QCOMPARE(pagesSeen, 3);
+    QCOMPARE(title, QStringLiteral("Visualização"));
+    QVERIFY(maximized);
+    QCOMPARE(messages_->hook.opened.size(), 1);
+    QVERIFY(messages_->hook.opened.first().active);
+    QVERIFY(!messages_->hook.opened.first().leftOpen);
     QVERIFY(form_->findChildren<TF_Preview*>().isEmpty());
 }
 
@@ -214,7 +226,6 @@ void TstReportExport::dialogPaths() {
     auto dialog = norva::createForm<TF_RelatorioExportar>();
     Messages messages;
     messages.answer = QMessageBox::No;  // do not open the spreadsheet
-    dialog->F_Print_Form5()->setMessageHook(messages.hook());
     dialog->Q_Registro = &fixture_->query();
     dialog->ppRelatorio = &fixture_->report();
     dialog->show();
@@ -228,14 +239,13 @@ void TstReportExport::dialogPaths() {
     const QByteArray bytes = readAll(dir_->filePath(written));
     QVERIFY2(bytes.startsWith(format == 1 ? "%PDF" : "PK"), qPrintable(written));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 1);
-    QVERIFY(!messages.texts.contains(kNoPath));
+    QVERIFY(!messages.texts().contains(kNoPath));
     QVERIFY(dialog->isVisible());
 }
 
 void TstReportExport::dialogEmptyPathAndFileChoice() {
     auto dialog = norva::createForm<TF_RelatorioExportar>();
     Messages messages;
-    dialog->F_Print_Form5()->setMessageHook(messages.hook());
     dialog->ppRelatorio = &fixture_->report();
     dialog->Q_Registro = &fixture_->query();
     dialog->show();
@@ -245,43 +255,46 @@ void TstReportExport::dialogEmptyPathAndFileChoice() {
 
     dialog->cxComboFormaExportar->setCurrentIndex(1);
     dialog->B_Localiza->click();
-    QCOMPARE(messages.texts, QStringList{kNoPath});
+    QCOMPARE(messages.texts(), QStringList{kNoPath});
     QTRY_VERIFY(dialog->caminho->hasFocus());
     QVERIFY(QDir(dir_->path()).isEmpty());
 
-    // The chooser's name goes into the box for either format; cancelling keeps the box.
+    // The save dialog's name goes into the box for either format; cancelling keeps the box.
     QString asked;
     const QString chosen = dir_->filePath(QStringLiteral("escolhido.xlsx"));
-    dialog->setFileChooser([&](const QString& suffix) {
-        asked = suffix;
-        return chosen;
-    });
+    messages.window = [&](QDialog& d) {
+        auto* save = qobject_cast<QFileDialog*>(&d);
+        QVERIFY(save);
+        asked = save->defaultSuffix();
+        QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+        // Typed into the name box, as the user does, and saved.
+        save->setDirectory(dir_->path());
+        auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("escolhido.xlsx"));
+        d.accept();  // QFileDialog::accept, as the Save button calls it
+    };
     dialog->b_arquivo->click();
     QCOMPARE(asked, QStringLiteral("xlsx"));
     QCOMPARE(dialog->caminho->text(), chosen);
-    dialog->setFileChooser([](const QString&) { return QString(); });
+    messages.window = [](QDialog& d) { d.reject(); };
     dialog->b_arquivo->click();
     QCOMPARE(dialog->caminho->text(), chosen);
     dialog->B_Localiza->click();
     QVERIFY(readAll(chosen + QStringLiteral(".pdf")).startsWith("%PDF"));
-    QCOMPARE(messages.texts.last(), kDone);
+    QCOMPARE(messages.texts().last(), kDone);
 }
 
 void TstReportExport::exportarRelatorioOpensDialog() {
     bool checked = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* dialog = form_->findChild<TF_RelatorioExportar*>();
-        if (!dialog || !dialog->isVisible()) {
-            return;
-        }
-        poll.stop();
+    messages_->window = [&](QDialog& d) {
+        auto* dialog = qobject_cast<TF_RelatorioExportar*>(&d);
+        QVERIFY(dialog && dialog->isVisible());
         checked = dialog->isModal() && dialog->Q_Registro == &fixture_->query() &&
                   dialog->ppRelatorio == &fixture_->report() && dialog->NumeroTotalColunas == 7 &&
                   dialog->windowTitle() == QStringLiteral("Exportar");
         dialog->B_Sair->click();
-    });
-    poll.start(5);
+    };
     form_->exportar_relatorio(&fixture_->query(), &fixture_->report(), 7);
     QVERIFY(checked);
     QVERIFY(form_->findChildren<TF_RelatorioExportar*>().isEmpty());

@@ -13,18 +13,18 @@
 #include <memory>
 #include <vector>
 
+#include "../support/dialog_hook.h"
 #include "../support/readers.h"
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sqlite_driver.h"
-#include "output/C_Print_Form5.h"
 #include "output/spreadsheet.h"
+#include "report_windows/C_Print_Form5.h"
 
 using norva::TF_Print_Form5;
 using norva::db::Database;
 using norva::db::Query;
-using Message = TF_Print_Form5::Message;
 
 namespace {
 
@@ -99,12 +99,16 @@ class TstSpreadsheetExport : public QObject {
     std::unique_ptr<Query> openQuery(const QString& sql);
     // A window whose questions get the scripted answers, in order (then Ok / No).
     void script(TF_Print_Form5& window, QList<QMessageBox::StandardButton> answers);
+    // The message boxes the window showed.
+    QList<test_support::Opened> messages() const {
+        return hook_ ? hook_->messages() : QList<test_support::Opened>();
+    }
 
     bool readerAvailable_ = false;
     sqlite3* raw_ = nullptr;
     std::unique_ptr<Database> database_;
     std::unique_ptr<QTemporaryDir> dir_;
-    QList<Message> messages_;
+    std::unique_ptr<test_support::DialogHook> hook_;
     QStringList opened_;
 };
 
@@ -142,7 +146,7 @@ void TstSpreadsheetExport::init() {
     database_->setConnector([raw](const Database&) { return norva::db::wrapSqlite(raw, false); });
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    messages_.clear();
+    hook_.reset();
     opened_.clear();
 }
 
@@ -202,13 +206,8 @@ std::unique_ptr<Query> TstSpreadsheetExport::openQuery(const QString& sql) {
 
 void TstSpreadsheetExport::script(TF_Print_Form5& window,
                                   QList<QMessageBox::StandardButton> answers) {
-    window.setMessageHook([this, answers](const Message& m) mutable {
-        messages_.append(m);
-        if (!answers.isEmpty()) {
-            return answers.takeFirst();
-        }
-        return m.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
-    });
+    hook_ = std::make_unique<test_support::DialogHook>(
+        test_support::DialogHook::answering(std::move(answers)));
     window.setSpreadsheetOpener([this](const QString& path) {
         opened_.append(path);
         return true;
@@ -223,10 +222,10 @@ void TstSpreadsheetExport::excelTypesCellsFromText() {
     const QString path = dir_->filePath(QStringLiteral("itens.xlsx"));
     window.exportar_excel(*q, path, 0);
 
-    QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].text, QStringLiteral("Relatório exportado com sucesso"));
-    QCOMPARE(messages_[0].icon, QMessageBox::Information);
-    QCOMPARE(messages_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
+    QCOMPARE(messages()[0].icon, QMessageBox::Information);
+    QCOMPARE(messages()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
     const QJsonObject book = readBack(path);
     QCOMPARE(book.value("sheets").toArray().size(), 1);
@@ -301,7 +300,7 @@ void TstSpreadsheetExport::excelColumnCount() {
         QVERIFY_THROWS_EXCEPTION(norva::output::SpreadsheetError,
                                  window.exportar_excel(*q, path, columns));
         QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages().isEmpty());
         return;
     }
     window.exportar_excel(*q, path, columns);
@@ -335,18 +334,18 @@ void TstSpreadsheetExport::excelAsksBeforeOverwriting() {
     script(window, {answer});
     window.exportar_excel(*q, path, 0);
 
-    QVERIFY(!messages_.isEmpty());
-    QCOMPARE(messages_[0].icon, QMessageBox::Warning);
-    QCOMPARE(messages_[0].text,
+    QVERIFY(!messages().isEmpty());
+    QCOMPARE(messages()[0].icon, QMessageBox::Warning);
+    QCOMPARE(messages()[0].text,
              QStringLiteral(
                  "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?"));
-    QCOMPARE(messages_[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(messages()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::No) {
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages().size(), 1);
         QCOMPARE(fileBytes(path), QByteArray("conteudo anterior"));
     } else {
-        QCOMPARE(messages_.size(), 2);
-        QCOMPARE(messages_[1].text, QStringLiteral("Relatório exportado com sucesso"));
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages()[1].text, QStringLiteral("Relatório exportado com sucesso"));
         const QJsonObject cells = onlySheet(readBack(path));
         QCOMPARE(cells.value("B2").toArray().at(1).toString(), QStringLiteral("Picanha"));
     }
@@ -364,12 +363,12 @@ void TstSpreadsheetExport::excel2TypesCellsByFieldType() {
     auto none = openQuery(QStringLiteral("select * from item where 1 = 0"));
     window.exportar_excel2(*none, empty);
 
-    QCOMPARE(messages_.size(), 2);
-    QCOMPARE(messages_[0].icon, QMessageBox::Question);
-    QCOMPARE(messages_[0].title, QStringLiteral(".:: Processo Concluído ::."));
-    QCOMPARE(messages_[0].text,
+    QCOMPARE(messages().size(), 2);
+    QCOMPARE(messages()[0].icon, QMessageBox::Question);
+    QCOMPARE(messages()[0].title, QStringLiteral(".:: Processo Concluído ::."));
+    QCOMPARE(messages()[0].text,
              QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"));
-    QCOMPARE(messages_[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(messages()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(opened_.isEmpty());
 
     const QJsonObject book = readBack(full);
@@ -420,8 +419,8 @@ void TstSpreadsheetExport::excel2KeepsValuesCellsCannotHold() {
     script(window, {QMessageBox::No});
     const QString path = dir_->filePath(QStringLiteral("estranho.xlsx"));
     window.exportar_excel2(*q, path);
-    QCOMPARE(messages_.size(), 1);
-    QCOMPARE(messages_[0].icon, QMessageBox::Question);  // no error
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages()[0].icon, QMessageBox::Question);  // no error
     const QJsonObject cells =
         readBack(path).value("cells").toObject().value("Relatório").toObject();
     expectCells(cells, {
@@ -466,16 +465,16 @@ void TstSpreadsheetExport::excel2OverwritesAndOffersToOpen() {
 
     // No overwrite question: the completion question comes first.
     QVERIFY(fileBytes(path).startsWith("PK"));
-    QCOMPARE(messages_.size(), warns ? 2 : 1);
-    QCOMPARE(messages_[0].title, QStringLiteral(".:: Processo Concluído ::."));
+    QCOMPARE(messages().size(), warns ? 2 : 1);
+    QCOMPARE(messages()[0].title, QStringLiteral(".:: Processo Concluído ::."));
     QCOMPARE(opened_, opens ? QStringList{path} : QStringList{});
     if (warns) {
-        QCOMPARE(messages_[1].icon, QMessageBox::Warning);
-        QCOMPARE(messages_[1].title, QStringLiteral(".:: Advertência ::."));
-        QCOMPARE(messages_[1].text,
+        QCOMPARE(messages()[1].icon, QMessageBox::Warning);
+        QCOMPARE(messages()[1].title, QStringLiteral(".:: Advertência ::."));
+        QCOMPARE(messages()[1].text,
                  QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
                                 "Verifique se algum destes softwares estão instalado!"));
-        QCOMPARE(messages_[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages()[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 }
 
@@ -546,13 +545,13 @@ void TstSpreadsheetExport::unwritableTargetKeepsExistingFile() {
         }
         QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);  // the wait cursor is gone
         // Only the overwrite question, never the success message.
-        QCOMPARE(messages_.size(), existing.isEmpty() ? 0 : 1);
+        QCOMPARE(messages().size(), existing.isEmpty() ? 0 : 1);
     } else {
         window.exportar_excel2(*q, path);
-        QCOMPARE(messages_.size(), 1);
-        QCOMPARE(messages_[0].icon, QMessageBox::Information);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages()[0].icon, QMessageBox::Information);
         // The wording as it stands, and the real cause (naming the file) below it.
-        const QStringList lines = messages_[0].text.split(QLatin1Char('\n'));
+        const QStringList lines = messages()[0].text.split(QLatin1Char('\n'));
         QVERIFY(lines.size() >= 2);
         QCOMPARE(lines[0],
                  QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "

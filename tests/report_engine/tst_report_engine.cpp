@@ -11,6 +11,7 @@
 #include "db/sqlite_driver.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "report_windows/printing.h"
 
 using namespace norva::engine;
 using norva::core::DateTime;
@@ -786,7 +787,7 @@ void TstReportEngine::printerAndImageOutput() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-    printDocument(doc, printer);
+    norva::report_windows::printDocument(doc, printer);
     const QString info = run(QStringLiteral("pdfinfo"), {printer.outputFileName()});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
     QVERIFY2(

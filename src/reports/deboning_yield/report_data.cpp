@@ -121,7 +121,9 @@ int paraInteiro(const QString& line) {
         ok = line.at(k) >= QLatin1Char('0') && line.at(k) <= QLatin1Char('9');
     const int value = ok ? line.mid(start).toInt(&ok) : 0;  // toInt checks the range
     if (!ok)
-        throw core::Error(QStringLiteral("'%1' is not a valid integer value").arg(line));
+        throw core::Error(QCoreApplication::translate("RelatorioRendimentoDesossa",
+                                                      "'%1' não é um valor inteiro válido")
+                              .arg(line));
     return value;
 }
 

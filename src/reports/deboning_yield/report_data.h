@@ -34,7 +34,8 @@ struct Filtros {
 QString statement(const QString& name);
 
 // Converts one line of the order list as the platform's StrToInt does: leading blanks, an
-// optional sign and digits, nothing after. Raises "'<line>' is not a valid integer value".
+// optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
+// the active language.
 int paraInteiro(const QString& line);
 
 // Copies the order list (one order per line; blank lines skipped) into key 1. Key 1 is

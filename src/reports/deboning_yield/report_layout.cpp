@@ -10,6 +10,43 @@ using namespace engine;
 
 namespace {
 
+// The break fields of the operation, family and type groups, outermost first.
+const QStringList kChavesGrupoMateriaPrima = {
+    QStringLiteral("TIPO_PROCESSO"), QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("TIPO")};
+
+}  // namespace
+
+const QStringList& chavesGrupoMateriaPrima() {
+    return kChavesGrupoMateriaPrima;
+}
+
+QString nomeGemeo(const QString& nome, bool contrato) {
+    if (!contrato)
+        return nome;
+    // Bands, groups and a few components are named apart; the other components take the
+    // suffix.
+    static const QHash<QString, QString> outros = {
+        {QStringLiteral("ppSubReport1"), QStringLiteral("ppSubReport2")},
+        {QStringLiteral("ppChildReport1"), QStringLiteral("ppChildReport2")},
+        {QStringLiteral("ppGroup1"), QStringLiteral("ppGroup3")},
+        {QStringLiteral("ppGroupHeaderBand1"), QStringLiteral("ppGroupHeaderBand3")},
+        {QStringLiteral("ppGroupFooterBand1"), QStringLiteral("ppGroupFooterBand3")},
+        {QStringLiteral("ppGroup5"), QStringLiteral("ppGroup8")},
+        {QStringLiteral("ppGroupFooterBand5"), QStringLiteral("ppGroupFooterBand8")},
+        {QStringLiteral("ppGroup7"), QStringLiteral("ppGroup9")},
+        {QStringLiteral("ppGroupFooterBand7"), QStringLiteral("ppGroupFooterBand9")},
+        {QStringLiteral("ppDetailBand3"), QStringLiteral("ppDetailBand2")},
+        {QStringLiteral("ppSummaryBand3"), QStringLiteral("ppSummaryBand2")},
+        {QStringLiteral("ppLabel55"), QStringLiteral("ppLabel58")},
+        {QStringLiteral("ppLabel57"), QStringLiteral("ppLabel59")},
+        {QStringLiteral("ppLabel50"), QStringLiteral("ppLabel60")},
+        {QStringLiteral("ppDBText19"), QStringLiteral("ppDBText43")},
+    };
+    return outros.value(nome, nome + QStringLiteral("Contrato"));
+}
+
+namespace {
+
 const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
 const QString kQtdPrincipal = QStringLiteral("#.###.###,#;-#.###.###,#");
 const QString kQtdProducao = QStringLiteral("0,;-0,");
@@ -175,7 +212,7 @@ Component colunaTitulo(const QString& name, const QString& caption, const Coluna
 Group grupoOperacao() {
     Group g;
     g.name = QStringLiteral("ppGroup11");
-    g.breakField = QStringLiteral("TIPO_PROCESSO");
+    g.breakField = kChavesGrupoMateriaPrima[0];
     g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
     g.header.add(rotulo(QStringLiteral("ppLblOperacao"),
                         QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8, 19.3,
@@ -190,7 +227,7 @@ Group grupoOperacao() {
 Group grupoFamilia() {
     Group g;
     g.name = QStringLiteral("ppGroup6");
-    g.breakField = QStringLiteral("CODIGO_FAMILIA");
+    g.breakField = kChavesGrupoMateriaPrima[1];
     g.header = banda(QStringLiteral("ppGroupHeaderBand6"), BandKind::GroupHeader, 4.8);
     const FontSpec f = arial(9, true, true);
     g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"),
@@ -207,7 +244,7 @@ Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
                 std::shared_ptr<const ReportDefinition> producaoContrato) {
     Group g;
     g.name = QStringLiteral("ppGroup4");
-    g.breakField = QStringLiteral("TIPO");
+    g.breakField = kChavesGrupoMateriaPrima[2];
     g.reprintHeader = false;
 
     g.header = banda(QStringLiteral("ppGroupHeaderBand4"), BandKind::GroupHeader, 5.6);
@@ -365,8 +402,7 @@ class SubRelatorio {
 
     std::shared_ptr<ReportDefinition> build(db::Query& query) {
         auto def = std::make_shared<ReportDefinition>();
-        def->name =
-            c_.contrato ? QStringLiteral("ppChildReport2") : QStringLiteral("ppChildReport1");
+        def->name = n("ppChildReport1");
         def->page = PageSetup::a4Landscape();
         def->pipeline = &query;
         def->summaryWhenEmpty = false;
@@ -379,22 +415,9 @@ class SubRelatorio {
     }
 
   private:
-    // The contract twin of a component name.
-    QString n(const QString& base) const {
-        if (!c_.contrato) {
-            return base;
-        }
-        static const QHash<QString, QString> renamed = {
-            {QStringLiteral("ppLabel55"), QStringLiteral("ppLabel58")},
-            {QStringLiteral("ppLabel57"), QStringLiteral("ppLabel59")},
-            {QStringLiteral("ppLabel50"), QStringLiteral("ppLabel60")},
-            {QStringLiteral("ppDBText19"), QStringLiteral("ppDBText43")},
-        };
-        return renamed.value(base, base + QStringLiteral("Contrato"));
-    }
-    QString band(const char* production, const char* contract) const {
-        return QString::fromLatin1(c_.contrato ? contract : production);
-    }
+    // The name in this sub-report of a production sub-report's component or band.
+    QString n(const char* base) const { return nomeGemeo(QString::fromLatin1(base), c_.contrato); }
+    QString n(const QString& base) const { return nomeGemeo(base, c_.contrato); }
 
     // Cells named after their field carry "sub" so they differ from the main report's.
     Component num(const QString& name, const QString& field, Col col, double top, const FontSpec& f,
@@ -446,10 +469,9 @@ class SubRelatorio {
 
     Group grupoTipo() const {
         Group g;
-        g.name = band("ppGroup1", "ppGroup3");
+        g.name = n("ppGroup1");
         g.breakField = QStringLiteral("TIPO");
-        g.header =
-            banda(band("ppGroupHeaderBand1", "ppGroupHeaderBand3"), BandKind::GroupHeader, 10.3);
+        g.header = banda(n("ppGroupHeaderBand1"), BandKind::GroupHeader, 10.3);
         Band& h = g.header;
         blocos(h, QStringLiteral("Titulo"), 0, 10.3, false);
         h.add(campo(n(QStringLiteral("subTIPO_LABEL")), QStringLiteral("TIPO_LABEL"), 3.7, 47.9,
@@ -562,8 +584,7 @@ class SubRelatorio {
     }
 
     Band rodapeTipo() const {
-        Band b = banda(band("ppGroupFooterBand1", "ppGroupFooterBand3"), BandKind::GroupFooter,
-                       c_.contrato ? 17.7 : 15.6);
+        Band b = banda(n("ppGroupFooterBand1"), BandKind::GroupFooter, c_.contrato ? 17.7 : 15.6);
         const FontSpec f = arial(7, true);
         const double y1 = 1.1;
         const double y3 = c_.linha3;
@@ -664,11 +685,10 @@ class SubRelatorio {
 
     Group grupoPai() const {
         Group g;
-        g.name = band("ppGroup5", "ppGroup8");
+        g.name = n("ppGroup5");
         g.breakField = QStringLiteral("GRUPO_PAI");
         g.reprintHeader = false;
-        Band b =
-            banda(band("ppGroupFooterBand5", "ppGroupFooterBand8"), BandKind::GroupFooter, 8.5);
+        Band b = banda(n("ppGroupFooterBand5"), BandKind::GroupFooter, 8.5);
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
         const FontSpec label = arial(7, true);
@@ -722,10 +742,9 @@ class SubRelatorio {
 
     Group grupoGrupo() const {
         Group g;
-        g.name = band("ppGroup7", "ppGroup9");
+        g.name = n("ppGroup7");
         g.breakField = QStringLiteral("GRUPO");
-        Band b =
-            banda(band("ppGroupFooterBand7", "ppGroupFooterBand9"), BandKind::GroupFooter, 3.4);
+        Band b = banda(n("ppGroupFooterBand7"), BandKind::GroupFooter, 3.4);
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
         const double y = 0.4;
@@ -776,8 +795,7 @@ class SubRelatorio {
     }
 
     Band detalhe() const {
-        Band b = banda(band("ppDetailBand3", "ppDetailBand2"), BandKind::Detail,
-                       c_.contrato ? 9.8 : 4.0);
+        Band b = banda(n("ppDetailBand3"), BandKind::Detail, c_.contrato ? 9.8 : 4.0);
         const FontSpec f = arial(5);
         const double y = 0.8;
         blocos(b, QStringLiteral("Detalhe"), 0, b.height, false);
@@ -846,7 +864,7 @@ class SubRelatorio {
     }
 
     Band resumo() const {
-        Band b = banda(band("ppSummaryBand3", "ppSummaryBand2"), BandKind::Summary, 10.1);
+        Band b = banda(n("ppSummaryBand3"), BandKind::Summary, 10.1);
         const FontSpec f = arial(7, true);
         const double y = 1.1;
         b.add(linha(n(QStringLiteral("ppLineResumo")), 0, kLargura, 0));

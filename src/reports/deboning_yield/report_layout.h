@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "report_engine/definition.h"
@@ -17,5 +19,13 @@ namespace norva::deboning_yield {
 std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatorio,
                                                              db::Query& producao,
                                                              db::Query& producaoContrato);
+
+// The break fields of the groups over a raw-material group (operation, family, type),
+// outermost first: the production sub-report runs once for each change of any of them.
+const QStringList& chavesGrupoMateriaPrima();
+
+// The name of a production sub-report's component, band or group in the sub-report given by
+// `contrato`: the production name itself, or its contract twin's.
+QString nomeGemeo(const QString& nome, bool contrato);
 
 }  // namespace norva::deboning_yield

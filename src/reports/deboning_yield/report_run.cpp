@@ -1,6 +1,7 @@
 #include "reports/deboning_yield/report_run.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "core/error.h"
@@ -62,8 +63,8 @@ void completarParametros(ParametrosRelatorio& p) {
         }
     }
     if (!achou)
-        throw core::Error(QStringLiteral("Empresa %1 não está na lista de empresas (sem "
-                                         "permissão ou sem parâmetros de produção).")
+        throw core::Error(Textos::tr("Empresa %1 não está na lista de empresas (sem "
+                                     "permissão ou sem parâmetros de produção).")
                               .arg(codigoTexto(f.empresa)));
     f.metodoRendimentoPonderado =
         empresas.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
@@ -71,66 +72,23 @@ void completarParametros(ParametrosRelatorio& p) {
     // A line the company does not run reads as the list's first row, "<Todas>".
     listas.abrirLinhas(f.empresa);
     db::Query& linhas = listas.Q_Linha;
-    linhas.first();
     for (linhas.first(); !linhas.eof(); linhas.next())
         if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble() == f.linha)
             break;
     if (linhas.eof())
         linhas.first();
     f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
-    p.descricaoLinha = linhas.fieldByName(QStringLiteral("DESCRICAO")).toString();
 
-    if (f.familia == 0)
-        p.lblFamilia = Textos::tr("<Todas>");
-    else
-        p.lblFamilia = BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
-                                  QStringLiteral("codigo_familia"), QString(), db::Value(f.familia))
-                           .toString();
-
-    if (f.lote == 0)
-        p.lblLote = Textos::tr("<Todos>");
-    else
-        p.lblLote = DescricaoLote(f.lote, f.familia, f.linha).value_or(QString());
-
-    p.recepcaoVisivel = BuscaValor(QStringLiteral("norva_pcp.parametros"),
-                                   QStringLiteral("relaciona_recepcao_com_op"),
-                                   QStringLiteral("codigo_empresa"), QString(), BuscaEmpresaAtual())
-                            .toDouble() == 1;
-    const bool listaVazia = p.ordemProducao.trimmed().isEmpty();
-    if (!p.recepcaoVisivel || p.recepcaoProduto == 0) {
-        p.lblRecepcao = Textos::tr("<Todos>");
-    } else if (const auto nome = NomeRecepcao(f.empresa, p.recepcaoProduto)) {
-        p.lblRecepcao = *nome;
-        if (listaVazia)
-            p.ordemProducao = OrdensRecepcao(p.recepcaoProduto).join(QLatin1Char('\n'));
-    } else {
-        p.lblRecepcao.clear();
-    }
-
-    if (f.opMae == 0) {
-        p.lblOpMae = Textos::tr("<Todas>");
-    } else if (const auto descricao =
-                   DescricaoOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
-        p.lblOpMae = *descricao;
-        if (p.ordemProducao.trimmed().isEmpty())
-            p.ordemProducao = OrdensOpMae(f.opMae).join(QLatin1Char('\n'));
-    } else {
-        p.lblOpMae.clear();
-    }
-    p.lblOrdemProducao = p.ordemProducao.trimmed().isEmpty() ? Textos::tr("<Todas>") : QString();
+    // A known reception or mother order fills an empty order list, as their exit handlers do.
+    if (p.ordemProducao.trimmed().isEmpty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&
+        legendaRecepcao(f.empresa, p.recepcaoProduto))
+        p.ordemProducao = OrdensRecepcao(p.recepcaoProduto).join(QLatin1Char('\n'));
+    if (p.ordemProducao.trimmed().isEmpty() && f.opMae != 0 &&
+        legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha))
+        p.ordemProducao = OrdensOpMae(f.opMae).join(QLatin1Char('\n'));
 }
 
 // ---- the report object -------------------------------------------------------------------
-
-// The names one handler of a production sub-report works on; the contract twin has its own.
-struct RelatorioRendimentoDesossa::Twin {
-    bool contrato;
-    QString sufixo;  // of the components that have a twin
-    QString label55, label57, label50, dbText19;
-    QString detalhe, rodapeGrupo;
-
-    QString n(const char* base) const { return QString::fromLatin1(base) + sufixo; }
-};
 
 RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : dados_(dados) {
     report_ = std::make_unique<Report>(definicaoRelatorio(dados_.Q_Relatorio, dados_.Q_SubRelatorio,
@@ -176,6 +134,8 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
     const Filtros& f = parametros_.filtros;
     try {
         dados_.carregarFiltro(f, parametros_.ordemProducao);
+        legendas_ =
+            deboning_yield::legendas(f, parametros_.recepcaoProduto, parametros_.ordemProducao);
         dados_.abrirRelatorio(f);
         // The fixed captions in the language active for this run.
         engine::translateCaptions(*report_, kContexto);
@@ -197,10 +157,7 @@ engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& op
 
 engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio& parametros,
                                                       const engine::FillOptions& options) {
-    struct Fecha {
-        RelatorioRendimentoDesossa& r;
-        ~Fecha() { r.fecharConsultas(); }
-    } fecha{*this};
+    const auto fecha = qScopeGuard([this] { fecharConsultas(); });
     // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(shared::dataBase());
     preparar(parametros);
@@ -226,26 +183,28 @@ void RelatorioRendimentoDesossa::ppRelatorioBeforePrint() {
     PesoTotalGrupoPadrao = 0;
     PesoTotalSubProduto = 0;
     RendimentoQuebra = 0;
-    report_->setVisible(QStringLiteral("ppSubReport2"), parametros_.quebraContrato);
-    report_->setVisible(QStringLiteral("ppSubReport1"), !parametros_.quebraContrato);
+    const QString producao = QStringLiteral("ppSubReport1");
+    report_->setVisible(producao, !parametros_.quebraContrato);
+    report_->setVisible(nomeGemeo(producao, true), parametros_.quebraContrato);
 }
 
 void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
     const ParametrosRelatorio& p = parametros_;
+    const Legendas& l = legendas_;
     Report& r = *report_;
-    r.setCaption(QStringLiteral("ppLabel30"), p.descricaoLinha);
+    r.setCaption(QStringLiteral("ppLabel30"), l.linha);
     r.setCaption(QStringLiteral("ppLabel32"),
-                 codigoTexto(p.filtros.familia) + QStringLiteral(" - ") + p.lblFamilia);
+                 codigoTexto(p.filtros.familia) + QStringLiteral(" - ") + l.familia);
     r.setCaption(QStringLiteral("ppLabel33"),
-                 codigoTexto(p.filtros.lote) + QStringLiteral(" - ") + p.lblLote);
-    r.setVisible(QStringLiteral("ppLabel40"), p.recepcaoVisivel);
-    r.setVisible(QStringLiteral("ppLabelRecepcaoProduto"), p.recepcaoVisivel);
+                 codigoTexto(p.filtros.lote) + QStringLiteral(" - ") + l.lote);
+    r.setVisible(QStringLiteral("ppLabel40"), l.recepcaoVisivel);
+    r.setVisible(QStringLiteral("ppLabelRecepcaoProduto"), l.recepcaoVisivel);
     r.setCaption(QStringLiteral("ppLabelRecepcaoProduto"),
-                 p.recepcaoVisivel
-                     ? codigoTexto(p.recepcaoProduto) + QStringLiteral(" - ") + p.lblRecepcao
+                 l.recepcaoVisivel
+                     ? codigoTexto(p.recepcaoProduto) + QStringLiteral(" - ") + l.recepcao
                      : QString());
     if (p.ordemProducao.trimmed().isEmpty()) {
-        r.setCaption(QStringLiteral("ppLabel41"), p.lblOrdemProducao);
+        r.setCaption(QStringLiteral("ppLabel41"), l.ordens);
     } else {
         QStringList ordens;
         for (const QString& line : p.ordemProducao.split(QLatin1Char('\n'))) {
@@ -277,24 +236,13 @@ QString apuracao(const db::Query& q) {
 
 }  // namespace
 
+QString RelatorioRendimentoDesossa::Twin::n(const char* base) const {
+    return nomeGemeo(QString::fromLatin1(base), contrato);
+}
+
 const RelatorioRendimentoDesossa::Twin& RelatorioRendimentoDesossa::twin(bool contrato) {
-    static const RelatorioRendimentoDesossa::Twin producao{false,
-                                                           QString(),
-                                                           QStringLiteral("ppLabel55"),
-                                                           QStringLiteral("ppLabel57"),
-                                                           QStringLiteral("ppLabel50"),
-                                                           QStringLiteral("ppDBText19"),
-                                                           QStringLiteral("ppDetailBand3"),
-                                                           QStringLiteral("ppGroupFooterBand7")};
-    static const RelatorioRendimentoDesossa::Twin contratoTwin{
-        true,
-        QStringLiteral("Contrato"),
-        QStringLiteral("ppLabel58"),
-        QStringLiteral("ppLabel59"),
-        QStringLiteral("ppLabel60"),
-        QStringLiteral("ppDBText43"),
-        QStringLiteral("ppDetailBand2"),
-        QStringLiteral("ppGroupFooterBand9")};
+    static const Twin producao{false};
+    static const Twin contratoTwin{true};
     return contrato ? contratoTwin : producao;
 }
 
@@ -306,19 +254,19 @@ void RelatorioRendimentoDesossa::ocultaComputadas(const Twin& t, const QString& 
 }
 
 void RelatorioRendimentoDesossa::ppDetailBand3BeforePrint() {
-    ocultaComputadas(twin(false), twin(false).detalhe);
+    ocultaComputadas(twin(false), twin(false).n("ppDetailBand3"));
 }
 
 void RelatorioRendimentoDesossa::ppDetailBand2BeforePrint() {
-    ocultaComputadas(twin(true), twin(true).detalhe);
+    ocultaComputadas(twin(true), twin(true).n("ppDetailBand3"));
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand7BeforePrint() {
-    ocultaComputadas(twin(false), twin(false).rodapeGrupo);
+    ocultaComputadas(twin(false), twin(false).n("ppGroupFooterBand7"));
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand9BeforePrint() {
-    ocultaComputadas(twin(true), twin(true).rodapeGrupo);
+    ocultaComputadas(twin(true), twin(true).n("ppGroupFooterBand7"));
 }
 
 namespace {
@@ -420,10 +368,10 @@ void RelatorioRendimentoDesossa::rodapeTipo(const Twin& t) {
                                 t.n("ppDBPesoMedioPcTipoTotal"),
                                 t.n("ppDBPesoMedioPcEntTipo"),
                                 t.n("ppDBRendTipoTotal"),
-                                t.label55,
-                                t.label57,
-                                t.label50,
-                                t.dbText19};
+                                t.n("ppLabel55"),
+                                t.n("ppLabel57"),
+                                t.n("ppLabel50"),
+                                t.n("ppDBText19")};
     const bool produto = l.T.toUpper() == QLatin1String("PRODUTO");
     if (!produto) {
         legenda(t.n("ppPesoTotalTipo"), kMaskPesoTotal, PesoTotalGrupoPadrao + PesoTotalSubProduto);
@@ -431,7 +379,7 @@ void RelatorioRendimentoDesossa::rodapeTipo(const Twin& t) {
         r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Quebra)"));
     } else {
         r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Cortes %)"));
-        legenda(t.label57, QStringLiteral("##0.000 %"),
+        legenda(t.n("ppLabel57"), QStringLiteral("##0.000 %"),
                 100 - r.sumValue(t.n("ppDBCalcRendTipoCorte")));
     }
     for (const QString& name : trocados)

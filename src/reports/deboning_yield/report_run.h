@@ -6,6 +6,7 @@
 
 #include "core/format_settings.h"
 #include "report_engine/report.h"
+#include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_data.h"
 
 // The deboning-yield report as one object that the report window and the command-line tool
@@ -14,27 +15,20 @@
 // measured.
 namespace norva::deboning_yield {
 
-// What the handlers read from the report window, as one plain value.
+// What the handlers read from the report window, as one plain value: codes and options. The
+// captions of the codes are read for each run (report_captions.h).
 struct ParametrosRelatorio {
-    Filtros filtros;         // company and line rows, dates, codes, options, product order
-    QString descricaoLinha;  // DESCRICAO of the chosen line row
-    QString lblFamilia = QStringLiteral("<Todas>");
-    QString lblLote = QStringLiteral("<Todos>");
-    bool recepcaoVisivel = false;  // the company relates receptions to orders
+    Filtros filtros;  // company and line rows, dates, codes, options, product order
     double recepcaoProduto = 0;
-    QString lblRecepcao = QStringLiteral("<Todos>");
-    QString lblOpMae = QStringLiteral("<Todas>");
-    QString ordemProducao;  // the order list, one order per line
-    QString lblOrdemProducao = QStringLiteral("<Todas>");
+    QString ordemProducao;        // the order list, one order per line
     bool quebraContrato = false;  // print the contract sub-report
 };
 
-// Fills the captions and rows the window would show for the codes in `p`, reading the
-// database as the window's exit handlers do: the company row (its weighting method; raises
-// when the company is not in the company list), the line row (line 0 when the line is not
-// among the company's), the family, lot, reception and mother-order descriptions ("<Todas>" /
-// "<Todos>" for 0, empty for an unknown code), the reception panel's visibility and, when the
-// order list is empty, the orders of the reception or of the mother order.
+// Completes the codes in `p` as the window's controls would hold them, reading the database
+// as the window does: the company row (its weighting method; raises when the company is not
+// in the company list), the line row (line 0 when the line is not among the company's) and,
+// when the order list is empty, the orders of the reception (where the company relates
+// receptions to orders) or of the mother order.
 void completarParametros(ParametrosRelatorio& p);
 
 class RelatorioRendimentoDesossa {
@@ -46,6 +40,8 @@ class RelatorioRendimentoDesossa {
 
     engine::Report& ppRelatorio() { return *report_; }
     const ParametrosRelatorio& parametros() const { return parametros_; }
+    // The captions of the run being prepared or filled.
+    const Legendas& legendas() const { return legendas_; }
 
     // The data side of a run: the production-order filter, the main query, the production
     // query (or its contract variant) for the first raw-material group, the two tick boxes
@@ -84,7 +80,12 @@ class RelatorioRendimentoDesossa {
     double rendimentoQuebra() const { return RendimentoQuebra; }
 
   private:
-    struct Twin;
+    // One of the two production sub-reports, for the handlers they share.
+    struct Twin {
+        bool contrato;
+        // The name in this sub-report of a production sub-report's component or band.
+        QString n(const char* base) const;
+    };
     static const Twin& twin(bool contrato);
     void grupoPaiLinha(const Twin& t);
     void grupoPaiAcumula(const Twin& t);
@@ -96,6 +97,7 @@ class RelatorioRendimentoDesossa {
 
     RelatorioDados& dados_;
     ParametrosRelatorio parametros_;
+    Legendas legendas_;
     std::unique_ptr<engine::Report> report_;
     core::FormatSettings fs_;
 

@@ -18,25 +18,25 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include "../../support/dialog_hook.h"
 #include "core/format_settings.h"
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
-#include "host/U_Erro.h"
-#include "host/U_ProcessarContabilizacaoInconsistencia.h"
-#include "host/language_dispatcher.h"
+#include "library_windows/U_Erro.h"
+#include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
 #include "lookup/U_PesquisaMultiplaSelecao.h"
-#include "output/U_Preview.h"
-#include "output/U_RelatorioExportar.h"
 #include "plantdb/dialect.h"
 #include "report_fixture.h"
 #include "report_plant.h"
-#include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "report_windows/U_Preview.h"
+#include "report_windows/U_RelatorioExportar.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
+#include "services/language_dispatcher.h"
 
 using namespace norva;
 using deboning_yield::ParametrosRelatorio;
@@ -117,7 +117,7 @@ class TestLanguages : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PlantFixture> plant_;
-    std::unique_ptr<host::LanguageDispatcher> idiomas_;
+    std::unique_ptr<services::LanguageDispatcher> idiomas_;
     QStringList erros_;
 
   private slots:
@@ -126,7 +126,7 @@ class TestLanguages : public QObject {
         plant_ = std::make_unique<PlantFixture>();
         plant_->exec(planta());
         sessionCompany(1);
-        idiomas_ = std::make_unique<host::LanguageDispatcher>();
+        idiomas_ = std::make_unique<services::LanguageDispatcher>();
         setExceptionHandler(
             [this](QObject*, const std::exception& e) { erros_ << exceptionMessage(e); });
     }
@@ -142,7 +142,6 @@ class TestLanguages : public QObject {
     // and the lookup still searches with a worded operator shown in another language.
     void switchWithWindowsOpen() {
         TF_RRendimentoDesossa w;
-        w.setMessageHook([](const TF_Print_Form5::Message&) { return QMessageBox::Ok; });
         w.runFormCreate();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -156,8 +155,8 @@ class TestLanguages : public QObject {
         QList<QStringList> seen;
         bool searched = false;
         QPointer<LookupForm> aberta;
-        QTimer::singleShot(0, [&] {
-            auto* pesquisa = qobject_cast<LookupForm*>(QApplication::activeModalWidget());
+        test_support::DialogHook hook(test_support::DialogHook::answering({}, [&](QDialog& d) {
+            auto* pesquisa = qobject_cast<LookupForm*>(&d);
             if (!pesquisa)
                 return;
             aberta = pesquisa;
@@ -173,7 +172,7 @@ class TestLanguages : public QObject {
                 }
             }
             pesquisa->B_Cancela->click();
-        });
+        }));
         w.btnOrdemProducao->click();
 
         QVERIFY(erros_.isEmpty());

@@ -233,9 +233,9 @@ class TestQRelatorio : public QObject {
                                       << "" << QStringList({"2", "2"});
         QTest::newRow("trailing blank stops")
             << "1\n2 \n3"
-            << "'2 ' is not a valid integer value" << QStringList({"1"});
+            << "'2 ' não é um valor inteiro válido" << QStringList({"1"});
         QTest::newRow("letter stops") << "x1"
-                                      << "'x1' is not a valid integer value" << QStringList();
+                                      << "'x1' não é um valor inteiro válido" << QStringList();
         QTest::newRow("empty list clears") << "  \n"
                                            << "" << QStringList();
     }

@@ -327,6 +327,109 @@ class TestRenderCommand : public QObject {
         QVERIFY(!QFileInfo::exists(QStringLiteral("/nonexistent-dir")));
     }
 
+    // Every command: 1 for bad arguments, 3 for a failure of the plant, the report or the
+    // output file; one line on stderr naming the command, in the session's language.
+    void exitStatusOfEveryCommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");  // the line after "norva-desossa <command>: "
+        const QString missing = QStringLiteral("@out/no-plant");
+        const QStringList query = {"query",  "--db",       "@plant", "--company", "1",
+                                   "--from", "2026-11-01", "--to",   "2026-11-30"};
+        QTest::newRow("make-demo without a folder")
+            << QStringList{"make-demo"} << 1 << "Informe a pasta da planta.";
+        QTest::newRow("make-demo, bad scale")
+            << QStringList{"make-demo", "@out/p", "--scale", "x"} << 1 << "--scale inválido: x";
+        QTest::newRow("make-demo, unknown option")
+            << QStringList{"make-demo", "@out/p", "--scales", "2"} << 1 << "";
+        QTest::newRow("make-demo over a plant")
+            << QStringList{"make-demo", "@plant"} << 3
+            << "A pasta '@plant' já contém um banco de dados da planta.";
+        QTest::newRow("make-demo over a plant, in English")
+            << QStringList{"make-demo", "@plant", "--language", "3"} << 3
+            << "The folder '@plant' already holds a plant database.";
+        QTest::newRow("info without a folder")
+            << QStringList{"info"} << 1 << "Informe a pasta da planta.";
+        QTest::newRow("info, plant missing") << QStringList{"info", missing} << 3 << "";
+        QTest::newRow("copy, one argument")
+            << QStringList{"copy", "@plant"} << 1 << "Informe a origem e o destino.";
+        QTest::newRow("copy, source missing")
+            << QStringList{"copy", missing, "@out/copy"} << 3
+            << "A pasta '@out/no-plant' não contém um banco de dados da planta.";
+        QTest::newRow("query, unknown kind")
+            << query + QStringList{"lines"} << 1 << "Consulta desconhecida: lines";
+        QTest::newRow("query, bad order list") << query + QStringList{"--orders", "101,1x2", "main"}
+                                               << 1 << "'1x2' não é um valor inteiro válido";
+        QTest::newRow("query, bad order list, in English")
+            << query + QStringList{"--orders", "101,1x2", "--language", "3", "main"} << 1
+            << "'1x2' is not a valid integer value";
+        QTest::newRow("query, bad order list, in Spanish")
+            << query + QStringList{"--orders", "101,1x2", "--language=2", "main"} << 1
+            << "'1x2' no es un valor entero válido";
+        QTest::newRow("query, bad language")
+            << query + QStringList{"--language", "4", "main"} << 1
+            << "--language inválido: '4' (1 português, 2 espanhol, 3 inglês)";
+        QTest::newRow("query, plant missing")
+            << QStringList{"query",  "--db",       missing, "--company",  "1",
+                           "--from", "2026-11-01", "--to",  "2026-11-30", "main"}
+            << 3 << "";
+        QTest::newRow("render, no output file, in English")
+            << QStringList{"render",     "--db", "@plant",     "--company",  "1", "--from",
+                           "2026-11-01", "--to", "2026-11-30", "--language", "3"}
+            << 1 << "Give the output file (-o).";
+        QTest::newRow("render, unwritable file, in English")
+            << QStringList{"render", "--db",       "@plant",         "--company",  "1",
+                           "--from", "2026-11-01", "--to",           "2026-11-01", "--language",
+                           "3",      "-o",         "@out/none/x.pdf"}
+            << 3 << "Could not write '@out/none/x.pdf': ";
+    }
+    void exitStatusOfEveryCommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir out;
+        arguments.replaceInStrings(QStringLiteral("@out"), out.path());
+        arguments.replaceInStrings(QStringLiteral("@plant"), plant_);
+        message.replace(QStringLiteral("@out"), out.path());
+        message.replace(QStringLiteral("@plant"), QDir::toNativeSeparators(plant_));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        const Run run = exec(kTool, arguments, env);
+        QCOMPARE(run.exitCode, exitCode);
+        const QString err = QString::fromUtf8(run.err);
+        const QString prefix = QStringLiteral("norva-desossa %1: ").arg(arguments.first());
+        QVERIFY2(err.startsWith(prefix) && err.endsWith('\n') && err.count('\n') == 1,
+                 qPrintable(err));
+        QVERIFY2(err.mid(prefix.size()).startsWith(message), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("p"))));
+    }
+
+    // No command, or one the tool does not know: the usage, status 1.
+    void usage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("none") << QStringList() << "uso: norva-desossa make-demo";
+        QTest::newRow("unknown") << QStringList{"trend"} << "uso: norva-desossa make-demo";
+        QTest::newRow("unknown, in English")
+            << QStringList{"trend", "--language", "3"} << "usage: norva-desossa make-demo";
+    }
+    void usage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, first);
+        const Run run = exec(kTool, arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(first.toUtf8()), run.err.constData());
+    }
+
+    // The tool runs the report without its window: it links no widgets.
+    void noWidgets() {
+        const Run run = exec(QStringLiteral("ldd"), {kTool});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("libQt6Gui"), run.out.constData());
+        QVERIFY2(!run.out.contains("libQt6Widgets"), run.out.constData());
+        QVERIFY2(!run.out.contains("libQt6PrintSupport"), run.out.constData());
+    }
+
     // Qt's own warning about the missing runtime folder comes before the tool's line.
     void oneErrorLineWithoutRuntimeDir() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

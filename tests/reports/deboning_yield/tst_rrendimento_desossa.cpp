@@ -9,10 +9,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include "../../support/dialog_hook.h"
 #include "core/format_settings.h"
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
@@ -22,8 +22,8 @@
 #include "plantdb/dialect.h"
 #include "report_fixture.h"
 #include "report_plant.h"
-#include "reports/deboning_yield/U_RRendimentoDesossa.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 
 using namespace norva;
 
@@ -60,6 +60,10 @@ class TestRRendimentoDesossa : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PlantFixture> plant_;
+    // Acts as the user on every modal window: message boxes are read and closed with OK,
+    // any other window goes to modal_ (when it leaves it open, it closes as cancelled).
+    std::unique_ptr<test_support::DialogHook> hook_;
+    std::function<void(QDialog&)> modal_;
     QStringList erros_;
     QStringList mensagens_;
     QList<engine::Document> previews_;
@@ -67,10 +71,6 @@ class TestRRendimentoDesossa : public QObject {
 
     std::unique_ptr<TF_RRendimentoDesossa> abrir() {
         auto w = std::make_unique<TF_RRendimentoDesossa>();
-        w->setMessageHook([this](const TF_Print_Form5::Message& m) {
-            mensagens_ << m.title + ": " + m.text;
-            return QMessageBox::Ok;
-        });
         w->setPreviewHook([this](const engine::Document& d) { previews_ << d; });
         w->setPrintHook([this](const engine::Document& d) { impressos_ << d; });
         // No progress window unless a test asks for one: a slow build must not show it.
@@ -95,15 +95,26 @@ class TestRRendimentoDesossa : public QObject {
         F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
         setExceptionHandler(
             [this](QObject*, const std::exception& e) { erros_ << exceptionMessage(e); });
+        hook_ = std::make_unique<test_support::DialogHook>([this](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                mensagens_ << box->windowTitle() + ": " + box->text();
+                test_support::DialogHook::press(dialog, QMessageBox::Ok);
+            } else if (modal_) {
+                modal_(dialog);
+            }
+        });
     }
     void init() {
         sessionCompany(1);
         erros_.clear();
         mensagens_.clear();
+        hook_->opened.clear();
+        modal_ = {};
         previews_.clear();
         impressos_.clear();
     }
     void cleanupTestCase() {
+        hook_.reset();
         setExceptionHandler({});
         delete F_PesquisaGlobal5;
         delete F_PesquisaGlobal5Report;
@@ -240,6 +251,8 @@ class TestRRendimentoDesossa : public QObject {
     // window and the command print the same document for the same filters.
     void previewPrintAndRender() {
         auto w = abrir();
+        digitar(w->nedtFamilia, "10");
+        digitar(w->nedtLote, "100");
         w->edtOrdemProducao->setPlainText("  101\n\n102");
         w->B_Visualiza->click();
         QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
@@ -257,13 +270,17 @@ class TestRRendimentoDesossa : public QObject {
         const QStringList janela = previews_.first().serializePrinted();
         QVERIFY(janela.join('\n').contains("|ppLabel41|text|"));
         QVERIFY(janela.join('\n').contains("|101, 102"));
+        // The captions the labels show are the ones printed.
+        QVERIFY(janela.join('\n').contains("|10 - Bovinos"));
+        QVERIFY(janela.join('\n').contains("|100 - Produção"));
         QProcess render;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "pt_BR.UTF-8");  // the window's separators
         render.setProcessEnvironment(env);
         render.start(QStringLiteral(NORVA_DESOSSA_PATH),
                      {"render", "--db", plant_->folder(), "--company", "1", "--from", "2026-11-01",
-                      "--to", "2026-11-30", "--orders", "101,102", "--format", "elements"});
+                      "--to", "2026-11-30", "--orders", "101,102", "--family", "10", "--lot", "100",
+                      "--format", "elements"});
         QVERIFY(render.waitForFinished(60000));
         QCOMPARE(render.exitCode(), 0);
         const QStringList comando =
@@ -276,16 +293,29 @@ class TestRRendimentoDesossa : public QObject {
         auto w = abrir();
         w->setPreviewHook({});
         QString shown;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = QString::fromLatin1(modal->metaObject()->className());
-                modal->close();
-            }
-        });
+        modal_ = [&](QDialog& dialog) {
+            shown = QString::fromLatin1(dialog.metaObject()->className());
+            dialog.close();
+        };
         w->B_Visualiza->click();
         QCOMPARE(shown, QStringLiteral("norva::TF_Preview"));
+        QCOMPARE(hook_->opened.size(), 1);
+        QVERIFY(!hook_->opened.first().leftOpen);
         QVERIFY(erros_.isEmpty());
         QVERIFY(!w->Q_Relatorio.active());
+    }
+
+    // Without a hook Imprime asks for the printer through the print dialog; cancelling it
+    // prints nothing.
+    void printDialog() {
+        auto w = abrir();
+        w->setPrintHook({});
+        w->B_Imprime->click();
+        QCOMPARE(hook_->opened.size(), 1);
+        QCOMPARE(hook_->opened.first().name, QStringLiteral("PrintDialog1"));
+        QVERIFY(hook_->opened.first().leftOpen);  // closed as cancelled
+        QVERIFY(impressos_.isEmpty());
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
     }
 
     // Bad input: a line that is not an integer stops the run before any query opens, with
@@ -294,7 +324,7 @@ class TestRRendimentoDesossa : public QObject {
         auto w = abrir();
         w->edtOrdemProducao->setPlainText("101\n102 \n103");
         w->B_Visualiza->click();
-        QCOMPARE(erros_, QStringList({"'102 ' is not a valid integer value"}));
+        QCOMPARE(erros_, QStringList({"'102 ' não é um valor inteiro válido"}));
         QVERIFY(previews_.isEmpty());
         QVERIFY(!w->Q_Relatorio.active());
         QCOMPARE(chaveUm(), QStringList({"101"}));
@@ -339,13 +369,13 @@ class TestRRendimentoDesossa : public QObject {
     void f3OpensTheLookup() {
         auto w = abrir();
         QSignalSpy clicked(w->btnLote, &QToolButton::clicked);
-        QTimer::singleShot(100, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
+        modal_ = [](QDialog& dialog) { dialog.close(); };
         w->nedtLote->setFocus();
         QTest::keyClick(w->nedtLote, Qt::Key_F3);
         QCOMPARE(clicked.count(), 1);
+        QCOMPARE(hook_->opened.size(), 1);
+        QCOMPARE(hook_->opened.first().name, F_PesquisaGlobal5->objectName());
+        QVERIFY(hook_->opened.first().active);
         QCOMPARE(w->nedtLote->Value(), 0.0);
         QVERIFY(erros_.isEmpty());
     }

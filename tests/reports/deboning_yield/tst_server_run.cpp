@@ -20,10 +20,10 @@
 #include "db/query.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
-#include "host/U_Datamodule_Library.h"
+#include "services/U_Datamodule_Library.h"
 #include "plantdb/plantdb.h"
 #include "report_plant.h"
-#include "reports/deboning_yield/U_RRendimentoDesossa.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 #include "reports/deboning_yield/report_run.h"
 #include "shared/U_NORVA.h"
 

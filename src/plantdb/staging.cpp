@@ -1,0 +1,51 @@
+#include "plantdb/staging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/error.h"
+#include "plantdb/internal.h"
+#include "plantdb/plantdb.h"
+#include "plantdb/replace.h"
+
+namespace norva::plantdb {
+
+QString schemaFile(const QString& folder, const QString& schema) {
+    return QDir(folder).filePath(schema + QStringLiteral(".db"));
+}
+
+PlantStaging::PlantStaging(const QString& target, bool force, const QString& kind)
+    : target_(QDir::cleanPath(QFileInfo(target).absoluteFilePath())), force_(force) {
+    refuseExistingPlant();
+    const QFileInfo info(target_);
+    const QString parent = info.absolutePath();
+    if (!QDir().mkpath(parent))
+        throw core::Error(Textos::tr("Não foi possível criar a pasta '%1'.")
+                              .arg(QDir::toNativeSeparators(parent)));
+    dir_ = std::make_unique<QTemporaryDir>(QDir(parent).filePath(
+        QLatin1Char('.') + info.fileName() + QLatin1Char('.') + kind + QStringLiteral("-XXXXXX")));
+    if (!dir_->isValid())
+        throw core::Error(Textos::tr("Não foi possível criar uma pasta temporária em '%1': %2")
+                              .arg(QDir::toNativeSeparators(parent), dir_->errorString()));
+}
+
+PlantStaging::~PlantStaging() = default;
+
+QString PlantStaging::path() const {
+    return dir_->path();
+}
+
+void PlantStaging::refuseExistingPlant() const {
+    if (!force_ && exists(target_))
+        throw core::Error(Textos::tr("A pasta '%1' já contém um banco de dados da planta.")
+                              .arg(QDir::toNativeSeparators(target_)));
+}
+
+void PlantStaging::commit() {
+    refuseExistingPlant();
+    if (replacePlant(dir_->path(), target_))
+        dir_->setAutoRemove(false);
+}
+
+}  // namespace norva::plantdb

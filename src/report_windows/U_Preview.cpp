@@ -1,0 +1,414 @@
+#include "report_windows/U_Preview.h"
+
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "forms/NumEdit.h"
+#include "forms/dispatch.h"
+#include "forms/toolbar_button.h"
+#include "report_engine/render.h"
+#include "report_engine/report.h"
+#include "report_windows/printing.h"
+#include "services/modal_hook.h"
+
+namespace norva {
+
+namespace {
+
+// The zoom list, in the order its positions are read; the percentages are not translated.
+const char* const kZoomItems[] = {
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Largura da Página"),
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Página Inteira"),
+    QT_TRANSLATE_NOOP("norva::TF_Preview", "Tamanho Normal"),
+    "10%",
+    "25%",
+    "50%",
+    "75%",
+    "100%",
+    "150%",
+};
+constexpr int kZoomWorded = 3;
+
+QWidget* titledPanel(QWidget* parent, const QString& name, QLabel*& title, const QString& caption,
+                     QWidget*& inner, const QString& innerName) {
+    auto* outer = new QWidget(parent);
+    outer->setObjectName(name);
+    auto* layout = new QVBoxLayout(outer);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(1);
+    title = new QLabel(caption, outer);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* frame = new QFrame(outer);
+    frame->setObjectName(innerName);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(frame);
+    inner = frame;
+    return outer;
+}
+
+}  // namespace
+
+TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("F_Preview"));
+    setFont(windowFont());
+    resize(979, 692);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(55);
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    B_Sair = makeToolBarButton(QStringLiteral("B_Sair"), QString(), QString(), Glyph::Exit,
+                               QSize(87, 50), ToolBar1);
+    B_Imprime = makeToolBarButton(QStringLiteral("B_Imprime"), QString(), QString(), Glyph::Print,
+                                  QSize(87, 50), ToolBar1);
+    bar->addWidget(B_Sair);
+    bar->addWidget(B_Imprime);
+
+    QWidget* pagingInner = nullptr;
+    Panel4 = titledPanel(ToolBar1, QStringLiteral("Panel4"), Label2, QString(), pagingInner,
+                         QStringLiteral("Panel2"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Panel2 = pagingInner;
+    auto* paging = new QHBoxLayout(Panel2);
+    paging->setContentsMargins(2, 2, 2, 2);
+    paging->setSpacing(1);
+    auto navButton = [this](const char* name, Glyph glyph) {
+        return makeToolBarButton(QString::fromLatin1(name), QString(), QString(), glyph,
+                                 QSize(25, 25), Panel2);
+    };
+    SpeedButton3 = navButton("SpeedButton3", Glyph::FirstPage);
+    SpeedButton4 = navButton("SpeedButton4", Glyph::PriorPage);
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetAlignment(TNumEdit::taCenter);
+    NumEdit1->SetShowSeparator(true);
+    NumEdit1->SetValue(1);
+    QFont bold = NumEdit1->font();
+    bold.setBold(true);
+    NumEdit1->setFont(bold);
+    NumEdit1->setFixedSize(60, 25);
+    SpeedButton5 = navButton("SpeedButton5", Glyph::NextPage);
+    SpeedButton6 = navButton("SpeedButton6", Glyph::LastPage);
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
+                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
+                       static_cast<QWidget*>(SpeedButton6)}) {
+        paging->addWidget(w);
+    }
+    bar->addWidget(Panel4);
+
+    QWidget* zoomInner = nullptr;
+    QWidget* zoomPanel = titledPanel(ToolBar1, QStringLiteral("Panel3Outer"), Label3, QString(),
+                                     zoomInner, QStringLiteral("Panel3"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Panel3 = zoomInner;
+    auto* zoomLayout = new QHBoxLayout(Panel3);
+    zoomLayout->setContentsMargins(2, 2, 2, 2);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setEditable(false);
+    for (const char* item : kZoomItems)
+        AdrockComboBox1->addItem(QString::fromUtf8(item));
+    zoomLayout->addWidget(AdrockComboBox1);
+    bar->addWidget(zoomPanel);
+    bar->addStretch(1);
+    root->addWidget(ToolBar1);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    root->addWidget(line);
+
+    ppViewer1 = new PageView(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    root->addWidget(ppViewer1, 1);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    auto* status = new QHBoxLayout(Panel1);
+    status->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    QFont statusFont = L_Status->font();
+    statusFont.setBold(true);
+    L_Status->setFont(statusFont);
+    status->addWidget(L_Status);
+    root->addWidget(Panel1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addItem = [this](const char* name, const QString& text, const QKeySequence& key,
+                          void (TF_Preview::*handler)()) {
+        QAction* action = PopupMenu1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        addAction(action);  // shortcuts work without the menu open
+        return action;
+    };
+    Imprime1 = addItem("Imprime1", QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       &TF_Preview::Imprime1Click);
+    PopupMenu1->addSeparator();
+    Irparapgina1 = addItem("Irparapgina1", QString(), QKeySequence(Qt::CTRL | Qt::Key_G),
+                           &TF_Preview::Irparapgina1Click);
+    Zoom1 =
+        addItem("Zoom1", QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), &TF_Preview::Zoom1Click);
+    PopupMenu1->addSeparator();
+    Sair1 = addItem("Sair1", QString(), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    connectHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(NumEdit1, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(); });
+    connect(NumEdit1, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(); });
+    connect(NumEdit1, &TNumEdit::OnKeyDown, this,
+            [this](int& key, Qt::KeyboardModifiers shift) { NumEdit1KeyDown(key, shift); });
+    connect(ppViewer1, &PageView::pageChanged, this, [this] { ppViewer1PageChange(); });
+    connect(ppViewer1, &PageView::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!selectingZoom_) {
+            AdrockComboBox1Change();
+        }
+    });
+    retranslateUi();
+}
+
+void TF_Preview::retranslateUi() {
+    setWindowTitle(tr("Visualização"));
+    B_Sair->setText(tr("&Sair"));
+    B_Sair->setToolTip(tr("Fechar a janela"));
+    B_Imprime->setText(tr("&Imprime"));
+    B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    Label2->setText(tr("Paginação"));
+    SpeedButton3->setToolTip(tr("Primeira página"));
+    SpeedButton4->setToolTip(tr("Página anterior"));
+    NumEdit1->setToolTip(tr("Ir para a página ..."));
+    SpeedButton5->setToolTip(tr("Próxima página"));
+    SpeedButton6->setToolTip(tr("Última página"));
+    Label3->setText(tr("Zoom"));
+    AdrockComboBox1->setToolTip(tr("Zoom"));
+    // Renaming the items keeps the selection and applies no zoom.
+    for (int i = 0; i < kZoomWorded; ++i)
+        AdrockComboBox1->setItemText(i, tr(kZoomItems[i]));
+    Imprime1->setText(tr("Imprime"));
+    Irparapgina1->setText(tr("Ir para página ..."));
+    Zoom1->setText(tr("Zoom"));
+    Sair1->setText(tr("Sair"));
+}
+
+void TF_Preview::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+TF_Preview::~TF_Preview() {
+    ppViewer1->setDocument(nullptr);
+}
+
+void TF_Preview::setDocument(const engine::Document& document) {
+    ppViewer1->setDocument(nullptr);
+    document_ = document;
+    ppViewer1->setDocument(&*document_);
+}
+
+void TF_Preview::Execute(engine::Report& Report) {
+    Execute(Report.fill());
+}
+
+void TF_Preview::Execute(const engine::Document& document) {
+    setDocument(document);
+    services::execModal(*this);
+}
+
+void TF_Preview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TF_Preview::FormShow() {
+    Executed = false;
+    // The viewer already starts at page width: select the item without applying it.
+    selectingZoom_ = true;
+    AdrockComboBox1->setCurrentIndex(0);
+    selectingZoom_ = false;
+}
+
+void TF_Preview::SpeedButton3Click() {
+    ppViewer1->firstPage();
+}
+void TF_Preview::SpeedButton4Click() {
+    ppViewer1->priorPage();
+}
+void TF_Preview::SpeedButton5Click() {
+    ppViewer1->nextPage();
+}
+void TF_Preview::SpeedButton6Click() {
+    ppViewer1->lastPage();
+}
+
+void TF_Preview::NumEdit1Enter() {
+    // The document was laid out when it was bound; entering the box only marks the showing.
+    Executed = true;
+}
+
+void TF_Preview::NumEdit1Exit() {
+    ppViewer1->gotoPage(int(NumEdit1->Value()));
+}
+
+void TF_Preview::NumEdit1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
+    QScrollBar* v = ppViewer1->verticalScrollBar();
+    QScrollBar* h = ppViewer1->horizontalScrollBar();
+    const bool ctrlAlone = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (Key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            NumEdit1Exit();
+            break;
+        case Qt::Key_PageUp:
+            if (v->value() == 0) {
+                ppViewer1->priorPage();
+                v->setValue(v->maximum());
+            } else {
+                v->setValue(v->value() - 10 * v->singleStep());
+            }
+            break;
+        case Qt::Key_PageDown:
+            if (v->value() == v->maximum()) {
+                ppViewer1->nextPage();
+                v->setValue(0);
+            } else {
+                v->setValue(v->value() + 10 * v->singleStep());
+            }
+            break;
+        case Qt::Key_End:
+            if (ctrlAlone) {
+                ppViewer1->lastPage();
+            } else {
+                v->setValue(v->maximum());
+            }
+            break;
+        case Qt::Key_Home:
+            if (ctrlAlone) {
+                ppViewer1->firstPage();
+            } else {
+                v->setValue(0);
+            }
+            break;
+        case Qt::Key_Left:
+            h->setValue(h->value() - h->singleStep());
+            break;
+        case Qt::Key_Right:
+            h->setValue(h->value() + h->singleStep());
+            break;
+        case Qt::Key_Up:
+            v->setValue(v->value() - v->singleStep());
+            break;
+        case Qt::Key_Down:
+            v->setValue(v->value() + v->singleStep());
+            break;
+        default:
+            return;
+    }
+    // The page box itself does nothing more with a navigation key.
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) {
+        Key = 0;
+    }
+}
+
+void TF_Preview::ppViewer1PageChange() {
+    NumEdit1->SetValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange() {
+    L_Status->setText(ppViewer1->statusText());
+}
+
+void TF_Preview::AdrockComboBox1Change() {
+    switch (AdrockComboBox1->currentIndex()) {
+        case 0:
+            ppViewer1->setZoomSetting(PageView::ZoomSetting::PageWidth);
+            break;
+        case 1:
+            ppViewer1->setZoomSetting(PageView::ZoomSetting::WholePage);
+            break;
+        case 2:
+            ppViewer1->setZoomPercentage(100);
+            break;
+        case 3:
+            ppViewer1->setZoomPercentage(10);
+            break;
+        case 4:
+            ppViewer1->setZoomPercentage(25);
+            break;
+        case 5:
+            ppViewer1->setZoomPercentage(50);
+            break;
+        case 6:
+            ppViewer1->setZoomPercentage(75);
+            break;
+        case 7:
+            ppViewer1->setZoomPercentage(100);
+            break;
+        case 8:
+            ppViewer1->setZoomPercentage(150);
+            break;
+        default:
+            break;
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::B_ImprimeClick() {
+    if (document_) {
+        report_windows::printWithDialog(*document_, this);
+    }
+}
+
+void TF_Preview::B_SairClick() {
+    close();
+}
+
+void TF_Preview::Imprime1Click() {
+    B_Imprime->click();
+}
+void TF_Preview::Irparapgina1Click() {
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+void TF_Preview::Zoom1Click() {
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+void TF_Preview::Sair1Click() {
+    B_Sair->click();
+}
+void TF_Preview::SpeedButton1Click() {
+    B_ImprimeClick();
+}
+void TF_Preview::SpeedButton2Click() {
+    close();
+}
+
+}  // namespace norva

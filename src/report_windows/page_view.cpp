@@ -1,0 +1,166 @@
+#include "report_windows/page_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "report_engine/render.h"
+
+namespace norva {
+
+namespace {
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+}
+
+PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+    updateScrollBars();
+}
+
+PageView::~PageView() = default;
+
+void PageView::setDocument(const engine::Document* document) {
+    document_ = document;
+    cache_.clear();
+    page_ = pageCount() > 0 ? 0 : -1;
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+    emit pageChanged();
+    updateStatus();
+}
+
+void PageView::updateStatus() {
+    setStatus(page_ >= 0 ? tr("Página %1 de %2").arg(page_ + 1).arg(pageCount()) : QString());
+}
+
+void PageView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        updateStatus();
+    QAbstractScrollArea::changeEvent(event);
+}
+
+int PageView::pageCount() const {
+    return document_ ? document_->pageCount() : 0;
+}
+
+void PageView::gotoPage(int pageNo) {
+    if (pageCount() == 0) {
+        return;
+    }
+    const int index = std::clamp(pageNo, 1, pageCount()) - 1;
+    if (index == page_) {
+        return;
+    }
+    page_ = index;
+    viewport()->update();
+    emit pageChanged();
+    updateStatus();
+}
+
+void PageView::setZoomSetting(ZoomSetting setting) {
+    zoomSetting_ = setting;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PageView::setZoomPercentage(int percent) {
+    zoomPercentage_ = std::clamp(percent, 1, 1000);
+    setZoomSetting(ZoomSetting::Percentage);
+}
+
+double PageView::effectiveScale() const {
+    if (!document_) {
+        return zoomPercentage_ / 100.0;
+    }
+    const QSizeF page = pageSizePixels(1.0);
+    const double availW = std::max(1, viewport()->width() - 2 * kDeadSpace);
+    const double availH = std::max(1, viewport()->height() - 2 * kDeadSpace);
+    switch (zoomSetting_) {
+        case ZoomSetting::PageWidth:
+            return availW / page.width();
+        case ZoomSetting::WholePage:
+            return std::min(availW / page.width(), availH / page.height());
+        case ZoomSetting::Percentage:
+            break;
+    }
+    return zoomPercentage_ / 100.0;
+}
+
+QSizeF PageView::pageSizePixels(double scale) const {
+    if (!document_) {
+        return {};
+    }
+    return {document_->page.width * kPixelsPerMm * scale,
+            document_->page.height * kPixelsPerMm * scale};
+}
+
+const QImage& PageView::pageImage(int pageIndex, double scale) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->page == pageIndex && it->scale == scale) {
+            cache_.splice(cache_.begin(), cache_, it);
+            return cache_.front().image;
+        }
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage image = engine::renderPageImage(*document_, pageIndex, 96.0 * scale * ratio);
+    image.setDevicePixelRatio(ratio);
+    cache_.push_front({pageIndex, scale, std::move(image)});
+    if (cache_.size() > kCacheSize) {
+        cache_.pop_back();
+    }
+    return cache_.front().image;
+}
+
+void PageView::updateScrollBars() {
+    const QSizeF page = pageSizePixels(effectiveScale());
+    const int contentW = int(std::ceil(page.width())) + 2 * kDeadSpace;
+    const int contentH = int(std::ceil(page.height())) + 2 * kDeadSpace;
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setRange(0, document_ ? std::max(0, contentW - view.width()) : 0);
+    verticalScrollBar()->setRange(0, document_ ? std::max(0, contentH - view.height()) : 0);
+}
+
+void PageView::setStatus(const QString& text) {
+    if (text != status_) {
+        status_ = text;
+        emit statusChanged();
+    }
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PageView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    if (!document_ || page_ < 0) {
+        return;
+    }
+    const double scale = effectiveScale();
+    const QImage& image = pageImage(page_, scale);
+    const QSizeF size = pageSizePixels(scale);
+    // A page narrower than the view is centred; a wider one scrolls.
+    const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2.0) -
+                     horizontalScrollBar()->value();
+    const double y = kDeadSpace - verticalScrollBar()->value();
+    painter.drawImage(QPointF(x, y), image);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(QRectF(QPointF(x, y), size).adjusted(-1, -1, 0, 0));
+}
+
+}  // namespace norva

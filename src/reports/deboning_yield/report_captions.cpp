@@ -1,0 +1,86 @@
+#include "reports/deboning_yield/report_captions.h"
+
+#include <QCoreApplication>
+
+#include "db/query.h"
+#include "shared/U_NORVA.h"
+
+namespace norva::deboning_yield {
+
+namespace {
+
+// The captions are the report's own texts.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(RelatorioRendimentoDesossa)
+};
+
+}  // namespace
+
+QString todas() {
+    return Textos::tr("<Todas>");
+}
+
+QString todos() {
+    return Textos::tr("<Todos>");
+}
+
+QString legendaFamilia(double familia) {
+    if (familia == 0)
+        return todas();
+    return BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
+                      QStringLiteral("codigo_familia"), QString(), db::Value(familia))
+        .toString();
+}
+
+std::optional<QString> legendaLote(double lote, double familia, double linha) {
+    if (lote == 0)
+        return todos();
+    return DescricaoLote(lote, familia, linha);
+}
+
+std::optional<QString> legendaRecepcao(double empresa, double recepcao) {
+    if (recepcao == 0)
+        return todos();
+    return NomeRecepcao(empresa, recepcao);
+}
+
+std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInicial,
+                                    const core::DateTime& dataFinal, double linha) {
+    if (opMae == 0)
+        return todas();
+    return DescricaoOpMae(opMae, dataInicial, dataFinal, linha);
+}
+
+QString legendaOrdens(const QString& lista) {
+    return lista.trimmed().isEmpty() ? todas() : QString();
+}
+
+bool recepcaoRelacionada() {
+    return BuscaValor(QStringLiteral("norva_pcp.parametros"),
+                      QStringLiteral("relaciona_recepcao_com_op"), QStringLiteral("codigo_empresa"),
+                      QString(), BuscaEmpresaAtual())
+               .toDouble() == 1;
+}
+
+Legendas legendas(const Filtros& f, double recepcaoProduto, const QString& ordemProducao) {
+    Legendas l;
+    RelatorioDados listas;
+    listas.abrirLinhas(f.empresa);
+    db::Query& linhas = listas.Q_Linha;
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble() == f.linha) {
+            l.linha = linhas.fieldByName(QStringLiteral("DESCRICAO")).toString();
+            break;
+        }
+    }
+    l.familia = legendaFamilia(f.familia);
+    l.lote = legendaLote(f.lote, f.familia, f.linha).value_or(QString());
+    l.recepcaoVisivel = recepcaoRelacionada();
+    if (l.recepcaoVisivel)
+        l.recepcao = legendaRecepcao(f.empresa, recepcaoProduto).value_or(QString());
+    l.opMae = legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha).value_or(QString());
+    l.ordens = legendaOrdens(ordemProducao);
+    return l;
+}
+
+}  // namespace norva::deboning_yield

@@ -1,0 +1,771 @@
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "db/database.h"
+#include "db/errors.h"
+#include "forms/NumEdit.h"
+#include "forms/dispatch.h"
+#include "lookup/U_PesquisaGlobal5.h"
+#include "lookup/U_PesquisaGlobal5Report.h"
+#include "lookup/U_PesquisaMultiplaSelecao.h"
+#include "report_windows/U_Preview.h"
+#include "report_windows/printing.h"
+#include "reports/deboning_yield/report_captions.h"
+#include "reports/deboning_yield/report_run.h"
+#include "shared/U_NORVA.h"
+#include "shared/dialect_sql.h"
+
+namespace norva {
+
+using deboning_yield::ParametrosRelatorio;
+
+namespace {
+
+constexpr int kF3 = 114;
+
+// A date of the period as a statement literal. ISO text compares with the plant's date
+// columns on every engine here, and comes from the date edit, never from typed text.
+QString dataSql(const QDate& d) {
+    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+// A code from a numeric field as a plain number.
+QString numeroSql(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+QLabel* descricao(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    label->setMinimumWidth(200);
+    return label;
+}
+
+QLabel* rotulo(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The caption column is as wide in every panel, so the fields line up.
+QLabel* titulo(const QString& name, const QString& text, QWidget* parent) {
+    QLabel* label = rotulo(name, text, parent);
+    label->setFixedWidth(125);
+    return label;
+}
+
+TNumEdit* campoCodigo(const QString& name, QWidget* parent) {
+    auto* edit = new TNumEdit(parent);
+    edit->setObjectName(name);
+    edit->SetDecimals(0);
+    edit->SetShowSeparator(false);
+    edit->SetValue(0);
+    edit->setFixedWidth(100);
+    return edit;
+}
+
+QToolButton* botaoPesquisa(const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QDateEdit* campoData(const QString& name, QWidget* parent) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+}  // namespace
+
+// ---- TDBLookupComboBox --------------------------------------------------------------------
+
+TDBLookupComboBox::TDBLookupComboBox(db::Query& query, const QString& keyField,
+                                     const QString& listField, QWidget* parent)
+    : QComboBox(parent), query_(query), keyField_(keyField), listField_(listField) {}
+
+void TDBLookupComboBox::reload() {
+    const QSignalBlocker block(this);
+    clear();
+    if (query_.active()) {
+        for (query_.first(); !query_.eof(); query_.next())
+            addItem(query_.fieldByName(listField_).toString());
+    }
+    setKeyValue(key_);
+}
+
+void TDBLookupComboBox::setKeyValue(const db::Value& key) {
+    key_ = key;
+    int found = -1;
+    if (query_.active() && !key.isNull()) {
+        for (int row = 0; row < query_.recordCount() && found < 0; ++row)
+            if (query_.value(row, query_.fieldIndex(keyField_)).toDouble() == key.toDouble())
+                found = row;
+    }
+    const QSignalBlocker block(this);
+    setCurrentIndex(found);
+}
+
+db::Value TDBLookupComboBox::keyValue() const {
+    if (currentIndex() < 0 || !query_.active() || currentIndex() >= query_.recordCount())
+        return db::Value();
+    return query_.value(currentIndex(), query_.fieldIndex(keyField_));
+}
+
+void TDBLookupComboBox::syncQuery() {
+    if (!query_.active() || query_.isEmpty())
+        return;
+    query_.setRecNo(currentIndex() >= 0 ? currentIndex() : 0);
+}
+
+void TDBLookupComboBox::showPopup() {
+    dropped_ = true;
+    QComboBox::showPopup();
+}
+
+void TDBLookupComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // A window hiding closes the list too; only a list the user opened closes up.
+    if (!dropped_)
+        return;
+    dropped_ = false;
+    if (currentIndex() >= 0)
+        key_ = keyValue();
+    emit closeUp();
+}
+
+// ---- the window ---------------------------------------------------------------------------
+
+TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(parent) {
+    setObjectName(QStringLiteral("F_RRendimentoDesossa"));
+    resize(580, 465);
+    relatorio_ = std::make_unique<deboning_yield::RelatorioRendimentoDesossa>(dados);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(6);
+
+    // Company, line, period, family, lot.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* g1 = new QGridLayout(Panel1);
+    g1->setContentsMargins(0, 0, 0, 0);
+    lblEmpresa = titulo(QStringLiteral("lblEmpresa"), QString(), Panel1);
+    DBLookupComboBox1 = new TDBLookupComboBox(Q_Empresa, QStringLiteral("CODIGO_EMPRESA"),
+                                              QStringLiteral("RAZAO_SOCIAL"), Panel1);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    lblLinhaProducao = titulo(QStringLiteral("lblLinhaProducao"), QString(), Panel1);
+    dblLinhaProducao = new TDBLookupComboBox(Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"),
+                                             QStringLiteral("DESCRICAO"), Panel1);
+    dblLinhaProducao->setObjectName(QStringLiteral("dblLinhaProducao"));
+    lblPeriodo = titulo(QStringLiteral("lblPeriodo"), QString(), Panel1);
+    dtMovimento = campoData(QStringLiteral("dtMovimento"), Panel1);
+    dtMovimentoFinal = campoData(QStringLiteral("dtMovimentoFinal"), Panel1);
+    lblFamiliaTitulo = titulo(QStringLiteral("lblFamiliaTitulo"), QString(), Panel1);
+    nedtFamilia = campoCodigo(QStringLiteral("nedtFamilia"), Panel1);
+    btnFamilia = botaoPesquisa(QStringLiteral("btnFamilia"), Panel1);
+    lblFamilia = descricao(QStringLiteral("lblFamilia"), QString(), Panel1);
+    lblLoteTitulo = titulo(QStringLiteral("lblLoteTitulo"), QString(), Panel1);
+    nedtLote = campoCodigo(QStringLiteral("nedtLote"), Panel1);
+    btnLote = botaoPesquisa(QStringLiteral("btnLote"), Panel1);
+    lblLote = descricao(QStringLiteral("lblLote"), QString(), Panel1);
+
+    g1->addWidget(lblEmpresa, 0, 0);
+    g1->addWidget(DBLookupComboBox1, 0, 1, 1, 4);
+    g1->addWidget(lblLinhaProducao, 1, 0);
+    g1->addWidget(dblLinhaProducao, 1, 1, 1, 4);
+    g1->addWidget(lblPeriodo, 2, 0);
+    auto* periodo = new QHBoxLayout;
+    periodo->addWidget(dtMovimento);
+    lblPeriodoA = rotulo(QStringLiteral("lblPeriodoA"), QString(), Panel1);
+    periodo->addWidget(lblPeriodoA);
+    periodo->addWidget(dtMovimentoFinal);
+    periodo->addStretch();
+    g1->addLayout(periodo, 2, 1, 1, 4);
+    g1->addWidget(lblFamiliaTitulo, 3, 0);
+    g1->addWidget(nedtFamilia, 3, 1);
+    g1->addWidget(btnFamilia, 3, 2);
+    g1->addWidget(lblFamilia, 3, 3, 1, 2);
+    g1->addWidget(lblLoteTitulo, 4, 0);
+    g1->addWidget(nedtLote, 4, 1);
+    g1->addWidget(btnLote, 4, 2);
+    g1->addWidget(lblLote, 4, 3, 1, 2);
+    g1->setColumnStretch(4, 1);
+    layout->addWidget(Panel1);
+
+    // Product reception, offered only where the company relates receptions to orders.
+    pnlRecepcao = new QWidget(this);
+    pnlRecepcao->setObjectName(QStringLiteral("pnlRecepcao"));
+    auto* g2 = new QGridLayout(pnlRecepcao);
+    g2->setContentsMargins(0, 0, 0, 0);
+    lblRecepcaoTitulo = titulo(QStringLiteral("lblRecepcaoTitulo"), QString(), pnlRecepcao);
+    nedtRecepcaoProduto = campoCodigo(QStringLiteral("nedtRecepcaoProduto"), pnlRecepcao);
+    btnRecepcao = botaoPesquisa(QStringLiteral("btnRecepcao"), pnlRecepcao);
+    LblRecepcao = descricao(QStringLiteral("LblRecepcao"), QString(), pnlRecepcao);
+    g2->addWidget(lblRecepcaoTitulo, 0, 0);
+    g2->addWidget(nedtRecepcaoProduto, 0, 1);
+    g2->addWidget(btnRecepcao, 0, 2);
+    g2->addWidget(LblRecepcao, 0, 3);
+    g2->setColumnStretch(3, 1);
+    layout->addWidget(pnlRecepcao);
+
+    // Mother order, order list, options.
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* g3 = new QGridLayout(Panel2);
+    g3->setContentsMargins(0, 0, 0, 0);
+    lblOpMaeTitulo = titulo(QStringLiteral("lblOpMaeTitulo"), QString(), Panel2);
+    edtOpMae = campoCodigo(QStringLiteral("edtOpMae"), Panel2);
+    btnOpMae = botaoPesquisa(QStringLiteral("btnOpMae"), Panel2);
+    lblOpMae = descricao(QStringLiteral("lblOpMae"), QString(), Panel2);
+    lblOrdemProducaoTitulo = titulo(QStringLiteral("lblOrdemProducaoTitulo"), QString(), Panel2);
+    edtOrdemProducao = new QPlainTextEdit(Panel2);
+    edtOrdemProducao->setObjectName(QStringLiteral("edtOrdemProducao"));
+    edtOrdemProducao->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edtOrdemProducao->setTabChangesFocus(true);
+    edtOrdemProducao->setFixedWidth(100);
+    btnOrdemProducao = botaoPesquisa(QStringLiteral("btnOrdemProducao"), Panel2);
+    lblOrdemProducao = descricao(QStringLiteral("lblOrdemProducao"), QString(), Panel2);
+    g3->addWidget(lblOpMaeTitulo, 0, 0);
+    g3->addWidget(edtOpMae, 0, 1);
+    g3->addWidget(btnOpMae, 0, 2);
+    g3->addWidget(lblOpMae, 0, 3, 1, 2);
+    g3->addWidget(lblOrdemProducaoTitulo, 1, 0, Qt::AlignTop);
+    g3->addWidget(edtOrdemProducao, 1, 1, 2, 1);
+    g3->addWidget(btnOrdemProducao, 1, 2, Qt::AlignTop);
+    g3->addWidget(lblOrdemProducao, 1, 3, 1, 2, Qt::AlignTop);
+
+    grbMateriaPrima = new QGroupBox(Panel2);
+    grbMateriaPrima->setObjectName(QStringLiteral("grbMateriaPrima"));
+    ckQuebrarPorLinhaAbate = new QCheckBox(grbMateriaPrima);
+    ckQuebrarPorLinhaAbate->setObjectName(QStringLiteral("ckQuebrarPorLinhaAbate"));
+    (new QVBoxLayout(grbMateriaPrima))->addWidget(ckQuebrarPorLinhaAbate);
+
+    grbProdutos = new QGroupBox(Panel2);
+    grbProdutos->setObjectName(QStringLiteral("grbProdutos"));
+    ckbQuebraContratoVendaExportacao = new QCheckBox(grbProdutos);
+    ckbQuebraContratoVendaExportacao->setObjectName(
+        QStringLiteral("ckbQuebraContratoVendaExportacao"));
+    lblOrdenar = rotulo(QStringLiteral("lblOrdenar"), QString(), grbProdutos);
+    rbPorCodigo = new QRadioButton(grbProdutos);
+    rbPorCodigo->setObjectName(QStringLiteral("rbPorCodigo"));
+    rbPorOrdemAlfabetica = new QRadioButton(grbProdutos);
+    rbPorOrdemAlfabetica->setObjectName(QStringLiteral("rbPorOrdemAlfabetica"));
+    rbPorCodigo->setChecked(true);
+    auto* produtos = new QGridLayout(grbProdutos);
+    produtos->addWidget(ckbQuebraContratoVendaExportacao, 0, 0, 1, 3);
+    produtos->addWidget(lblOrdenar, 1, 0);
+    produtos->addWidget(rbPorCodigo, 1, 1);
+    produtos->addWidget(rbPorOrdemAlfabetica, 1, 2);
+    produtos->setColumnStretch(3, 1);
+    g3->addWidget(grbMateriaPrima, 3, 0, 1, 5);
+    g3->addWidget(grbProdutos, 4, 0, 1, 5);
+    g3->setColumnStretch(4, 1);
+    layout->addWidget(Panel2);
+    layout->addStretch();
+
+    setTabOrder(DBLookupComboBox1, dblLinhaProducao);
+    setTabOrder(dblLinhaProducao, dtMovimento);
+    setTabOrder(dtMovimento, dtMovimentoFinal);
+    setTabOrder(dtMovimentoFinal, nedtFamilia);
+    setTabOrder(nedtFamilia, nedtLote);
+    setTabOrder(nedtLote, nedtRecepcaoProduto);
+    setTabOrder(nedtRecepcaoProduto, edtOpMae);
+    setTabOrder(edtOpMae, edtOrdemProducao);
+    setTabOrder(edtOrdemProducao, ckQuebrarPorLinhaAbate);
+    setTabOrder(ckQuebrarPorLinhaAbate, ckbQuebraContratoVendaExportacao);
+    setTabOrder(ckbQuebraContratoVendaExportacao, rbPorCodigo);
+    setTabOrder(rbPorCodigo, rbPorOrdemAlfabetica);
+
+    connectHandler(DBLookupComboBox1, &TDBLookupComboBox::closeUp, this,
+                   [this] { DBLookupComboBox1CloseUp(); });
+    const auto codigo = [this](
+                            TNumEdit* edit, QToolButton* button,
+                            void (TF_RRendimentoDesossa::*click)(),
+                            void (TF_RRendimentoDesossa::*exit)(),
+                            void (TF_RRendimentoDesossa::*keyDown)(int&, Qt::KeyboardModifiers)) {
+        connectHandler(button, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
+        connectHandler(edit, &TNumEdit::OnExit, this, [this, exit] { (this->*exit)(); });
+        // Key handlers run directly: F3 must be swallowed before the field sees it.
+        connect(edit, &TNumEdit::OnKeyDown, this,
+                [this, keyDown](int& key, Qt::KeyboardModifiers shift) {
+                    dispatch(this, [&] { (this->*keyDown)(key, shift); });
+                });
+    };
+    codigo(nedtFamilia, btnFamilia, &TF_RRendimentoDesossa::btnFamiliaClick,
+           &TF_RRendimentoDesossa::nedtFamiliaExit, &TF_RRendimentoDesossa::nedtFamiliaKeyDown);
+    codigo(nedtLote, btnLote, &TF_RRendimentoDesossa::btnLoteClick,
+           &TF_RRendimentoDesossa::nedtLoteExit, &TF_RRendimentoDesossa::nedtLoteKeyDown);
+    codigo(nedtRecepcaoProduto, btnRecepcao, &TF_RRendimentoDesossa::btnRecepcaoClick,
+           &TF_RRendimentoDesossa::nedtRecepcaoProdutoExit,
+           &TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown);
+    codigo(edtOpMae, btnOpMae, &TF_RRendimentoDesossa::btnOpMaeClick,
+           &TF_RRendimentoDesossa::edtOpMaeExit, &TF_RRendimentoDesossa::edtOpMaeKeyDown);
+    connectHandler(btnOrdemProducao, &QToolButton::clicked, this,
+                   [this] { btnOrdemProducaoClick(); });
+    edtOrdemProducao->installEventFilter(this);
+    TF_RRendimentoDesossa::retranslateUi();
+}
+
+void TF_RRendimentoDesossa::retranslateUi() {
+    TF_Print_Form5::retranslateUi();
+    setWindowTitle(tr("Rendimento Desossa"));
+    lblEmpresa->setText(tr("Empresa"));
+    lblLinhaProducao->setText(tr("Linha de Produção"));
+    lblPeriodo->setText(tr("Período Programação"));
+    lblPeriodoA->setText(tr("a"));
+    lblFamiliaTitulo->setText(tr("Família"));
+    lblLoteTitulo->setText(tr("Lote"));
+    lblRecepcaoTitulo->setText(tr("Recepção Produto"));
+    lblOpMaeTitulo->setText(tr("Ordem Produção Mãe"));
+    lblOrdemProducaoTitulo->setText(tr("Ordem de Produção"));
+    for (QToolButton* b : {btnFamilia, btnLote, btnRecepcao, btnOpMae, btnOrdemProducao})
+        b->setToolTip(tr("Pesquisar (F3)"));
+    grbMateriaPrima->setTitle(tr("Matéria Prima"));
+    ckQuebrarPorLinhaAbate->setText(tr("Quebrar por Classificação Abate"));
+    grbProdutos->setTitle(tr("Produtos"));
+    ckbQuebraContratoVendaExportacao->setText(tr("Quebrar por Contrato de Venda de Exportação"));
+    lblOrdenar->setText(tr("Ordenar"));
+    rbPorCodigo->setText(tr("Por Código"));
+    rbPorOrdemAlfabetica->setText(tr("Por Ordem Alfabética"));
+
+    // A description that reads "all" follows the language; one read from the database stays.
+    const QString todas = deboning_yield::todas();
+    const QString todos = deboning_yield::todos();
+    for (QLabel* l : {lblFamilia, lblOpMae, lblOrdemProducao})
+        if (l->text() == todasMostrada_)
+            l->setText(todas);
+    for (QLabel* l : {lblLote, LblRecepcao})
+        if (l->text() == todosMostrado_)
+            l->setText(todos);
+    todasMostrada_ = todas;
+    todosMostrado_ = todos;
+
+    if (progress_) {
+        progress_->setWindowTitle(windowTitle());
+        progress_->setCancelButtonText(tr("Cancelar"));
+    }
+}
+
+TF_RRendimentoDesossa::~TF_RRendimentoDesossa() = default;
+
+bool TF_RRendimentoDesossa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtOrdemProducao) {
+        if (event->type() == QEvent::KeyPress) {
+            int key = static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3
+                          ? kF3
+                          : static_cast<QKeyEvent*>(event)->key();
+            const Qt::KeyboardModifiers shift = static_cast<QKeyEvent*>(event)->modifiers();
+            dispatch(this, [&] { edtOrdemProducaoKeyDown(key, shift); });
+            if (key == 0)
+                return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            // Only a real exit: a window losing activation or a popup is not one.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                dispatch(this, [this] { edtOrdemProducaoExit(); });
+        }
+    }
+    return TF_Print_Form5::eventFilter(watched, event);
+}
+
+double TF_RRendimentoDesossa::linhaAtual() {
+    dblLinhaProducao->syncQuery();
+    return Q_Linha.active() && !Q_Linha.isEmpty()
+               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
+               : 0;
+}
+
+double TF_RRendimentoDesossa::empresaAtual() {
+    DBLookupComboBox1->syncQuery();
+    return Q_Empresa.active() && !Q_Empresa.isEmpty()
+               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble()
+               : 0;
+}
+
+ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
+    ParametrosRelatorio p;
+    deboning_yield::Filtros& f = p.filtros;
+    DBLookupComboBox1->syncQuery();
+    dblLinhaProducao->syncQuery();
+    if (Q_Empresa.active() && !Q_Empresa.isEmpty()) {
+        f.empresa = Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble();
+        f.metodoRendimentoPonderado =
+            Q_Empresa.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
+    }
+    if (Q_Linha.active() && !Q_Linha.isEmpty())
+        f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+    f.dataInicial = core::DateTime::fromQDate(dtMovimento->date());
+    f.dataFinal = core::DateTime::fromQDate(dtMovimentoFinal->date());
+    f.familia = nedtFamilia->Value();
+    f.lote = nedtLote->Value();
+    f.opMae = edtOpMae->Value();
+    f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
+    f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
+    p.recepcaoProduto = nedtRecepcaoProduto->Value();
+    p.ordemProducao = edtOrdemProducao->toPlainText();
+    p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
+    return p;
+}
+
+// ---- show and company ------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
+    TF_Print_Form5::FormShow(Sender);
+    dados.abrirEmpresas();
+    DBLookupComboBox1->reload();
+    DBLookupComboBox1->setKeyValue(BuscaEmpresaAtual());
+    DBLookupComboBox1CloseUp();
+    const QDate hoje = BuscaDataHoraServidor().datePart().toQDate();
+    dtMovimento->setDate(hoje);
+    dtMovimentoFinal->setDate(hoje);
+    dblLinhaProducao->setKeyValue(db::Value(0));
+    ApagaClausulaIn(1);
+    const bool recepcao = deboning_yield::recepcaoRelacionada();
+    pnlRecepcao->setEnabled(recepcao);
+    pnlRecepcao->setVisible(recepcao);
+}
+
+void TF_RRendimentoDesossa::DBLookupComboBox1CloseUp() {
+    dados.abrirLinhas(DBLookupComboBox1->keyValue().toDouble());
+    dblLinhaProducao->reload();
+}
+
+// ---- family ----------------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::btnFamiliaClick() {
+    nedtFamilia->setFocus();
+    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = QStringLiteral(
+        "select f.codigo_familia \"Código Família\", f.descricao \"Descrição\", f.ativo\n"
+        "  from norva_pcp.familia f\n"
+        "union all\n"
+        "select 0, '<Todas>', 0 from dual\n"
+        " order by \"Código Família\"");
+    const std::unique_ptr<QStringList> lista = F_PesquisaGlobal5Report->Open();
+    if (lista && !lista->isEmpty()) {
+        nedtFamilia->SetValue(lista->first().toDouble());
+        nedtFamiliaExit();
+    }
+}
+
+void TF_RRendimentoDesossa::nedtFamiliaExit() {
+    lblFamilia->setText(deboning_yield::legendaFamilia(nedtFamilia->Value()));
+}
+
+void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (Key == kF3 || Key == Qt::Key_F3) {
+        Key = 0;
+        btnFamilia->click();
+    }
+}
+
+// ---- lot -------------------------------------------------------------------------------
+
+QString TF_RRendimentoDesossa::MontarSqlLote() {
+    const double linha = linhaAtual();
+    return deboning_yield::MontarSqlLote(nedtFamilia->Value(), linha);
+}
+
+void TF_RRendimentoDesossa::btnLoteClick() {
+    nedtLote->setFocus();
+    const db::Value lote =
+        F_PesquisaGlobal5->Open(MontarSqlLote(), 1, 2, 3, pgWordSearch, QString());
+    if (!lote.isNull()) {
+        nedtLote->SetValue(lote.toDouble());
+        nedtLoteExit();
+    }
+}
+
+void TF_RRendimentoDesossa::nedtLoteExit() {
+    const double lote = nedtLote->Value();
+    if (const auto legenda =
+            deboning_yield::legendaLote(lote, nedtFamilia->Value(), lote != 0 ? linhaAtual() : 0)) {
+        lblLote->setText(*legenda);
+    } else {
+        nedtLote->setFocus();
+        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Lote não encontrado!"),
+             QMessageBox::Ok});
+    }
+}
+
+void TF_RRendimentoDesossa::nedtLoteKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (Key == kF3 || Key == Qt::Key_F3) {
+        Key = 0;
+        btnLote->click();
+    }
+}
+
+// ---- reception -------------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::btnRecepcaoClick() {
+    const QString sql =
+        QStringLiteral(
+            "SELECT p.id_recepcao_produto \"Recepção Produto\", p.id_entidade \"Fornecedor\",\n"
+            "       e.nome \"Razão Social\", p.data_recepcao \"Data Recepção\",\n"
+            "       p.numero_nota_entrada \"Nota Entrada\"\n"
+            "  FROM norva_ven.recepcao_produto p\n"
+            "  JOIN norva_pcp.ordem_producao o ON p.id_recepcao_produto = o.id_recepcao_produto\n"
+            "  LEFT JOIN norva_ven.entidade e ON p.id_entidade = e.id_entidade\n"
+            " WHERE p.codigo_empresa = %1\n"
+            " ORDER BY p.id_recepcao_produto DESC")
+            .arg(numeroSql(DBLookupComboBox1->keyValue().toDouble()));
+    const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString());
+    nedtRecepcaoProduto->setFocus();
+    if (!recepcao.isNull()) {
+        nedtRecepcaoProduto->SetValue(recepcao.toDouble());
+        nedtRecepcaoProdutoExit();
+    }
+}
+
+void TF_RRendimentoDesossa::nedtRecepcaoProdutoExit() {
+    const double recepcao = nedtRecepcaoProduto->Value();
+    if (const auto legenda =
+            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toDouble(), recepcao)) {
+        LblRecepcao->setText(*legenda);
+        if (recepcao != 0)
+            CarregarOrdensRecepcao();
+    } else {
+        LblRecepcao->clear();
+    }
+}
+
+void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (Key == kF3 || Key == Qt::Key_F3) {
+        Key = 0;
+        btnRecepcao->click();
+    }
+}
+
+void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
+    edtOrdemProducao->setPlainText(
+        deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value()).join(QLatin1Char('\n')));
+}
+
+// ---- mother order ----------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::btnOpMaeClick() {
+    ApagaClausulaIn(1);
+    edtOpMae->setFocus();
+    const double empresa = empresaAtual();
+    const double linha = linhaAtual();
+    QString sql = QStringLiteral(
+                      "select t.id_tabela_pcp_mae \"Código\", t.descricao \"Descrição\",\n"
+                      "       t.data_programacao \"Data Programação\"\n"
+                      "  from norva_pcp.tabela_pcp_mae t, norva_pcp.linha_producao l\n"
+                      " where t.codigo_empresa = %1\n"
+                      "   and t.data_programacao  between %2 and %3\n"
+                      "   and l.id_linha_producao = t.id_linha_producao\n"
+                      "   and l.tipo_processo  = 'D'\n")
+                      .arg(numeroSql(empresa), dataSql(dtMovimento->date()),
+                           dataSql(dtMovimentoFinal->date()));
+    if (linha != 0)
+        sql += QStringLiteral("   and t.id_linha_producao  = %1\n").arg(numeroSql(linha));
+    sql += QStringLiteral(" order by \"Data Programação\" desc");
+    const db::Value opMae = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
+    if (!opMae.isNull()) {
+        edtOpMae->SetValue(opMae.toDouble());
+        edtOpMaeExit();
+    }
+}
+
+void TF_RRendimentoDesossa::edtOpMaeExit() {
+    const double opMae = edtOpMae->Value();
+    if (opMae == 0) {
+        lblOpMae->setText(deboning_yield::todas());
+        return;
+    }
+    const double linha = linhaAtual();
+    const auto descricao =
+        deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
+                                     core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
+    if (!descricao) {
+        ask({QMessageBox::Warning, tr("Aviso"),
+             tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
+        lblOpMae->setText(deboning_yield::todas());
+        edtOpMae->SetValue(0);
+        throw EAbort();
+    }
+    edtOrdemProducao->setPlainText(deboning_yield::OrdensOpMae(opMae).join(QLatin1Char('\n')));
+    edtOrdemProducaoExit();
+    lblOpMae->setText(*descricao);
+}
+
+void TF_RRendimentoDesossa::edtOpMaeKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (Key == kF3 || Key == Qt::Key_F3) {
+        Key = 0;
+        btnOpMae->click();
+    }
+}
+
+// ---- order list ------------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::CarregarFiltroOrdens() {
+    deboning_yield::CarregarFiltroOrdens(edtOrdemProducao->toPlainText());
+}
+
+void TF_RRendimentoDesossa::edtOrdemProducaoExit() {
+    CarregarFiltroOrdens();
+    lblOrdemProducao->setText(deboning_yield::legendaOrdens(edtOrdemProducao->toPlainText()));
+}
+
+void TF_RRendimentoDesossa::edtOrdemProducaoKeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (Key == kF3 || Key == Qt::Key_F3) {
+        Key = 0;
+        btnOrdemProducao->click();
+    }
+}
+
+void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
+    CarregarFiltroOrdens();
+    edtOrdemProducao->setFocus();
+    const QString linha = numeroSql(linhaAtual());
+    const QString familia = numeroSql(nedtFamilia->Value());
+    const QString mae = numeroSql(edtOpMae->Value());
+    const QString sql =
+        QStringLiteral(
+            "select /*PRG #7867*/ t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao "
+            "\"Descrição\"\n"
+            "  from norva_pcp.tabela_pcp t, norva_pcp.familia f\n"
+            " where t.id_familia = f.id_familia and t.origem = 'P' and t.Data_Programacao "
+            "between %1 and %2\n"
+            "   and t.id_linha_producao = decode(%3,0, t.id_linha_producao, %3)\n"
+            "   and f.codigo_familia = decode(%4,0, f.codigo_familia, %4)\n"
+            "   and t.Id_Tabela_Pcp not in (select numero from norva.clausula_in where chave = "
+            "1)\n"
+            "   and nvl(t.Id_Tabela_Pcp_mae,0) = decode(%5,0, nvl(t.Id_Tabela_Pcp_mae,0) , %5)")
+            .arg(dataSql(dtMovimento->date()), dataSql(dtMovimentoFinal->date()), linha, familia,
+                 mae);
+    const auto dialog = std::make_unique<TF_PesquisaMultiplaSelecao>(this);
+    const std::unique_ptr<QStringList> lista = dialog->Open(sql, 1, 2, 3, QString());
+    if (lista) {
+        for (const QString& ordem : *lista)
+            edtOrdemProducao->appendPlainText(ordem);
+        edtOrdemProducaoExit();
+    }
+}
+
+// ---- the run ---------------------------------------------------------------------------
+
+void TF_RRendimentoDesossa::B_VisualizaClick(QObject* Sender) {
+    TF_Print_Form5::B_VisualizaClick(Sender);
+    GerarRelatorio(Sender);
+}
+
+void TF_RRendimentoDesossa::B_ImprimeClick(QObject* Sender) {
+    B_VisualizaClick(Sender);
+}
+
+bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
+    if (cancelado_)
+        return false;
+    if (!progress_ && relogio_.elapsed() >= progressDelay_) {
+        progress_ = new QProgressDialog(this);
+        progress_->setObjectName(QStringLiteral("dlgProgresso"));
+        progress_->setWindowTitle(windowTitle());
+        progress_->setCancelButtonText(tr("Cancelar"));
+        progress_->setRange(0, 0);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowModality(Qt::WindowModal);
+        connect(progress_, &QProgressDialog::canceled, this, [this] { cancelado_ = true; });
+        progress_->show();
+    }
+    if (progress_) {
+        progress_->setLabelText(paginas > 0 ? tr("%1 — %2 página(s)").arg(fase).arg(paginas)
+                                            : fase);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        cancelado_ = cancelado_ || (progress_ && progress_->wasCanceled());
+    }
+    return !cancelado_;
+}
+
+void TF_RRendimentoDesossa::fecharProgresso() {
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+        progress_ = nullptr;
+    }
+}
+
+void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
+    const bool imprime = Sender == B_Imprime;
+    ParametrosRelatorio p = parametros();
+    relogio_.start();
+    cancelado_ = false;
+    QString fase = tr("Lendo os dados");
+    db::Database* database = shared::dataBase();
+    // The engine calls back while a statement runs: the user's events get through and a
+    // cancel stops the statement.
+    const auto semProgresso = qScopeGuard([database] {
+        if (database)
+            database->setProgressHandler({});
+    });
+    if (database)
+        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
+    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
+
+    engine::Document document;
+    // The order list lives in the session: the queries read it where it was written.
+    const db::SessionScope sessao(database);
+    try {
+        relatorio_->ppRelatorio().setDevice(imprime ? engine::Device::Printer
+                                                    : engine::Device::Screen);
+        relatorio_->preparar(p);
+        engine::FillOptions options;
+        options.progress = [this, &fase](int paginas) {
+            fase = tr("Gerando páginas");
+            return progresso(fase, paginas);
+        };
+        fase = tr("Gerando páginas");
+        document = relatorio_->gerar(options);
+    } catch (const db::Interrupted&) {
+        relatorio_->fecharConsultas();
+        return;
+    } catch (const engine::FillCancelled&) {
+        relatorio_->fecharConsultas();
+        return;
+    } catch (...) {
+        relatorio_->fecharConsultas();
+        throw;
+    }
+    fecharProgresso();
+
+    if (imprime) {
+        // Printing leaves the queries open.
+        if (printHook_)
+            printHook_(document);
+        else
+            report_windows::printWithDialog(document, this);
+        return;
+    }
+    const auto fechaConsultas = qScopeGuard([this] { relatorio_->fecharConsultas(); });
+    if (previewHook_) {
+        previewHook_(document);
+    } else {
+        auto preview = std::make_unique<TF_Preview>(this);
+        preview->Execute(document);
+    }
+}
+
+}  // namespace norva

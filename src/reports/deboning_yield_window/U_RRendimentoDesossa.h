@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+
+#include "report_engine/document.h"
+#include "report_windows/C_Print_Form5.h"
+#include "reports/deboning_yield/report_data.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressDialog;
+class QRadioButton;
+class QToolButton;
+
+namespace norva {
+
+class TNumEdit;
+
+namespace deboning_yield {
+class RelatorioRendimentoDesossa;
+struct ParametrosRelatorio;
+}  // namespace deboning_yield
+
+// A combo box over the rows of a query: it shows one column and is keyed by another. The row
+// it selects is the query's current row; a key that is not in the list selects nothing.
+class TDBLookupComboBox : public QComboBox {
+    Q_OBJECT
+
+  public:
+    TDBLookupComboBox(db::Query& query, const QString& keyField, const QString& listField,
+                      QWidget* parent = nullptr);
+
+    // Re-reads the rows of the query (after it was opened again); keeps the key selected when
+    // it is still there.
+    void reload();
+    void setKeyValue(const db::Value& key);
+    db::Value keyValue() const;  // null when nothing is selected
+    // Puts the query on the selected row, or on its first row when nothing is selected.
+    void syncQuery();
+
+    void showPopup() override;
+    // Closing the open list is the close-up.
+    void hidePopup() override;
+
+  signals:
+    void closeUp();
+
+  private:
+    db::Query& query_;
+    QString keyField_;
+    QString listField_;
+    db::Value key_;
+    bool dropped_ = false;
+};
+
+// The deboning-yield report window: company, line, period and the narrower filters, the two
+// break options and the product order; Visualiza previews and Imprime prints the report.
+class TF_RRendimentoDesossa : public TF_Print_Form5 {
+    Q_OBJECT
+
+  public:
+    explicit TF_RRendimentoDesossa(QWidget* parent = nullptr);
+    ~TF_RRendimentoDesossa() override;
+
+    deboning_yield::RelatorioDados dados;
+    db::Query& Q_Empresa = dados.Q_Empresa;
+    db::Query& Q_Linha = dados.Q_Linha;
+    db::Query& Q_Relatorio = dados.Q_Relatorio;
+    db::Query& Q_SubRelatorio = dados.Q_SubRelatorio;
+    db::Query& Q_SubRelatorioContrato = dados.Q_SubRelatorioContrato;
+
+    QWidget* Panel1;
+    QLabel* lblEmpresa;
+    TDBLookupComboBox* DBLookupComboBox1;
+    QLabel* lblLinhaProducao;
+    TDBLookupComboBox* dblLinhaProducao;
+    QLabel* lblPeriodo;
+    QDateEdit* dtMovimento;
+    QLabel* lblPeriodoA;
+    QDateEdit* dtMovimentoFinal;
+    QLabel* lblFamiliaTitulo;
+    TNumEdit* nedtFamilia;
+    QToolButton* btnFamilia;
+    QLabel* lblFamilia;
+    QLabel* lblLoteTitulo;
+    TNumEdit* nedtLote;
+    QToolButton* btnLote;
+    QLabel* lblLote;
+
+    QWidget* pnlRecepcao;
+    QLabel* lblRecepcaoTitulo;
+    TNumEdit* nedtRecepcaoProduto;
+    QToolButton* btnRecepcao;
+    QLabel* LblRecepcao;
+
+    QWidget* Panel2;
+    QLabel* lblOpMaeTitulo;
+    TNumEdit* edtOpMae;
+    QToolButton* btnOpMae;
+    QLabel* lblOpMae;
+    QLabel* lblOrdemProducaoTitulo;
+    QPlainTextEdit* edtOrdemProducao;
+    QToolButton* btnOrdemProducao;
+    QLabel* lblOrdemProducao;
+    QGroupBox* grbMateriaPrima;
+    QCheckBox* ckQuebrarPorLinhaAbate;
+    QGroupBox* grbProdutos;
+    QCheckBox* ckbQuebraContratoVendaExportacao;
+    QLabel* lblOrdenar;
+    QRadioButton* rbPorCodigo;
+    QRadioButton* rbPorOrdemAlfabetica;
+
+    deboning_yield::RelatorioRendimentoDesossa& ppRelatorio() { return *relatorio_; }
+
+    // The run parameters as the controls hold them.
+    deboning_yield::ParametrosRelatorio parametros();
+
+    // Handlers.
+    void FormShow(QObject* Sender) override;
+    void DBLookupComboBox1CloseUp();
+    void btnFamiliaClick();
+    void nedtFamiliaExit();
+    void nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void btnLoteClick();
+    void nedtLoteExit();
+    void nedtLoteKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void btnRecepcaoClick();
+    void nedtRecepcaoProdutoExit();
+    void nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void btnOpMaeClick();
+    void edtOpMaeExit();
+    void edtOpMaeKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void btnOrdemProducaoClick();
+    void edtOrdemProducaoExit();
+    void edtOrdemProducaoKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void B_VisualizaClick(QObject* Sender) override;
+    void B_ImprimeClick(QObject* Sender) override;
+
+    QString MontarSqlLote();
+    void CarregarFiltroOrdens();
+    void CarregarOrdensRecepcao();
+
+    // Where a finished document goes instead of the preview window or the printer (tests).
+    using DocumentHook = std::function<void(const engine::Document&)>;
+    void setPreviewHook(DocumentHook hook) { previewHook_ = std::move(hook); }
+    void setPrintHook(DocumentHook hook) { printHook_ = std::move(hook); }
+    // How long a run goes before its progress window shows (half a second by default).
+    void setProgressDelay(int milliseconds) { progressDelay_ = milliseconds; }
+    // The progress window of the run in progress; null when none shows.
+    QProgressDialog* progressDialog() const { return progress_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void retranslateUi() override;
+
+  private:
+    // Ids of the chosen company and line rows (the first row when the combo shows nothing).
+    double empresaAtual();
+    double linhaAtual();
+    void GerarRelatorio(QObject* Sender);
+    // Shows or updates the progress window once the run is old enough and lets the user's
+    // events through; false when the user cancelled.
+    bool progresso(const QString& fase, int paginas);
+    void fecharProgresso();
+
+    std::unique_ptr<deboning_yield::RelatorioRendimentoDesossa> relatorio_;
+    DocumentHook previewHook_;
+    DocumentHook printHook_;
+    int progressDelay_ = 500;
+    QElapsedTimer relogio_;
+    QProgressDialog* progress_ = nullptr;
+    bool cancelado_ = false;
+    // "All" as the descriptions show it in the language they were last set in.
+    QString todasMostrada_;
+    QString todosMostrado_;
+};
+
+}  // namespace norva
