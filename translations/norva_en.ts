@@ -1084,6 +1084,10 @@ Check that one of them is installed!</translation>
         <translation>Could not start the PDF output.</translation>
     </message>
     <message>
+        <source>Não foi possível gravar o PDF: %1</source>
+        <translation>Could not write the PDF: %1</translation>
+    </message>
+    <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
         <translation>Could not write &apos;%1&apos;: %2</translation>
     </message>

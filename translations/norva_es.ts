@@ -1084,6 +1084,10 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>No fue posible iniciar la salida en PDF.</translation>
     </message>
     <message>
+        <source>Não foi possível gravar o PDF: %1</source>
+        <translation>No fue posible grabar el PDF: %1</translation>
+    </message>
+    <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
         <translation>No fue posible grabar &apos;%1&apos;: %2</translation>
     </message>
