@@ -450,12 +450,32 @@ class TestLookup : public QObject {
         QVERIFY(list);
         QCOMPARE(*list, (QStringList{"", ""}));
 
-        // The search on show finding one row accepts it before the user acts.
+        // The user's search finding one row accepts it at once. The search on show never
+        // does: the text it leaves behind finds that one row again on the next opening, and
+        // the dialog still shows there, every time.
         f->parametrosPesquisa.Sql = sql;
-        f->Word_Search->setText("parc");
+        f->Word_Search->clear();
+        int rowsBeforeSearch = -1;
+        whenShown(f, [&] {
+            rowsBeforeSearch = f->Query.recordCount();  // 7 has no description
+            type(f->Word_Search, "parc");
+            QTest::keyClick(f->Word_Search, Qt::Key_Return);
+        });
         list = f->Open();
+        QCOMPARE(rowsBeforeSearch, 1);
         QVERIFY(list);
         QCOMPARE(*list, (QStringList{"2", "ação parcial"}));
+        for (int again = 0; again < 2; ++again) {
+            f->parametrosPesquisa.Sql = sql;
+            int rowsShown = -1;
+            whenShown(f, [&] {
+                rowsShown = f->Query.recordCount();
+                QTest::keyClick(f, Qt::Key_Escape);
+            });
+            QVERIFY(!f->Open());
+            QCOMPARE(rowsShown, 1);
+            QCOMPARE(f->Word_Search->text(), QString("parc"));
+        }
     }
 
     void reportDefaultsAfterCancel() {
