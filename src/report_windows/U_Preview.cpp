@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QVBoxLayout>
 #include <iterator>
 #include <memory>
@@ -156,17 +155,16 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     line->setFrameShadow(QFrame::Sunken);
     root->addWidget(line);
 
-    auto* pages = new QSplitter(Qt::Horizontal, this);
-    pages->setObjectName(QStringLiteral("Splitter1"));
-    pages->setChildrenCollapsible(true);
-    Thumbnails = new PageThumbnails(pages);
+    auto* pages = new QHBoxLayout();
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    Thumbnails = new PageThumbnails(this);
     Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
-    ppViewer1 = new PageView(pages);
+    ppViewer1 = new PageView(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
     pages->addWidget(Thumbnails);
-    pages->addWidget(ppViewer1);
-    pages->setStretchFactor(1, 1);
-    root->addWidget(pages, 1);
+    pages->addWidget(ppViewer1, 1);
+    root->addLayout(pages, 1);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

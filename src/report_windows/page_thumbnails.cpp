@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 #include "report_engine/render.h"
 
@@ -70,9 +71,12 @@ QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
 PageThumbnails::PageThumbnails(QWidget* parent)
     : QListView(parent), model_(new PageThumbnailModel(this)) {
     setModel(model_);
-    setViewMode(QListView::ListMode);
+    // One column of pictures, each with its page number under it.
+    setViewMode(QListView::IconMode);
     setFlow(QListView::TopToBottom);
     setWrapping(false);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);  // only the pictures in view are drawn
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,8 +84,8 @@ PageThumbnails::PageThumbnails(QWidget* parent)
     setSpacing(6);
     setIconSize(model_->thumbnailSize());
     setFocusPolicy(Qt::NoFocus);
-    setMinimumWidth(model_->thumbnailSize().width() + 40);
-    setMaximumWidth(model_->thumbnailSize().width() + 60);
+    setFixedWidth(model_->thumbnailSize().width() + 2 * spacing() +
+                  style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 8);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (!following_)
             emit pageRequested(index.row() + 1);
