@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <cstring>
 

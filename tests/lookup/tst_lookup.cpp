@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -330,6 +331,39 @@ class TestLookup : public QObject {
         QCOMPARE(selected, QString("Descrição"));  // DefaultField 3 counts the ROWID column
         QVERIFY(hidden);
         QCOMPARE(v, db::Value(4));  // the ROWID column can still be the result
+    }
+
+    // A lookup opens on the row of the field's value; its columns fit their content and the
+    // last takes the room left over, none cut while there is room.
+    void opensOnCurrentRowWithColumnsFitted() {
+        TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
+        int currentCode = -1;
+        bool fitted = false;
+        whenShown(f, [&] {
+            currentCode = int(f->Query.field(0).toInt());
+            QTableView* grid = f->DBGrid1;
+            const int room = grid->viewport()->width();
+            const int widths[] = {grid->columnWidth(0), grid->columnWidth(1)};
+            grid->resizeColumnsToContents();  // what the content alone asks for
+            fitted = widths[0] + widths[1] >= room && widths[0] >= grid->columnWidth(0) &&
+                     widths[1] >= grid->columnWidth(1);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QVERIFY(f->Open(kItens, 1, 2, 3, pgWordSearch, "", db::Value(5.0)).isNull());
+        QCOMPARE(currentCode, 5);
+        QVERIFY(fitted);
+
+        TF_PesquisaGlobal5Report* r = F_PesquisaGlobal5Report;
+        r->parametrosPesquisa.Sql = kItens;
+        r->parametrosPesquisa.valorAtual = db::Value(3);
+        int reportRow = -1;
+        whenShown(r, [&] {
+            reportRow = r->cxGrid1->currentSourceRow();
+            QTest::keyClick(r, Qt::Key_Escape);
+        });
+        QVERIFY(!r->Open());
+        QCOMPARE(reportRow, 2);                              // codes 1, 2, 3, ...
+        QVERIFY(r->parametrosPesquisa.valorAtual.isNull());  // back to the defaults
     }
 
     // Text the database cannot read as a number is its error, and the dialog goes on.
