@@ -1,5 +1,6 @@
 // Paging through a 200-page report in the preview's page viewer: pages rendered for the screen
-// per second, each page drawn from scratch (no page is cached when it is first shown).
+// per second, each page drawn from scratch (no page is cached when it is first shown). Also
+// the preview's find over all its pages and the drawing of one page thumbnail.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -10,7 +11,9 @@
 #include "db/query.h"
 #include "db/sqlite_driver.h"
 #include "report_engine/report.h"
+#include "report_windows/page_thumbnails.h"
 #include "report_windows/page_view.h"
+#include "report_windows/preview_find.h"
 
 using namespace norva::engine;
 
@@ -93,6 +96,34 @@ void BM_PageThroughReport(benchmark::State& state) {
     view.setDocument(nullptr);
 }
 BENCHMARK(BM_PageThroughReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One find of a product name over every page (the hits of the whole report listed).
+void BM_FindAcrossPages(benchmark::State& state) {
+    Fixture fixture;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = norva::findText(fixture.document, QStringLiteral("produto 899")).size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["pages"] = fixture.document.pageCount();
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FindAcrossPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Drawing the thumbnail of a page the list has not drawn yet.
+void BM_DrawThumbnail(benchmark::State& state) {
+    Fixture fixture;
+    norva::PageThumbnailModel model;
+    int page = 0;
+    for (auto _ : state) {
+        if (page == 0)
+            model.setDocument(&fixture.document);  // empties the cache
+        benchmark::DoNotOptimize(model.data(model.index(page, 0), Qt::DecorationRole));
+        page = (page + 1) % fixture.document.pageCount();
+    }
+    model.setDocument(nullptr);
+}
+BENCHMARK(BM_DrawThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

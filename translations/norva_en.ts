@@ -606,10 +606,44 @@
     </message>
 </context>
 <context>
+    <name>norva::PageThumbnailModel</name>
+    <message>
+        <source>Página %1</source>
+        <translation>Page %1</translation>
+    </message>
+</context>
+<context>
     <name>norva::PageView</name>
     <message>
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>norva::PreviewFindBar</name>
+    <message>
+        <source>Código ou nome</source>
+        <translation>Code or name</translation>
+    </message>
+    <message>
+        <source>Localizar um texto no relatório (Enter: próximo, Shift+Enter: anterior)</source>
+        <translation>Find a text in the report (Enter: next, Shift+Enter: previous)</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior</source>
+        <translation>Previous match</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>Não encontrado</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 of %2</translation>
     </message>
 </context>
 <context>
@@ -765,6 +799,18 @@
     <message>
         <source>Sair</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Exportar o relatório para PDF ou planilha</source>
+        <translation>Export the report to PDF or a spreadsheet</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
     </message>
 </context>
 <context>

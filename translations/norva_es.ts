@@ -606,10 +606,44 @@
     </message>
 </context>
 <context>
+    <name>norva::PageThumbnailModel</name>
+    <message>
+        <source>Página %1</source>
+        <translation>Página %1</translation>
+    </message>
+</context>
+<context>
     <name>norva::PageView</name>
     <message>
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>norva::PreviewFindBar</name>
+    <message>
+        <source>Código ou nome</source>
+        <translation>Código o nombre</translation>
+    </message>
+    <message>
+        <source>Localizar um texto no relatório (Enter: próximo, Shift+Enter: anterior)</source>
+        <translation>Buscar un texto en el informe (Enter: siguiente, Shift+Enter: anterior)</translation>
+    </message>
+    <message>
+        <source>Ocorrência anterior</source>
+        <translation>Coincidencia anterior</translation>
+    </message>
+    <message>
+        <source>Próxima ocorrência</source>
+        <translation>Coincidencia siguiente</translation>
+    </message>
+    <message>
+        <source>Não encontrado</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>%1 de %2</source>
+        <translation>%1 de %2</translation>
     </message>
 </context>
 <context>
@@ -765,6 +799,18 @@
     <message>
         <source>Sair</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>Exportar o relatório para PDF ou planilha</source>
+        <translation>Exportar el informe a PDF o a una hoja de cálculo</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Buscar</translation>
     </message>
 </context>
 <context>

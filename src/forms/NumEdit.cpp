@@ -45,6 +45,9 @@ struct TypedKey {
 };
 
 TypedKey typedKey(const QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        return {};  // the edit box selects its text; Ctrl+A types nothing
+    }
     const Qt::KeyboardModifiers mods =
         event->modifiers() &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

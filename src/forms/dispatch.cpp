@@ -1,6 +1,8 @@
 #include "forms/dispatch.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QtGlobal>
@@ -85,6 +87,7 @@ void showExceptionMessage(const QString& text) noexcept {
         QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
                         QMessageBox::Ok, QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ExceptionMessageBox"));
+        fitTitle(box);
         services::execModal(box);
     } catch (...) {
         qCritical("%s", qPrintable(text));
@@ -95,7 +98,27 @@ QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& t
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QWidget* parent) {
     QMessageBox box(icon, title, text, buttons, parent);
+    fitTitle(box);
     return static_cast<QMessageBox::StandardButton>(services::execModal(box));
+}
+
+int widthForTitle(const QString& title) {
+    // Frames draw their title in a font at least as large as the application's, often bold;
+    // the icon and the three buttons take about three title heights on each side together.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) * 6 / 5 + 6 * metrics.height() + 24;
+}
+
+void fitTitle(QMessageBox& box) {
+    // A message box sizes itself to its text; a spanning spacer is the one minimum it keeps.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace norva

@@ -41,6 +41,12 @@ bool dispatch(QObject* sender, const std::function<void()>& handler) noexcept;
 // application the text goes to the log instead.
 void showExceptionMessage(const QString& text) noexcept;
 
+// The width a window needs for the frame to show `title` whole, next to the frame's own icon
+// and buttons.
+int widthForTitle(const QString& title);
+// Widens a message box to widthForTitle() of its title where its text leaves it narrower.
+void fitTitle(QMessageBox& box);
+
 // A message box run modally through the modal hook; the button the user chose.
 QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
                                         const QString& text,

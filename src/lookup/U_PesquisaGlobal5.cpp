@@ -18,17 +18,19 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
 }
 
 db::Value TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField,
-                                   int DefaultOperator, pgStyle Style, const QString& OrderField) {
+                                   int DefaultOperator, pgStyle Style, const QString& OrderField,
+                                   const db::Value& current) {
     QStringList lines{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") Q"),
                       lookup::whereAnchor(), lookup::orderByAnchor()};
     if (!OrderField.isEmpty())
         lines.append(QStringLiteral("ORDER BY ") + lookup::quotedName(OrderField.trimmed()));
-    return openLookup(lines, ResultField, DefaultField, DefaultOperator, Style, true);
+    return openLookup(lines, ResultField, DefaultField, DefaultOperator, Style, true, current);
 }
 
 void TF_PesquisaGlobal5::refreshGrid() {
     SingleLookupForm::refreshGrid();
     QueryAfterOpen();
+    fitColumnsToRoom(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen() {

@@ -17,8 +17,10 @@ class TF_PesquisaGlobal5 : public SingleLookupForm {
     // picks, in its own type; null on cancel or on an empty result. DefaultField and
     // DefaultOperator preselect the search column and operator (1-based); OrderField names a
     // column for the first ordering, empty for none. A statement the database rejects raises.
+    // The dialog opens on the row whose ResultField holds `current` (the field's value).
     db::Value Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                   pgStyle Style, const QString& OrderField);
+                   pgStyle Style, const QString& OrderField,
+                   const db::Value& current = db::Value());
 
     // Hides ROWID columns after every opening.
     void QueryAfterOpen();

@@ -74,6 +74,12 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
         F_PesquisaGlobal5Report = nullptr;
 }
 
+void TF_PesquisaGlobal5Report::focusOnShow() {
+    MultiLookupForm::focusOnShow();
+    if (cxGrid1->currentIndex().isValid())
+        cxGrid1->scrollTo(cxGrid1->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
 void TF_PesquisaGlobal5Report::LimpaParametros() {
     parametrosPesquisa = TParametrosPesquisa();
 }
@@ -227,7 +233,10 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
         // FormShow: the boxes start again from "Ativos" and the search runs once.
         chkAtivos->setChecked(true);
         chkInativos->setChecked(false);
-        B_LocalizaClick();
+        searchOnShow();
+        const int current = rowWithValue(Query, multi ? p.ResultField : 0, p.valorAtual);
+        if (current >= 0)
+            cxGrid1->setCurrentSourceRow(current);
 
         if (showModal() == QDialog::Accepted)
             result = resultList();

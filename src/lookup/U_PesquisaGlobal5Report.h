@@ -20,6 +20,8 @@ struct TParametrosPesquisa {
     pgStyle Style = pgWordSearch;  // kept for callers; the search panel is always shown
     bool utilizaMultiplasSelecao = false;
     bool EscondeCheckAtivoInativo = false;
+    // The caller's field value: the dialog opens on the row whose returned column holds it.
+    db::Value valorAtual;
 };
 
 // The lookup that returns a list: every column of the chosen row, or, in multi-selection
@@ -63,6 +65,7 @@ class TF_PesquisaGlobal5Report : public MultiLookupForm {
 
   protected:
     void retranslateUi() override;
+    void focusOnShow() override;
     void afterSearchStatement() override;
     void beforeSearch() override;
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "forms/dispatch.h"
@@ -189,8 +191,14 @@ void LookupForm::B_LocalizaClick() {
     lookup::applySearch(Query, search);
     afterSearchStatement();
     openQuery();
-    if (autoAccept_ && Query.recordCount() == 1)
+    if (autoAccept_ && !searchingOnShow_ && Query.recordCount() == 1)
         acceptNow();
+}
+
+void LookupForm::searchOnShow() {
+    searchingOnShow_ = true;
+    const auto reset = qScopeGuard([this] { searchingOnShow_ = false; });
+    B_LocalizaClick();
 }
 
 void LookupForm::Localizar1Click() {
@@ -263,7 +271,44 @@ bool LookupForm::handleKey(QObject* watched, int key) {
     }
 }
 
+int LookupForm::rowWithValue(const db::Query& query, int column, const db::Value& value) {
+    if (value.isNull() || !query.active() || column < 0 || column >= query.fieldCount())
+        return -1;
+    double wanted = 0;
+    const bool numeric = value.tryToDouble(wanted);
+    for (int row = 0; row < query.recordCount(); ++row) {
+        const db::Value cell = query.value(row, column);
+        double number = 0;
+        if (numeric ? cell.tryToDouble(number) && number == wanted
+                    : cell.toString().trimmed() == value.toString().trimmed())
+            return row;
+    }
+    return -1;
+}
+
+void LookupForm::fitColumnsToRoom(QTableView* view) {
+    view->resizeColumnsToContents();
+    QHeaderView* header = view->horizontalHeader();
+    int total = 0;
+    int last = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        total += header->sectionSize(column);
+        last = column;
+    }
+    const int room = view->viewport()->width();
+    if (last >= 0 && total < room)
+        view->setColumnWidth(last, header->sectionSize(last) + room - total);
+}
+
 bool LookupForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(grid_);
+        if (area && watched == area->viewport())
+            gridResized();
+    }
     // A key that is not the dialog's goes on to the widget and, unhandled, up to its parents,
     // which see it here again and leave it alone as well.
     if (event->type() == QEvent::KeyPress) {

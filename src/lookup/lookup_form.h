@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QTableView;
 class QVBoxLayout;
 
 namespace norva {
@@ -58,6 +59,10 @@ class LookupForm : public QDialog {
     virtual void B_CancelaClick();
     // Search, then the grid takes the focus.
     void Localizar1Click();
+    // The search a dialog runs before the user acts: it never accepts a row by itself, or
+    // a search text kept from the last use could pick that row again without the dialog
+    // ever showing.
+    void searchOnShow();
 
   protected:
     LookupForm(const QStringList& operators, QWidget* parent);
@@ -84,6 +89,14 @@ class LookupForm : public QDialog {
 
     QVBoxLayout* body() const { return body_; }
 
+    // The first row whose `column` holds `value` (numbers compared as numbers); -1 when none
+    // or the value is null.
+    static int rowWithValue(const db::Query& query, int column, const db::Value& value);
+    // Sizes the visible columns to their content and gives the room left over to the last.
+    static void fitColumnsToRoom(QTableView* view);
+    // The grid's viewport changed size.
+    virtual void gridResized() {}
+
     // Sets the dialog's texts in the active language; runs at construction and on each
     // language change. A member adds its own texts after calling this one.
     virtual void retranslateUi();
@@ -102,6 +115,7 @@ class LookupForm : public QDialog {
     QWidget* grid_ = nullptr;
     QHash<QString, db::Type> fieldTypes_;  // of the last successful opening
     bool autoAccept_ = true;
+    bool searchingOnShow_ = false;
     bool acceptedEarly_ = false;
     bool centred_ = false;
 };

@@ -7,6 +7,7 @@
 #include "forms/C_Consult_Form5.h"
 #include "forms/db_grid.h"
 #include "forms/dispatch.h"
+#include "forms/query_model.h"
 
 namespace norva {
 
@@ -24,6 +25,17 @@ SingleLookupForm::SingleLookupForm(const QStringList& operators, QWidget* parent
 
 void SingleLookupForm::refreshGrid() {
     DBGrid1->refresh();
+    fitColumnsToRoom(DBGrid1);
+}
+
+void SingleLookupForm::gridResized() {
+    fitColumnsToRoom(DBGrid1);
+}
+
+void SingleLookupForm::focusOnShow() {
+    LookupForm::focusOnShow();
+    if (DBGrid1->currentIndex().isValid())
+        DBGrid1->scrollTo(DBGrid1->currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void SingleLookupForm::DBGrid1TitleClick(const QString& fieldName) {
@@ -35,7 +47,8 @@ void SingleLookupForm::DBGrid1TitleClick(const QString& fieldName) {
 }
 
 db::Value SingleLookupForm::openLookup(const QStringList& lines, int ResultField, int DefaultField,
-                                       int DefaultOperator, pgStyle Style, bool hideRowid) {
+                                       int DefaultOperator, pgStyle Style, bool hideRowid,
+                                       const db::Value& current) {
     // The query never outlives a use, whatever happens.
     const auto closer = qScopeGuard([this] {
         Query.close();
@@ -45,6 +58,9 @@ db::Value SingleLookupForm::openLookup(const QStringList& lines, int ResultField
     Query.close();
     Query.setSql(lines);
     openQuery();
+    const int currentRow = rowWithValue(Query, ResultField - 1, current);
+    if (currentRow >= 0)
+        DBGrid1->queryModel()->setCurrentRow(currentRow);
 
     if (Style == pgWordSearch) {
         B_Localiza->setVisible(toolBarSearch_);

@@ -25,10 +25,14 @@ class SingleLookupForm : public LookupForm {
     // Opens `lines`, fills the search panel as `Style` says and shows the dialog modally.
     // Returns field ResultField - 1 of the chosen row; null on cancel or an empty result.
     // With `hideRowid` a ROWID column stays out of the column list.
+    // The dialog opens on the row whose result column holds `current`, when there is one.
     db::Value openLookup(const QStringList& lines, int ResultField, int DefaultField,
-                         int DefaultOperator, pgStyle Style, bool hideRowid);
+                         int DefaultOperator, pgStyle Style, bool hideRowid,
+                         const db::Value& current = db::Value());
 
     void refreshGrid() override;
+    void gridResized() override;
+    void focusOnShow() override;
 
     // Whether B_Localiza on the tool bar is the search button (shown in word-search style).
     bool toolBarSearch_ = true;

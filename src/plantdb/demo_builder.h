@@ -182,6 +182,9 @@ class Builder {
     std::vector<std::vector<Leftover>> leftovers_;
     std::vector<std::pair<int, int>> bulls_, cows_, buffaloes_;  // carcass, quality
     std::map<int, int> mothers_;
+    // Net weight the main company's reprocessing orders of a family took in today, keyed by
+    // the family's by-product group; the day's loose "CSO" stock is a small part of it.
+    std::map<int, double> reprocessFedToday_;
     int looseProduct_ = -1;
 
     int suppliers_ = 0, receptions_ = 0, carcasses_ = 0, motherOrders_ = 0, orders_ = 0,

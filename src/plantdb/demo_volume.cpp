@@ -42,6 +42,7 @@ void Builder::writeDay(int day, int position) {
     if (october)
         slaughter(buffaloes_, scaled(50, 1), kBubalino);
 
+    reprocessFedToday_.clear();
     const int week = position / 6;
     for (size_t s = 0; s < streams_.size(); ++s) {
         const Stream& stream = streams_[s];
@@ -57,19 +58,26 @@ void Builder::writeDay(int day, int position) {
         }
     }
 
-    // Stock of "CSO" by-products posted without a production order.
+    // Stock of "CSO" by-products posted without a production order: the bone and scraps of
+    // the day's reprocessing (cuts opened and boxed again), a few per cent of what those
+    // orders fed the family's by-product. The report counts them wherever the group shows,
+    // so they stay in proportion to the reprocessing they come from.
     const int entries = 1 + rng_.below(1 + int(std::lround(3 * scale_)));
     for (int i = 0; i < entries; ++i) {
         const Family& family = families_[size_t(rng_.below(4))];
         const Group& g = groups_[size_t(family.byproduct)];
         const int movement = rng_.chance(0.1) ? kMovementOther : g.movement;
-        stockEntry(products_[size_t(g.cso)], kMainCompany, "E", round2(rng_.uniform(150, 700)), day,
-                   movement);
+        const double weight =
+            round2(reprocessFedToday_[family.byproduct] / entries * rng_.uniform(0.02, 0.06));
+        if (weight >= 1.0)
+            stockEntry(products_[size_t(g.cso)], kMainCompany, "E", weight, day, movement);
     }
     if (rng_.chance(0.3)) {
-        const Group& g = groups_[size_t(families_[size_t(rng_.below(4))].byproduct)];
-        stockEntry(products_[size_t(g.cso)], kMainCompany, "S", round2(rng_.uniform(100, 500)), day,
-                   g.movement);
+        const int byproduct = families_[size_t(rng_.below(4))].byproduct;
+        const Group& g = groups_[size_t(byproduct)];
+        const double weight = round2(reprocessFedToday_[byproduct] * rng_.uniform(0.005, 0.02));
+        if (weight >= 1.0)
+            stockEntry(products_[size_t(g.cso)], kMainCompany, "S", weight, day, g.movement);
     }
 }
 
@@ -368,6 +376,9 @@ void Builder::boxOutput(Order& o) {
 // Stock-measured by-products: bins posted to stock, tied to the order.
 void Builder::postByproducts(Order& o) {
     const Family& family = *o.family;
+    if (o.stream->company == kMainCompany && o.reprocessing && family.byproduct >= 0)
+        for (const double fed : o.fed)
+            reprocessFedToday_[family.byproduct] += fed;
     if (o.fed[size_t(family.byproduct)] <= 0.0)
         return;
     const Group& group = groups_[size_t(family.byproduct)];
@@ -377,10 +388,9 @@ void Builder::postByproducts(Order& o) {
     const int bins = std::max(1, int(std::lround(total / 650.0)));
     for (int b = 0; b < bins; ++b) {
         const double u = rng_.uniform();
+        // Bins of an order are never "CSO": that is stock posted without one.
         int p = group.bone;
-        if (u < 0.1 && group.cso >= 0)
-            p = group.cso;
-        else if (u < 0.3 && group.cartilage >= 0)
+        if (u < 0.3 && group.cartilage >= 0)
             p = group.cartilage;
         else if (u < 0.4 && group.bulk >= 0)
             p = group.bulk;

@@ -17,6 +17,7 @@
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
+#include "output/document_xlsx.h"
 #include "output/spreadsheet.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
@@ -276,8 +277,16 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
+    writeSpreadsheet([&] { output::writeQueryByFieldType(Q_Registro, caminho); }, caminho);
+}
+
+void TF_Print_Form5::exportar_excel2(const engine::Document& documento, const QString& caminho) {
+    writeSpreadsheet([&] { output::writeDocumentXlsx(documento, caminho); }, caminho);
+}
+
+void TF_Print_Form5::writeSpreadsheet(const std::function<void()>& write, const QString& caminho) {
     try {
-        output::writeQueryByFieldType(Q_Registro, caminho);
+        write();
         if (ask({QMessageBox::Question, tr(kTituloConcluido), tr(kConcluido),
                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes) {
             abrir_planilha(caminho);
@@ -296,15 +305,26 @@ void TF_Print_Form5::Preview(QObject*, engine::Report& Report) {
 }
 
 void TF_Print_Form5::exportar_pdf(engine::Report& ppRelatorio, const QString& caminho) {
+    writePdfFile(
+        [&] {
+            ppRelatorio.setDevice(engine::Device::PdfFile);
+            engine::writePdf(ppRelatorio.fill(), caminho);
+        },
+        caminho);
+}
+
+void TF_Print_Form5::exportar_pdf(const engine::Document& documento, const QString& caminho) {
+    writePdfFile([&] { engine::writePdf(documento, caminho); }, caminho);
+}
+
+void TF_Print_Form5::writePdfFile(const std::function<void()>& write, const QString& caminho) {
     if (fileExists(caminho) && ask({QMessageBox::Warning, tr(kTituloAviso), tr(kSobrescrever),
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
         return;
     }
-    ppRelatorio.setDevice(engine::Device::PdfFile);
     {
         WaitCursor wait(this);
-        const engine::Document document = ppRelatorio.fill();
-        engine::writePdf(document, caminho);
+        write();
     }
     ask({QMessageBox::Information, tr(kTituloInformacao), tr(kExportado), QMessageBox::Ok});
 }

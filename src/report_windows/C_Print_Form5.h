@@ -17,7 +17,8 @@ class Query;
 }
 namespace engine {
 class Report;
-}
+struct Document;
+}  // namespace engine
 
 // Base of every report-parameter window: the tool bar with Visualiza / Imprime / Sair, Enter
 // moving between fields, a guard that keeps the two report actions from re-entering each
@@ -71,6 +72,8 @@ class TF_Print_Form5 : public QDialog {
     // `caminho`, typed by field type, replacing any existing file; then offers to open it.
     // Any failure is reported to the user instead of propagating.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // The same for a filled report: its printed rows go to the sheet "Report".
+    void exportar_excel2(const engine::Document& documento, const QString& caminho);
 
     // Shows the report in a preview window (modal); the window is released afterwards, also
     // when the preview fails, and the failure propagates.
@@ -79,6 +82,8 @@ class TF_Print_Form5 : public QDialog {
     // file (and does nothing on No); reports success. The report's device stays "PDFFile".
     // A failure propagates, with any file already at `caminho` left as it was.
     void exportar_pdf(engine::Report& ppRelatorio, const QString& caminho);
+    // The same for a report already filled (the preview's pages), without filling it again.
+    void exportar_pdf(const engine::Document& documento, const QString& caminho);
     // Opens the export dialog with these values and waits for it to close.
     void exportar_relatorio(db::Query* Q_Registro, engine::Report* ppRelatorio,
                             int NumeroTotalColunas);
@@ -127,6 +132,8 @@ class TF_Print_Form5 : public QDialog {
     void ExecutaImprimeFilho(QObject* Sender);
     void executaGuardado(const NotifyEvent& handler, QObject* Sender);
     void abrir_planilha(const QString& path);
+    void writeSpreadsheet(const std::function<void()>& write, const QString& caminho);
+    void writePdfFile(const std::function<void()>& write, const QString& caminho);
     static bool abrir_planilha_padrao(const QString& path);
     static bool abrir_planilha_libreoffice(const QString& path);
 

@@ -1,16 +1,23 @@
 #include "report_windows/U_Preview.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <iterator>
+#include <memory>
 
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
+#include "report_windows/U_RelatorioExportar.h"
+#include "report_windows/page_thumbnails.h"
+#include "report_windows/preview_find.h"
 #include "report_windows/printing.h"
 #include "services/modal_hook.h"
 
@@ -31,6 +38,9 @@ const char* const kZoomItems[] = {
     "150%",
 };
 constexpr int kZoomWorded = 3;
+
+// The zoom chosen last; the next preview of the session opens with it.
+int lastZoomItem = 0;
 
 QWidget* titledPanel(QWidget* parent, const QString& name, QLabel*& title, const QString& caption,
                      QWidget*& inner, const QString& innerName) {
@@ -73,8 +83,11 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
                                QSize(87, 50), ToolBar1);
     B_Imprime = makeToolBarButton(QStringLiteral("B_Imprime"), QString(), QString(), Glyph::Print,
                                   QSize(87, 50), ToolBar1);
+    B_Exportar = makeToolBarButton(QStringLiteral("B_Exportar"), QString(), QString(),
+                                   Glyph::Export, QSize(87, 50), ToolBar1);
     bar->addWidget(B_Sair);
     bar->addWidget(B_Imprime);
+    bar->addWidget(B_Exportar);
 
     QWidget* pagingInner = nullptr;
     Panel4 = titledPanel(ToolBar1, QStringLiteral("Panel4"), Label2, QString(), pagingInner,
@@ -123,6 +136,17 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
         AdrockComboBox1->addItem(QString::fromUtf8(item));
     zoomLayout->addWidget(AdrockComboBox1);
     bar->addWidget(zoomPanel);
+
+    QWidget* findInner = nullptr;
+    Panel5 = titledPanel(ToolBar1, QStringLiteral("Panel5"), Label5, QString(), findInner,
+                         QStringLiteral("Panel5Inner"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+    FindBar = new PreviewFindBar(findInner);
+    FindBar->setObjectName(QStringLiteral("FindBar"));
+    auto* findLayout = new QHBoxLayout(findInner);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    findLayout->addWidget(FindBar);
+    bar->addWidget(Panel5);
     bar->addStretch(1);
     root->addWidget(ToolBar1);
 
@@ -131,9 +155,16 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     line->setFrameShadow(QFrame::Sunken);
     root->addWidget(line);
 
+    auto* pages = new QHBoxLayout();
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    Thumbnails = new PageThumbnails(this);
+    Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
     ppViewer1 = new PageView(this);
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    root->addWidget(ppViewer1, 1);
+    pages->addWidget(Thumbnails);
+    pages->addWidget(ppViewer1, 1);
+    root->addLayout(pages, 1);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -170,6 +201,21 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     PopupMenu1->addSeparator();
     Sair1 = addItem("Sair1", QString(), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
 
+    // Find keys, outside the menu: Ctrl+F to the find box, F3 and Shift+F3 through the hits.
+    auto addKey = [this](const QKeySequence& key, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    addKey(QKeySequence::Find, [this] {
+        FindBar->edtLocalizar->setFocus(Qt::ShortcutFocusReason);
+        FindBar->edtLocalizar->selectAll();
+    });
+    addKey(QKeySequence(Qt::Key_F3), [this] { FindBar->findNext(); });
+    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindBar->findPrevious(); });
+
     connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     connectHandler(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -182,6 +228,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
             [this](int& key, Qt::KeyboardModifiers shift) { NumEdit1KeyDown(key, shift); });
     connect(ppViewer1, &PageView::pageChanged, this, [this] { ppViewer1PageChange(); });
     connect(ppViewer1, &PageView::statusChanged, this, [this] { ppViewer1StatusChange(); });
+    connectHandler(B_Exportar, &QToolButton::clicked, this, [this] { B_ExportarClick(); });
+    connect(Thumbnails, &PageThumbnails::pageRequested, this,
+            [this](int pageNo) { ppViewer1->gotoPage(pageNo); });
+    connect(FindBar, &PreviewFindBar::hitChosen, this,
+            [this](const TextHit& hit) { ppViewer1->setHighlight(hit.page, hit.rect); });
+    connect(FindBar, &PreviewFindBar::hitCleared, ppViewer1, &PageView::clearHighlight);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!selectingZoom_) {
             AdrockComboBox1Change();
@@ -196,6 +248,9 @@ void TF_Preview::retranslateUi() {
     B_Sair->setToolTip(tr("Fechar a janela"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    B_Exportar->setText(tr("E&xportar"));
+    B_Exportar->setToolTip(tr("Exportar o relatório para PDF ou planilha"));
+    Label5->setText(tr("Localizar"));
     Label2->setText(tr("Paginação"));
     SpeedButton3->setToolTip(tr("Primeira página"));
     SpeedButton4->setToolTip(tr("Página anterior"));
@@ -221,12 +276,18 @@ void TF_Preview::changeEvent(QEvent* event) {
 
 TF_Preview::~TF_Preview() {
     ppViewer1->setDocument(nullptr);
+    Thumbnails->setDocument(nullptr);
+    FindBar->setDocument(nullptr);
 }
 
 void TF_Preview::setDocument(const engine::Document& document) {
     ppViewer1->setDocument(nullptr);
+    Thumbnails->setDocument(nullptr);
+    FindBar->setDocument(nullptr);
     document_ = document;
     ppViewer1->setDocument(&*document_);
+    Thumbnails->setDocument(&*document_);
+    FindBar->setDocument(&*document_);
 }
 
 void TF_Preview::Execute(engine::Report& Report) {
@@ -251,10 +312,16 @@ void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
 
 void TF_Preview::FormShow() {
     Executed = false;
-    // The viewer already starts at page width: select the item without applying it.
+    // The zoom chosen last in the session; the viewer already starts at page width.
     selectingZoom_ = true;
-    AdrockComboBox1->setCurrentIndex(0);
+    AdrockComboBox1->setCurrentIndex(lastZoomItem);
     selectingZoom_ = false;
+    if (lastZoomItem != 0)
+        applyZoom(lastZoomItem);
+}
+
+int TF_Preview::sessionZoomItem() {
+    return lastZoomItem;
 }
 
 void TF_Preview::SpeedButton3Click() {
@@ -341,6 +408,8 @@ void TF_Preview::NumEdit1KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 
 void TF_Preview::ppViewer1PageChange() {
     NumEdit1->SetValue(ppViewer1->absolutePageNo());
+    Thumbnails->setCurrentPage(ppViewer1->absolutePageNo());
+    FindBar->setCurrentPage(ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange() {
@@ -348,7 +417,15 @@ void TF_Preview::ppViewer1StatusChange() {
 }
 
 void TF_Preview::AdrockComboBox1Change() {
-    switch (AdrockComboBox1->currentIndex()) {
+    const int item = AdrockComboBox1->currentIndex();
+    if (item >= 0 && item < int(std::size(kZoomItems)))
+        lastZoomItem = item;
+    applyZoom(item);
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::applyZoom(int item) {
+    switch (item) {
         case 0:
             ppViewer1->setZoomSetting(PageView::ZoomSetting::PageWidth);
             break;
@@ -379,7 +456,6 @@ void TF_Preview::AdrockComboBox1Change() {
         default:
             break;
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::B_ImprimeClick() {
@@ -402,7 +478,24 @@ void TF_Preview::Zoom1Click() {
     AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
 }
 void TF_Preview::Sair1Click() {
+    // Esc with a list dropped down closes the list, not the window.
+    if (AdrockComboBox1->view()->isVisible()) {
+        AdrockComboBox1->hidePopup();
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
     B_Sair->click();
+}
+
+void TF_Preview::B_ExportarClick() {
+    if (!document_)
+        return;
+    auto dialog = std::make_unique<TF_RelatorioExportar>(this);
+    dialog->documento = &*document_;
+    services::execModal(*dialog);
 }
 void TF_Preview::SpeedButton1Click() {
     B_ImprimeClick();

@@ -13,6 +13,8 @@ namespace norva {
 
 class TNumEdit;
 class ToolBarButton;
+class PageThumbnails;
+class PreviewFindBar;
 
 namespace engine {
 class Report;
@@ -31,6 +33,7 @@ class TF_Preview : public QDialog {
     QWidget* ToolBar1;
     ToolBarButton* B_Sair;
     ToolBarButton* B_Imprime;
+    ToolBarButton* B_Exportar;  // the export dialog, for the pages shown
     QWidget* Panel4;
     QWidget* Panel2;
     QLabel* Label2;
@@ -42,6 +45,10 @@ class TF_Preview : public QDialog {
     QWidget* Panel3;
     QLabel* Label3;
     QComboBox* AdrockComboBox1;
+    QWidget* Panel5;  // titled by Label5 "Localizar"
+    QLabel* Label5;
+    PreviewFindBar* FindBar;
+    PageThumbnails* Thumbnails;  // beside the viewer
     QWidget* Panel1;
     QLabel* L_Status;
     QMenu* PopupMenu1;
@@ -78,6 +85,9 @@ class TF_Preview : public QDialog {
     void Irparapgina1Click();
     void Zoom1Click();
     void Sair1Click();
+    void B_ExportarClick();
+    // The zoom item the next preview of the session opens with (the last one chosen).
+    static int sessionZoomItem();
     void SpeedButton1Click();
     void SpeedButton2Click();
 
@@ -88,6 +98,8 @@ class TF_Preview : public QDialog {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void applyZoom(int item);
+
     std::optional<engine::Document> document_;
     bool Executed = false;
     bool selectingZoom_ = false;

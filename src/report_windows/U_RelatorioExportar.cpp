@@ -111,6 +111,13 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
         caminho->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (documento) {
+        if (cxComboFormaExportar->currentIndex() == 1)
+            printForm_->exportar_pdf(*documento, path + QStringLiteral(".pdf"));
+        else
+            printForm_->exportar_excel2(*documento, path);
+        return;
+    }
     if (cxComboFormaExportar->currentIndex() == 1) {
         if (!ppRelatorio) {
             throw std::logic_error("export dialog: no report to write as PDF");

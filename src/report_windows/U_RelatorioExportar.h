@@ -18,7 +18,8 @@ class Query;
 }
 namespace engine {
 class Report;
-}
+struct Document;
+}  // namespace engine
 
 // Small modal dialog that exports a report window's data to a spreadsheet or its report to
 // a PDF file, through a report-form base instance it owns.
@@ -39,6 +40,8 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
     db::Query* Q_Registro = nullptr;
     engine::Report* ppRelatorio = nullptr;
     int NumeroTotalColunas = 0;  // handed over, not used
+    // A report already filled (the preview's): when set, it is what both formats write.
+    const engine::Document* documento = nullptr;
 
     // The base whose export routines run the exports; exists between FormCreate and
     // FormDestroy. It puts the dialog's own message to the user too.

@@ -27,6 +27,7 @@ PageView::~PageView() = default;
 
 void PageView::setDocument(const engine::Document* document) {
     document_ = document;
+    highlightPage_ = -1;
     cache_.clear();
     page_ = pageCount() > 0 ? 0 : -1;
     updateScrollBars();
@@ -146,6 +147,50 @@ void PageView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
+void PageView::setHighlight(int pageIndex, const QRectF& rect) {
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return clearHighlight();
+    highlightPage_ = pageIndex;
+    highlight_ = rect;
+    gotoPage(pageIndex + 1);
+    // Scroll so the mark sits a third down the view, or as near as the page allows.
+    const double scale = effectiveScale();
+    const double top = kDeadSpace + rect.top() * kPixelsPerMm * scale;
+    const double left = rect.left() * kPixelsPerMm * scale;
+    QScrollBar* v = verticalScrollBar();
+    if (top < v->value() ||
+        top + rect.height() * kPixelsPerMm * scale > v->value() + viewport()->height())
+        v->setValue(int(top - viewport()->height() / 3));
+    QScrollBar* h = horizontalScrollBar();
+    if (left < h->value() || left > h->value() + viewport()->width() - 2 * kDeadSpace)
+        h->setValue(int(left));
+    viewport()->update();
+}
+
+void PageView::clearHighlight() {
+    if (highlightPage_ < 0)
+        return;
+    highlightPage_ = -1;
+    viewport()->update();
+}
+
+QPointF PageView::pageOrigin(double scale) const {
+    const QSizeF size = pageSizePixels(scale);
+    // A page narrower than the view is centred; a wider one scrolls.
+    const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2.0) -
+                     horizontalScrollBar()->value();
+    const double y = kDeadSpace - verticalScrollBar()->value();
+    return {x, y};
+}
+
+QRectF PageView::highlightViewportRect() const {
+    if (highlightPage_ < 0 || highlightPage_ != page_)
+        return {};
+    const double scale = effectiveScale();
+    const double k = kPixelsPerMm * scale;
+    return QRectF(pageOrigin(scale) + highlight_.topLeft() * k, highlight_.size() * k);
+}
+
 void PageView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     if (!document_ || page_ < 0) {
@@ -154,13 +199,16 @@ void PageView::paintEvent(QPaintEvent*) {
     const double scale = effectiveScale();
     const QImage& image = pageImage(page_, scale);
     const QSizeF size = pageSizePixels(scale);
-    // A page narrower than the view is centred; a wider one scrolls.
-    const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2.0) -
-                     horizontalScrollBar()->value();
-    const double y = kDeadSpace - verticalScrollBar()->value();
-    painter.drawImage(QPointF(x, y), image);
+    const QPointF origin = pageOrigin(scale);
+    painter.drawImage(origin, image);
     painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(QRectF(QPointF(x, y), size).adjusted(-1, -1, 0, 0));
+    painter.drawRect(QRectF(origin, size).adjusted(-1, -1, 0, 0));
+    const QRectF mark = highlightViewportRect();
+    if (!mark.isEmpty()) {
+        painter.setPen(QPen(QColor(230, 120, 0), 1.5));
+        painter.setBrush(QColor(255, 220, 0, 90));
+        painter.drawRect(mark.adjusted(-2, -1, 2, 1));
+    }
 }
 
 }  // namespace norva

@@ -46,6 +46,14 @@ class PageView : public QAbstractScrollArea {
 
     QString statusText() const { return status_; }
 
+    // Marks a place on a page (0-based page, millimetres), shows that page and scrolls the
+    // place into view; the mark stays until cleared or another is set.
+    void setHighlight(int pageIndex, const QRectF& rect);
+    void clearHighlight();
+    int highlightPage() const { return highlightPage_; }
+    // Where the mark is drawn in the viewport now (empty when it is on another page).
+    QRectF highlightViewportRect() const;
+
     // Space around the page, in pixels.
     static constexpr int kDeadSpace = 30;
 
@@ -69,8 +77,12 @@ class PageView : public QAbstractScrollArea {
     void setStatus(const QString& text);
     void updateStatus();
 
+    QPointF pageOrigin(double scale) const;
+
     const engine::Document* document_ = nullptr;
     int page_ = -1;
+    int highlightPage_ = -1;
+    QRectF highlight_;
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int zoomPercentage_ = 100;
     QString status_;

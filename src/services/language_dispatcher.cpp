@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <cstring>
 
@@ -48,6 +49,7 @@ constexpr StandardText kStandardTexts[] = {
 };
 
 constexpr const char* kCatalogCodes[] = {nullptr, "es", "en"};
+constexpr const char* kQtLocales[] = {"pt_BR", "es", nullptr};
 
 // Qt queues the change for each window; delivering it at once lets every window show the new
 // language when the switch returns.
@@ -88,6 +90,7 @@ class LanguageDispatcher::StandardTexts : public QTranslator {
 LanguageDispatcher::LanguageDispatcher(QObject* parent)
     : QObject(parent), standardTexts_(std::make_unique<StandardTexts>(*this)) {
     if (QCoreApplication::instance()) {
+        installQtCatalog(active_);
         QCoreApplication::installTranslator(standardTexts_.get());
         deliverLanguageChange();
     }
@@ -97,8 +100,32 @@ LanguageDispatcher::~LanguageDispatcher() {
     if (QCoreApplication::instance()) {
         if (catalog_)
             QCoreApplication::removeTranslator(catalog_.get());
+        if (qtCatalog_)
+            QCoreApplication::removeTranslator(qtCatalog_.get());
         QCoreApplication::removeTranslator(standardTexts_.get());
     }
+}
+
+QString LanguageDispatcher::qtCatalogLocale(int language) {
+    if (!isLanguage(language) || !kQtLocales[language - 1])
+        return QString();
+    return QString::fromLatin1(kQtLocales[language - 1]);
+}
+
+void LanguageDispatcher::installQtCatalog(int language) {
+    if (qtCatalog_)
+        QCoreApplication::removeTranslator(qtCatalog_.get());
+    qtCatalog_.reset();
+    const QString locale = qtCatalogLocale(language);
+    if (locale.isEmpty())
+        return;
+    // Read from the system at run time; without the package Qt's dialogs stay in English.
+    auto catalog = std::make_unique<QTranslator>();
+    if (!catalog->load(QStringLiteral("qtbase_") + locale,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    qtCatalog_ = std::move(catalog);
+    QCoreApplication::installTranslator(qtCatalog_.get());
 }
 
 QString LanguageDispatcher::catalogPath(int language) {
@@ -128,6 +155,12 @@ void LanguageDispatcher::setActiveLanguage(int language) {
     catalog_ = std::move(next);
     if (catalog_ && running)
         QCoreApplication::installTranslator(catalog_.get());
+    if (running) {
+        installQtCatalog(language);
+        // The library's names of the standard buttons are asked first, as at start.
+        QCoreApplication::removeTranslator(standardTexts_.get());
+        QCoreApplication::installTranslator(standardTexts_.get());
+    }
     active_ = language;
     deliverLanguageChange();
     emit languageChanged(active_);

@@ -164,8 +164,10 @@ void TstNumEdit::keys_data() {
                                   << "12" << 12.0 << 1;
     QTest::newRow("stray symbols beep") << 2 << "12" << 1 << 0 << " +*/e"
                                         << "12" << 12.0 << 5;
-    QTest::newRow("Ctrl+A beeps") << 2 << "12" << 2 << 0 << "\x01"
-                                  << "12" << 12.0 << 1;
+    QTest::newRow("Ctrl+A selects all, the next digit replaces it") << 0 << "0" << 1 << 0
+                                                                    << "\x01"
+                                                                       "3"
+                                                                    << "3" << 3.0 << 0;
     QTest::newRow("Delete is not filtered") << 2 << "12,34" << 2 << 0 << "\x7f"
                                             << "1234" << 1234.0 << 0;
     QTest::newRow("Backspace") << 0 << "123" << 3 << 0 << "\b\b"

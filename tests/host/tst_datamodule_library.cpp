@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -283,6 +285,28 @@ class TestDataModuleLibrary : public QObject {
         window.reset();
         dispatcher.setActiveLanguage(2);
         QCOMPARE(seen, QList<int>({1, 3}));
+    }
+
+    // Qt's own dialogs (the print dialog here) follow the switch, from Qt's catalogs on the
+    // system; English is the language Qt is written in.
+    void qtDialogsFollowTheSwitch() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_pt_BR.qm")))
+            QSKIP("Qt's catalogs (qt6-translations-l10n) are not installed");
+        services::LanguageDispatcher dispatcher;
+        auto print = [] { return QCoreApplication::translate("QPrintDialog", "&Options >>"); };
+        QVERIFY(dispatcher.hasQtCatalog());
+        QCOMPARE(print(), QStringLiteral("&Opções >>"));
+        dispatcher.setActiveLanguage(2);
+        QCOMPARE(print(), QStringLiteral("&Opciones >>"));
+        dispatcher.setActiveLanguage(3);
+        QVERIFY(!dispatcher.hasQtCatalog());
+        QCOMPARE(print(), QStringLiteral("&Options >>"));
+        dispatcher.setActiveLanguage(1);
+        QCOMPARE(print(), QStringLiteral("&Opções >>"));
+        // The library's names of the standard buttons still come first.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                 QStringLiteral("Cancelar"));
     }
 
     // The guard with fixed clocks, on the boundary at the server's whole-second resolution.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -332,6 +333,39 @@ class TestLookup : public QObject {
         QCOMPARE(v, db::Value(4));  // the ROWID column can still be the result
     }
 
+    // A lookup opens on the row of the field's value; its columns fit their content and the
+    // last takes the room left over, none cut while there is room.
+    void opensOnCurrentRowWithColumnsFitted() {
+        TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
+        int currentCode = -1;
+        bool fitted = false;
+        whenShown(f, [&] {
+            currentCode = int(f->Query.field(0).toInt());
+            QTableView* grid = f->DBGrid1;
+            const int room = grid->viewport()->width();
+            const int widths[] = {grid->columnWidth(0), grid->columnWidth(1)};
+            grid->resizeColumnsToContents();  // what the content alone asks for
+            fitted = widths[0] + widths[1] >= room && widths[0] >= grid->columnWidth(0) &&
+                     widths[1] >= grid->columnWidth(1);
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        QVERIFY(f->Open(kItens, 1, 2, 3, pgWordSearch, "", db::Value(5.0)).isNull());
+        QCOMPARE(currentCode, 5);
+        QVERIFY(fitted);
+
+        TF_PesquisaGlobal5Report* r = F_PesquisaGlobal5Report;
+        r->parametrosPesquisa.Sql = kItens;
+        r->parametrosPesquisa.valorAtual = db::Value(3);
+        int reportRow = -1;
+        whenShown(r, [&] {
+            reportRow = r->cxGrid1->currentSourceRow();
+            QTest::keyClick(r, Qt::Key_Escape);
+        });
+        QVERIFY(!r->Open());
+        QCOMPARE(reportRow, 2);                              // codes 1, 2, 3, ...
+        QVERIFY(r->parametrosPesquisa.valorAtual.isNull());  // back to the defaults
+    }
+
     // Text the database cannot read as a number is its error, and the dialog goes on.
     void badNumberSearch() {
         TF_PesquisaGlobal5* f = F_PesquisaGlobal5;
@@ -450,12 +484,32 @@ class TestLookup : public QObject {
         QVERIFY(list);
         QCOMPARE(*list, (QStringList{"", ""}));
 
-        // The search on show finding one row accepts it before the user acts.
+        // The user's search finding one row accepts it at once. The search on show never
+        // does: the text it leaves behind finds that one row again on the next opening, and
+        // the dialog still shows there, every time.
         f->parametrosPesquisa.Sql = sql;
-        f->Word_Search->setText("parc");
+        f->Word_Search->clear();
+        int rowsBeforeSearch = -1;
+        whenShown(f, [&] {
+            rowsBeforeSearch = f->Query.recordCount();  // 7 has no description
+            type(f->Word_Search, "parc");
+            QTest::keyClick(f->Word_Search, Qt::Key_Return);
+        });
         list = f->Open();
+        QCOMPARE(rowsBeforeSearch, 1);
         QVERIFY(list);
         QCOMPARE(*list, (QStringList{"2", "ação parcial"}));
+        for (int again = 0; again < 2; ++again) {
+            f->parametrosPesquisa.Sql = sql;
+            int rowsShown = -1;
+            whenShown(f, [&] {
+                rowsShown = f->Query.recordCount();
+                QTest::keyClick(f, Qt::Key_Escape);
+            });
+            QVERIFY(!f->Open());
+            QCOMPARE(rowsShown, 1);
+            QCOMPARE(f->Word_Search->text(), QString("parc"));
+        }
     }
 
     void reportDefaultsAfterCancel() {

@@ -1,5 +1,8 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -7,6 +10,8 @@
 #include "forms/toolbar_button.h"
 #include "report_fixture.h"
 #include "report_windows/U_Preview.h"
+#include "report_windows/page_thumbnails.h"
+#include "report_windows/preview_find.h"
 
 using norva::PageView;
 using norva::TF_Preview;
@@ -23,6 +28,9 @@ class TstPreview : public QObject {
     void zoomList();
     void showKeepsZoomAndResetsExecuted();
     void pageCacheIsBounded();
+    void findMovesToThePage();
+    void thumbnailsFollowThePage();
+    void escClosesTheZoomListFirst();
 
   private:
     // Shows the window at a size where a page at page width scrolls vertically.
@@ -34,6 +42,9 @@ class TstPreview : public QObject {
 
 void TstPreview::init() {
     preview_ = std::make_unique<TF_Preview>();
+    // Every test starts from the first zoom item, whatever an earlier one chose.
+    preview_->AdrockComboBox1->setCurrentIndex(1);
+    preview_->AdrockComboBox1->setCurrentIndex(0);
 }
 
 void TstPreview::cleanup() {
@@ -207,7 +218,8 @@ void TstPreview::zoomList() {
     QTRY_VERIFY(preview_->NumEdit1->hasFocus());
 }
 
-// Showing selects the first zoom item without applying it, and starts a new showing.
+// The zoom chosen last is the one the next preview of the session opens with; a showing
+// starts anew.
 void TstPreview::showKeepsZoomAndResetsExecuted() {
     showPreview();
     QVERIFY(preview_->executed());
@@ -215,10 +227,16 @@ void TstPreview::showKeepsZoomAndResetsExecuted() {
     preview_->hide();
     preview_->NumEdit1->clearFocus();
     preview_->show();
-    QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 0);
-    QCOMPARE(preview_->ppViewer1->zoomSetting(), PageView::ZoomSetting::Percentage);
+    QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 5);
     QCOMPARE(preview_->ppViewer1->zoomPercentage(), 50);
     QVERIFY(!preview_->executed());
+
+    preview_ = std::make_unique<TF_Preview>();
+    showPreview();
+    QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 5);
+    QCOMPARE(preview_->ppViewer1->zoomSetting(), PageView::ZoomSetting::Percentage);
+    QCOMPARE(preview_->ppViewer1->zoomPercentage(), 50);
+    QCOMPARE(TF_Preview::sessionZoomItem(), 5);
 }
 
 // Paging through a long report keeps a bounded number of rendered pages, and the page
@@ -239,6 +257,110 @@ void TstPreview::pageCacheIsBounded() {
     // The viewer's background differs from the white page in its centre.
     QCOMPARE(shot.pixelColor(shot.width() / 2, PageView::kDeadSpace + 5), QColor(Qt::white));
     QVERIFY(shot.pixelColor(2, 2) != QColor(Qt::white));
+}
+
+// A find goes to the page of the hit and marks it there; next and previous go round, and the
+// page box and thumbnails follow. Case and accents do not matter.
+void TstPreview::findMovesToThePage() {
+    showPreview();  // 20 rows, five a page
+    norva::PreviewFindBar* bar = preview_->FindBar;
+    PageView* view = preview_->ppViewer1;
+    auto find = [&](const QString& text, bool backwards = false) {
+        bar->edtLocalizar->setFocus();
+        bar->edtLocalizar->selectAll();
+        QTest::keyClicks(bar->edtLocalizar, text);
+        QTest::keyClick(bar->edtLocalizar, Qt::Key_Return,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+
+    find(QStringLiteral("linha 13"));
+    QCOMPARE(view->absolutePageNo(), 3);
+    QCOMPARE(view->highlightPage(), 2);
+    QCOMPARE(preview_->NumEdit1->Value(), 3.0);
+    QCOMPARE(preview_->Thumbnails->currentPage(), 3);
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("1 de 1"));
+    const QRectF mark = view->highlightViewportRect();
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(QRectF(view->viewport()->rect()).contains(mark.center()));
+
+    // From page 3, "Linha 1" first finds Linha 11 (rows 1 and 10-19 hold it).
+    find(QStringLiteral("Linha 1"));
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("3 de 11"));
+    QCOMPARE(view->absolutePageNo(), 3);
+    QTest::keyClick(bar->edtLocalizar, Qt::Key_Return);  // Linha 12
+    QTest::keyClick(bar->edtLocalizar, Qt::Key_Return);  // Linha 13
+    QTest::keyClick(bar->edtLocalizar, Qt::Key_Return);  // Linha 14
+    QTest::keyClick(bar->edtLocalizar, Qt::Key_Return);  // Linha 15
+    QTest::keyClick(bar->edtLocalizar, Qt::Key_Return);  // Linha 16, on page 4
+    QCOMPARE(view->absolutePageNo(), 4);
+    bar->btnProximo->click();
+    bar->btnProximo->click();
+    bar->btnProximo->click();
+    bar->btnProximo->click();  // past Linha 19: round to Linha 1
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("1 de 11"));
+    QCOMPARE(view->absolutePageNo(), 1);
+    bar->btnAnterior->click();  // and back round
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("11 de 11"));
+    QCOMPARE(view->absolutePageNo(), 4);
+
+    // Backwards from page 2: the last hit on or before it.
+    view->gotoPage(2);
+    find(QStringLiteral("LINHA 1"), true);
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("2 de 11"));  // Linha 10
+    QCOMPARE(view->absolutePageNo(), 2);
+
+    find(QStringLiteral("relacao"));  // the page header's "Relação", once a page
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("2 de 4"));
+
+    find(QStringLiteral("nada disso"));
+    QCOMPARE(bar->lblLocalizar->text(), QStringLiteral("Não encontrado"));
+    QCOMPARE(view->highlightPage(), -1);
+    QVERIFY(view->highlightViewportRect().isEmpty());
+}
+
+// The thumbnails draw only the pages in view, keep the current page selected and in view,
+// and a click on one shows its page.
+void TstPreview::thumbnailsFollowThePage() {
+    showPreview(200);  // 40 pages
+    norva::PageThumbnails* thumbs = preview_->Thumbnails;
+    QTRY_VERIFY(thumbs->thumbnailModel()->drawnPages() > 0);
+    QVERIFY(thumbs->thumbnailModel()->drawnPages() < 20);
+    QCOMPARE(thumbs->currentPage(), 1);
+
+    preview_->SpeedButton6->click();
+    QCOMPARE(thumbs->currentPage(), 40);
+    const QModelIndex last = thumbs->thumbnailModel()->index(39, 0);
+    QVERIFY(thumbs->viewport()->rect().intersects(thumbs->visualRect(last)));
+    preview_->NumEdit1->selectAll();
+    QTest::keyClicks(preview_->NumEdit1, QStringLiteral("25"));
+    QTest::keyClick(preview_->NumEdit1, Qt::Key_Return);
+    QCOMPARE(thumbs->currentPage(), 25);
+    thumbs->viewport()->repaint();
+    QVERIFY(thumbs->thumbnailModel()->drawnPages() < 40);
+
+    const QModelIndex index = thumbs->thumbnailModel()->index(23, 0);
+    thumbs->scrollTo(index);
+    QTest::mouseClick(thumbs->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      thumbs->visualRect(index).center());
+    QCOMPARE(preview_->ppViewer1->absolutePageNo(), 24);
+    QCOMPARE(preview_->NumEdit1->Value(), 24.0);
+}
+
+// Esc while the zoom list is dropped down closes the list and leaves the preview open; the
+// next Esc closes the preview.
+void TstPreview::escClosesTheZoomListFirst() {
+    showPreview();
+    preview_->AdrockComboBox1->setFocus();
+    preview_->AdrockComboBox1->showPopup();
+    QTRY_VERIFY(preview_->AdrockComboBox1->view()->isVisible());
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!preview_->AdrockComboBox1->view()->isVisible());
+    QVERIFY(preview_->isVisible());
+    QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 0);
+    QTest::keyClick(preview_->AdrockComboBox1, Qt::Key_Escape);
+    QTRY_VERIFY(!preview_->isVisible());
 }
 
 QTEST_MAIN(TstPreview)

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "../support/dialog_hook.h"
+#include "../support/readers.h"
 #include "forms/C_Global_Form5.h"
 #include "forms/toolbar_button.h"
 #include "report_fixture.h"
@@ -72,6 +73,8 @@ class TstReportExport : public QObject {
     void dialogPaths();
     void dialogEmptyPathAndFileChoice();
     void exportarRelatorioOpensDialog();
+    void exportFromPreview_data();
+    void exportFromPreview();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -298,6 +301,67 @@ void TstReportExport::exportarRelatorioOpensDialog() {
     form_->exportar_relatorio(&fixture_->query(), &fixture_->report(), 7);
     QVERIFY(checked);
     QVERIFY(form_->findChildren<TF_RelatorioExportar*>().isEmpty());
+}
+
+// The preview's Exportar writes the pages it shows, in either format, without printing them
+// again; the files are read back by tools of their own.
+void TstReportExport::exportFromPreview_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PDF") << 1 << "rel.pdf";
+    QTest::newRow("spreadsheet") << 0 << "rel.xlsx";
+}
+
+void TstReportExport::exportFromPreview() {
+    QFETCH(int, format);
+    QFETCH(QString, file);
+    if (format == 0)
+        NORVA_REQUIRE_READER(test_support::hasOpenpyxl(), "/usr/bin/python3 with openpyxl");
+    TF_Preview preview;
+    preview.setDocument(fixture_->report().fill());
+    preview.setWindowState(Qt::WindowNoState);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const QString typed = dir_->filePath(format == 1 ? QStringLiteral("rel") : file);
+    bool dialogShown = false;
+    messages_->answer = QMessageBox::No;  // do not open the spreadsheet
+    messages_->window = [&](QDialog& dialog) {
+        auto* exportar = qobject_cast<TF_RelatorioExportar*>(&dialog);
+        QVERIFY(exportar);
+        dialogShown = true;
+        exportar->cxComboFormaExportar->setCurrentIndex(format);
+        exportar->caminho->setText(typed);
+        exportar->B_Localiza->click();
+        exportar->B_Sair->click();
+    };
+    preview.B_Exportar->click();
+    QVERIFY(dialogShown);
+    const QString path = dir_->filePath(file);
+    QVERIFY(QFileInfo::exists(path));
+    QString text;
+    if (format == 1) {
+        QCOMPARE(messages_->texts(), QStringList{kDone});
+        text = pdfText(path);
+        QCOMPARE(text.count(QLatin1Char('\f')), 3);
+    } else {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, openpyxl\n"
+                                "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                "print(ws.title)\n"
+                                "for row in ws.iter_rows(values_only=True):\n"
+                                "    print('|'.join('' if v is None else str(v) for v in row))\n"),
+                 path});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.startsWith(QLatin1String("Report\n")), qPrintable(text));
+    }
+    for (const char* expected : {"Linha 1", "Linha 7", "Linha 12"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    // The report was not filled again for the export.
+    QCOMPARE(fixture_->report().device(), norva::engine::Device::Screen);
 }
 
 QTEST_MAIN(TstReportExport)

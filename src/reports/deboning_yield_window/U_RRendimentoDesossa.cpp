@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,11 +89,10 @@ QToolButton* botaoPesquisa(const QString& name, QWidget* parent) {
     return button;
 }
 
-QDateEdit* campoData(const QString& name, QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
+TDateEdit* campoData(const QString& name, QWidget* parent) {
+    auto* edit = new TDateEdit(parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edit->setCalendarPopup(true);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 36);
     return edit;
 }
 
@@ -365,6 +363,7 @@ void TF_RRendimentoDesossa::retranslateUi() {
 
     if (progress_) {
         progress_->setWindowTitle(windowTitle());
+        progress_->setMinimumWidth(widthForTitle(windowTitle()));
         progress_->setCancelButtonText(tr("Cancelar"));
     }
 }
@@ -463,6 +462,7 @@ void TF_RRendimentoDesossa::btnFamiliaClick() {
         "union all\n"
         "select 0, '<Todas>', 0 from dual\n"
         " order by \"Código Família\"");
+    F_PesquisaGlobal5Report->parametrosPesquisa.valorAtual = nedtFamilia->Value();
     const std::unique_ptr<QStringList> lista = F_PesquisaGlobal5Report->Open();
     if (lista && !lista->isEmpty()) {
         nedtFamilia->SetValue(lista->first().toDouble());
@@ -490,8 +490,8 @@ QString TF_RRendimentoDesossa::MontarSqlLote() {
 
 void TF_RRendimentoDesossa::btnLoteClick() {
     nedtLote->setFocus();
-    const db::Value lote =
-        F_PesquisaGlobal5->Open(MontarSqlLote(), 1, 2, 3, pgWordSearch, QString());
+    const db::Value lote = F_PesquisaGlobal5->Open(MontarSqlLote(), 1, 2, 3, pgWordSearch,
+                                                   QString(), nedtLote->Value());
     if (!lote.isNull()) {
         nedtLote->SetValue(lote.toDouble());
         nedtLoteExit();
@@ -531,7 +531,8 @@ void TF_RRendimentoDesossa::btnRecepcaoClick() {
             " WHERE p.codigo_empresa = %1\n"
             " ORDER BY p.id_recepcao_produto DESC")
             .arg(numeroSql(DBLookupComboBox1->keyValue().toDouble()));
-    const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString());
+    const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString(),
+                                                       nedtRecepcaoProduto->Value());
     nedtRecepcaoProduto->setFocus();
     if (!recepcao.isNull()) {
         nedtRecepcaoProduto->SetValue(recepcao.toDouble());
@@ -583,7 +584,8 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
     if (linha != 0)
         sql += QStringLiteral("   and t.id_linha_producao  = %1\n").arg(numeroSql(linha));
     sql += QStringLiteral(" order by \"Data Programação\" desc");
-    const db::Value opMae = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
+    const db::Value opMae =
+        F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString(), edtOpMae->Value());
     if (!opMae.isNull()) {
         edtOpMae->SetValue(opMae.toDouble());
         edtOpMaeExit();
@@ -684,6 +686,7 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
         progress_ = new QProgressDialog(this);
         progress_->setObjectName(QStringLiteral("dlgProgresso"));
         progress_->setWindowTitle(windowTitle());
+        progress_->setMinimumWidth(widthForTitle(windowTitle()));
         progress_->setCancelButtonText(tr("Cancelar"));
         progress_->setRange(0, 0);
         progress_->setMinimumDuration(0);

@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include "forms/date_edit.h"
 #include "report_engine/document.h"
 #include "report_windows/C_Print_Form5.h"
 #include "reports/deboning_yield/report_data.h"
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -81,9 +81,9 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     QLabel* lblLinhaProducao;
     TDBLookupComboBox* dblLinhaProducao;
     QLabel* lblPeriodo;
-    QDateEdit* dtMovimento;
+    TDateEdit* dtMovimento;
     QLabel* lblPeriodoA;
-    QDateEdit* dtMovimentoFinal;
+    TDateEdit* dtMovimentoFinal;
     QLabel* lblFamiliaTitulo;
     TNumEdit* nedtFamilia;
     QToolButton* btnFamilia;
