@@ -150,6 +150,16 @@ void XlsxSheet::writeNumber(int row, int column, double value) {
     file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr));
 }
 
+void XlsxSheet::writeNumber(int row, int column, double value, const QString& numberFormat) {
+    if (!std::isfinite(value)) {
+        writeText(row, column, db::Value(value).toString());
+        return;
+    }
+    file_->checkCell(row, column);
+    file_->check(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value,
+                                        file_->numberFormat(numberFormat)));
+}
+
 void XlsxSheet::writeText(int row, int column, const QString& text) {
     file_->checkCell(row, column);
     if (text.isEmpty()) {
@@ -175,6 +185,11 @@ void XlsxSheet::setColumnWidth(int column, double width) {
     file_->checkCell(0, column);
     file_->check(
         worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+}
+
+void XlsxSheet::freezeRows(int row) {
+    file_->checkCell(row, 0);
+    worksheet_freeze_panes(sheet_, lxw_row_t(row), 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -219,6 +234,49 @@ XlsxSheet XlsxFile::addSheet(const QString& name) {
     return XlsxSheet(this, sheet);
 }
 
+namespace {
+
+// "='Sheet name'!$C$2:$C$14"
+QByteArray rangeFormula(const XlsxRange& r) {
+    QString sheet = r.sheet;
+    sheet.replace(QLatin1Char('\''), QLatin1String("''"));
+    char first[32], last[32];
+    lxw_rowcol_to_cell_abs(first, lxw_row_t(r.firstRow), lxw_col_t(r.column), 1, 1);
+    lxw_rowcol_to_cell_abs(last, lxw_row_t(r.lastRow), lxw_col_t(r.column), 1, 1);
+    return QStringLiteral("='%1'!%2:%3")
+        .arg(sheet, QString::fromLatin1(first), QString::fromLatin1(last))
+        .toUtf8();
+}
+
+}  // namespace
+
+void XlsxFile::insertLineChart(XlsxSheet& sheet, int row, int column, const XlsxLineChart& chart) {
+    checkCell(row, column);
+    lxw_chart* c = workbook_add_chart(workbook_, LXW_CHART_LINE);
+    if (!c) {
+        fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+    const QByteArray categories = rangeFormula(chart.categories);
+    for (const XlsxLineChart::Series& s : chart.series) {
+        const QByteArray values = rangeFormula(s.values);
+        lxw_chart_series* series = chart_add_series(c, categories.constData(), values.constData());
+        if (!series) {
+            fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        chart_series_set_name(series, s.name.toUtf8().constData());
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_AUTOMATIC);
+    }
+    if (!chart.title.isEmpty()) {
+        chart_title_set_name(c, chart.title.toUtf8().constData());
+    }
+    if (!chart.valueAxisTitle.isEmpty()) {
+        chart_axis_set_name(c->y_axis, chart.valueAxisTitle.toUtf8().constData());
+    }
+    chart_show_blanks_as(c, LXW_CHART_BLANKS_AS_GAP);
+    chart_legend_set_position(c, LXW_CHART_LEGEND_BOTTOM);
+    check(worksheet_insert_chart(sheet.sheet_, lxw_row_t(row), lxw_col_t(column), c));
+}
+
 void XlsxFile::commit() {
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
     if (closed != LXW_NO_ERROR) {
@@ -241,6 +299,19 @@ void XlsxFile::commit() {
         fail(qt_error_string(errno));
     }
     temp_.clear();
+}
+
+lxw_format* XlsxFile::numberFormat(const QString& format) {
+    auto [it, added] = numberFormats_.try_emplace(format, nullptr);
+    if (added) {
+        it->second = workbook_add_format(workbook_);
+        if (!it->second) {
+            numberFormats_.erase(it);
+            fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        format_set_num_format(it->second, format.toUtf8().constData());
+    }
+    return it->second;
 }
 
 void XlsxFile::fail(const QString& reason) const {

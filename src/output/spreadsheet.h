@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <map>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/error.h"
@@ -8,6 +10,7 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+struct lxw_chart;
 
 namespace norva::db {
 class Query;
@@ -23,12 +26,33 @@ class SpreadsheetError : public core::Error {
 
 class XlsxFile;
 
+// Cells of one column of a sheet, rows first to last (0-based, both included).
+struct XlsxRange {
+    QString sheet;
+    int firstRow = 0, lastRow = 0, column = 0;
+};
+
+// A native line chart over cells of the workbook: one category per row of `categories`, one
+// line per series; a blank value cell is a gap in its line.
+struct XlsxLineChart {
+    QString title;
+    QString valueAxisTitle;
+    XlsxRange categories;
+    struct Series {
+        QString name;
+        XlsxRange values;
+    };
+    std::vector<Series> series;
+};
+
 // One worksheet of an XlsxFile; valid while the file object lives. Rows and columns are
 // 0-based. Every write raises SpreadsheetError when the sheet refuses the cell (beyond the
 // last row or column, text longer than a cell holds).
 class XlsxSheet {
   public:
     void writeNumber(int row, int column, double value);
+    // The same shown with a number format of the file format's own ("#,##0.000", "0.00").
+    void writeNumber(int row, int column, double value, const QString& numberFormat);
     // Empty text leaves the cell blank.
     void writeText(int row, int column, const QString& text);
     // A date (or date and time) value shown as "dd/mm/yyyy" ("dd/mm/yyyy hh:mm:ss" when it
@@ -36,6 +60,8 @@ class XlsxSheet {
     // programs read the same way; they are written as text.
     void writeDateTime(int row, int column, core::DateTime value);
     void setColumnWidth(int column, double width);
+    // Rows above `row` stay in view while the rest scroll.
+    void freezeRows(int row);
 
   private:
     friend class XlsxFile;
@@ -61,6 +87,8 @@ class XlsxFile {
 
     // An empty name takes the writer's default ("Sheet1", "Sheet2", ...).
     XlsxSheet addSheet(const QString& name = QString());
+    // Places a line chart with its top-left corner at the cell (row, column) of `sheet`.
+    void insertLineChart(XlsxSheet& sheet, int row, int column, const XlsxLineChart& chart);
     // Writes the workbook and puts it in place of the target. Raises SpreadsheetError.
     void commit();
 
@@ -72,12 +100,14 @@ class XlsxFile {
     void check(int lxwError) const;
     void checkCell(int row, int column) const;
     lxw_format* dateFormat(bool withTime);
+    lxw_format* numberFormat(const QString& format);
 
     QString target_;
     QString temp_;
     lxw_workbook* workbook_ = nullptr;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
+    std::map<QString, lxw_format*> numberFormats_;
 };
 
 // Writes the rows of `query` from its first row on into the first sheet of a new workbook at

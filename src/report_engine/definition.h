@@ -52,6 +52,7 @@ enum class ComponentKind {
     SystemVariable,  // print date and time, page numbers
     Memo,            // caption or field text wrapped to the width, growing downward
     SubReport,       // a child report printed in full each time its band prints
+    Chart,           // lines and bars over categories, drawn as lines, rectangles and texts
 };
 
 enum class SystemVariable { PrintDateTime, PageNumber, PageCount, PageNofM };
@@ -60,6 +61,7 @@ enum class SystemVariable { PrintDateTime, PageNumber, PageCount, PageNofM };
 enum class SumReset { Group, Report, Page };
 
 struct ReportDefinition;
+struct ChartData;
 
 struct Component {
     QString name;
@@ -81,6 +83,7 @@ struct Component {
     QColor color = Qt::black;                       // Line pen, Shape fill
     bool checked = false;                           // CheckBox without a field
     std::shared_ptr<const ReportDefinition> child;  // SubReport
+    std::shared_ptr<const ChartData> chart;         // Chart, until a callback sets its data
 
     static Component label(const QString& name, const QString& caption);
     static Component dataText(const QString& name, const QString& field);
@@ -91,6 +94,7 @@ struct Component {
     static Component systemVariable(const QString& name, SystemVariable variable);
     static Component memo(const QString& name);
     static Component subReport(const QString& name, std::shared_ptr<const ReportDefinition> child);
+    static Component chartOf(const QString& name);
 
     // Fluent setters for building a definition.
     Component& at(double l, double t, double w, double h) {

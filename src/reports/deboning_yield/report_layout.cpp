@@ -121,6 +121,8 @@ constexpr ColunaPrincipal kPesoMp{217.5, 217.5, 240.9};
 constexpr ColunaPrincipal kPesoMedio{241.8, 241.8, 258.9};
 constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
 
+}  // namespace
+
 Band cabecalhoPagina() {
     Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
     const FontSpec it = arial(8, false, true);
@@ -204,6 +206,8 @@ Band rodapePagina() {
               .aligned(Align::Right));
     return b;
 }
+
+namespace {
 
 Component colunaTitulo(const QString& name, const QString& caption, const ColunaPrincipal& c) {
     return rotulo(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right);
