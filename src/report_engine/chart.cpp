@@ -87,9 +87,11 @@ class Layout {
             for (int i = 0; i <= kIntervals; ++i)
                 labelWidth[a] = std::max(labelWidth[a], measurer_.width(font_, tick(a, i)));
         }
-        plot_ = QRectF(QPointF(area_.left() + labelWidth[0] + kGap, area_.top() + 2 * line + kGap),
+        // Legend, axis titles, then half a line for the top tick labels that centre on the
+        // plot's top.
+        plot_ = QRectF(QPointF(area_.left() + labelWidth[0] + kGap, area_.top() + 2.5 * line + kGap),
                        QPointF(area_.right() - labelWidth[1] - (axes_[1].used ? kGap : 0),
-                               area_.bottom() - line - kGap));
+                               area_.bottom() - line - kGap - 0.8));
         if (plot_.width() <= 0 || plot_.height() <= 0)
             return {};
 
