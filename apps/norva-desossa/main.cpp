@@ -1,5 +1,5 @@
 // Command-line tool of the deboning-yield module: builds the demo plant database, reads report
-// data and renders the report without a display. Every command speaks the session's language
+// data, renders the report and its yield trend without a display. Every command speaks the session's language
 // (--language) and ends with 0, 1 for bad arguments or 3 for a failure of the plant, the
 // report or the output file.
 #include <QCommandLineParser>
@@ -829,6 +829,10 @@ void printUsage() {
              "AAAA-MM-DD [--reception N] [--contract] [--user "
           << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
           << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
+          << "     norva-desossa trend --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--line N] [--family N] [--by week|month] [--contract] "
+             "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
+          << Texto::tr("ARQUIVO") << "]\n"
           << Texto::tr(
                  "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
                  "3 inglês) e --help.")

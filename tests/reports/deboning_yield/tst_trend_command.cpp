@@ -65,10 +65,10 @@ class TestTrendCommand : public QObject {
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
-    // The demo's month and the week after it, by week.
+    // The demo's month and the two weeks after it, by week.
     Run trend(const QStringList& extra) {
         return exec(kTool, QStringList{"trend", "--db", plant_, "--company", "1", "--from",
-                                       "2026-11-01", "--to", "2026-12-06"} +
+                                       "2026-11-01", "--to", "2026-12-13"} +
                                extra);
     }
 
@@ -105,7 +105,7 @@ class TestTrendCommand : public QObject {
         QCOMPARE(types, (QSet<QByteArray>{"PRODUTO", "SUB-PRODUTO"}));
         // Every week of November that had production; the week after it had none.
         QVERIFY(weeks.contains("2026-11-02"));
-        QVERIFY(!weeks.contains("2026-11-30"));
+        QVERIFY(!weeks.contains("2026-12-07"));
 
         const Run monthly = trend({"--by", "month"});
         QVERIFY2(monthly.exitCode == 0, monthly.err.constData());
