@@ -75,7 +75,8 @@ void BM_TrendPages(benchmark::State& state) {
 
 void BM_TrendPdf(benchmark::State& state) {
     Plant& p = plant();
-    const engine::Document d = documentoTendencia(lerTendencia(p.parametros, Periodicidade::Semana));
+    const engine::Document d =
+        documentoTendencia(lerTendencia(p.parametros, Periodicidade::Semana));
     for (auto _ : state) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

@@ -1,7 +1,7 @@
 // Command-line tool of the deboning-yield module: builds the demo plant database, reads report
-// data, renders the report and its yield trend without a display. Every command speaks the session's language
-// (--language) and ends with 0, 1 for bad arguments or 3 for a failure of the plant, the
-// report or the output file.
+// data, renders the report and its yield trend without a display. Every command speaks the
+// session's language (--language) and ends with 0, 1 for bad arguments or 3 for a failure of
+// the plant, the report or the output file.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -637,10 +637,9 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
                 rows.writeDateTime(row, int(c), v.toDateTime());
             } else if (v.type() == db::Type::Integer || v.type() == db::Type::Double) {
                 const auto figure = Figura(c - firstFigure);
-                const bool weight = c >= firstFigure &&
-                                    (figure == deboning_yield::PesoEntrada ||
-                                     figure == deboning_yield::PesoRendimento ||
-                                     figure == deboning_yield::VariacaoKg);
+                const bool weight = c >= firstFigure && (figure == deboning_yield::PesoEntrada ||
+                                                         figure == deboning_yield::PesoRendimento ||
+                                                         figure == deboning_yield::VariacaoKg);
                 rows.writeNumber(row, int(c), v.toDouble(),
                                  c < firstFigure ? QStringLiteral("0")
                                  : weight        ? QStringLiteral("#,##0.000")
@@ -666,12 +665,13 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
     for (const deboning_yield::LinhaTendencia& l : t.linhas) {
         if (l.tipo != deboning_yield::kTipoProduto)
             continue;
-        const QString key = l.operacao + '|' + l.codigoFamilia.toString() + '|' + l.tipoMateriaPrima;
+        const QString key =
+            l.operacao + '|' + l.codigoFamilia.toString() + '|' + l.tipoMateriaPrima;
         if (keys.contains(key))
             continue;
         keys << key;
-        const QString title = QStringLiteral("%1 - %2 - %3").arg(l.operacao, l.nomeFamilia,
-                                                                  l.tipoMateriaPrima);
+        const QString title =
+            QStringLiteral("%1 - %2 - %3").arg(l.operacao, l.nomeFamilia, l.tipoMateriaPrima);
         const QString realName = Texto::tr("Rendimento real");
         const QString targetName = Texto::tr("Rendimento ponderado");
         charts.writeText(0, column, title + QStringLiteral(": ") + realName);
@@ -685,7 +685,8 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
                   std::pair{1, deboning_yield::RendimentoPonderado}}) {
                 double value = 0;
                 if (m.figuras[figure].tryToDouble(value))
-                    charts.writeNumber(m.periodo + 1, column + offset, value, QStringLiteral("0.00"));
+                    charts.writeNumber(m.periodo + 1, column + offset, value,
+                                       QStringLiteral("0.00"));
             }
         }
         output::XlsxLineChart chart;
@@ -700,7 +701,6 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
     file.commit();
 }
 
-
 int trend(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -708,8 +708,8 @@ int trend(const QStringList& args) {
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("trend"), QString());
     addFilterOptions(parser);
-    addValueOption(parser, "by", "week|month", Texto::tr("períodos: week (semanas) ou month (meses)"),
-                   "week");
+    addValueOption(parser, "by", "week|month",
+                   Texto::tr("períodos: week (semanas) ou month (meses)"), "week");
     addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
     addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
                    Texto::tr("data e hora de emissão impressas"), "");
@@ -754,8 +754,7 @@ int trend(const QStringList& args) {
 
     db::Database database;
     openSession(database, parser, p.filtros.empresa);
-    const deboning_yield::Tendencia tendencia =
-        deboning_yield::lerTendencia(p, periodicidade);
+    const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(p, periodicidade);
 
     if (format == QLatin1String("csv")) {
         QByteArray csv;

@@ -89,9 +89,10 @@ class Layout {
         }
         // Legend, axis titles, then half a line for the top tick labels that centre on the
         // plot's top.
-        plot_ = QRectF(QPointF(area_.left() + labelWidth[0] + kGap, area_.top() + 2.5 * line + kGap),
-                       QPointF(area_.right() - labelWidth[1] - (axes_[1].used ? kGap : 0),
-                               area_.bottom() - line - kGap - 0.8));
+        plot_ =
+            QRectF(QPointF(area_.left() + labelWidth[0] + kGap, area_.top() + 2.5 * line + kGap),
+                   QPointF(area_.right() - labelWidth[1] - (axes_[1].used ? kGap : 0),
+                           area_.bottom() - line - kGap - 0.8));
         if (plot_.width() <= 0 || plot_.height() <= 0)
             return {};
 
@@ -248,7 +249,8 @@ class Layout {
                 if (!s.values[i] || !std::isfinite(*s.values[i]) || *s.values[i] == 0)
                     continue;
                 const double left = xOf(i) - slot() * 0.3 + index * barWidth;
-                rect(QRectF(QPointF(left, yOf(a, 0)), QPointF(left + barWidth, yOf(a, *s.values[i]))),
+                rect(QRectF(QPointF(left, yOf(a, 0)),
+                            QPointF(left + barWidth, yOf(a, *s.values[i]))),
                      s.color);
             }
             ++index;
@@ -289,8 +291,8 @@ class Layout {
 
 }  // namespace
 
-std::vector<Element> chartElements(const ChartData& chart, const QRectF& area,
-                                   const FontSpec& font, const core::FormatSettings& settings) {
+std::vector<Element> chartElements(const ChartData& chart, const QRectF& area, const FontSpec& font,
+                                   const core::FormatSettings& settings) {
     return Layout(chart, area, font, settings).build();
 }
 

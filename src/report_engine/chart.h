@@ -27,7 +27,7 @@ struct ChartSeries {
 struct ChartData {
     QStringList categories;
     std::vector<ChartSeries> series;
-    QString axisTitle[2];                                              // left, right
+    QString axisTitle[2];                                                // left, right
     QString axisMask[2] = {QStringLiteral("0.0"), QStringLiteral("0")};  // tick labels
 };
 
@@ -38,7 +38,7 @@ struct ChartData {
 // between each two neighbouring categories that both hold a value, with a marker at every
 // value, so a category without a value is a gap. Labels take `font` and the format settings'
 // separators.
-std::vector<Element> chartElements(const ChartData& chart, const QRectF& area,
-                                   const FontSpec& font, const core::FormatSettings& settings);
+std::vector<Element> chartElements(const ChartData& chart, const QRectF& area, const FontSpec& font,
+                                   const core::FormatSettings& settings);
 
 }  // namespace norva::engine

@@ -56,8 +56,8 @@ std::vector<QRectF> rects(const std::vector<Element>& es, const QColor& color, d
 double plotTop(const std::vector<Element>& es) {
     double top = 1e9;
     for (const Element& e : es)
-        if (e.kind == Element::Kind::Line && e.color == QColor(Qt::black) &&
-            e.rect.height() == 0 && e.rect.width() > 100)
+        if (e.kind == Element::Kind::Line && e.color == QColor(Qt::black) && e.rect.height() == 0 &&
+            e.rect.width() > 100)
             top = std::min(top, e.rect.top());
     return top;
 }

@@ -74,8 +74,9 @@ void lerPeriodo(const ParametrosRelatorio& parametros, int periodo, Tendencia& t
         base.tipoMateriaPrima = texto(main, "TIPO");
         for (producao.first(); !producao.eof(); producao.next()) {
             const QString tipo = texto(producao, "TIPO");
-            if (!vistos.insert({base.operacao, base.codigoFamilia.toString(),
-                                base.tipoMateriaPrima, tipo})
+            if (!vistos
+                     .insert({base.operacao, base.codigoFamilia.toString(), base.tipoMateriaPrima,
+                              tipo})
                      .second)
                 continue;
             LinhaTendencia linha = base;
@@ -118,8 +119,8 @@ Tendencia lerTendencia(const ParametrosRelatorio& parametros, Periodicidade por,
     Tendencia t;
     t.parametros = parametros;
     t.por = por;
-    t.periodos = periodosTendencia(parametros.filtros.dataInicial, parametros.filtros.dataFinal,
-                                   por);
+    t.periodos =
+        periodosTendencia(parametros.filtros.dataInicial, parametros.filtros.dataFinal, por);
     const int total = int(t.periodos.size());
     // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(shared::dataBase());
@@ -142,9 +143,9 @@ Tendencia lerTendencia(const ParametrosRelatorio& parametros, Periodicidade por,
 
 db::Result tabelaTendencia(const Tendencia& t) {
     db::Result r;
-    r.columns = {QStringLiteral("OPERACAO"),           QStringLiteral("CODIGO_FAMILIA"),
-                 QStringLiteral("NOME_FAMILIA"),       QStringLiteral("TIPO_MATERIA_PRIMA"),
-                 QStringLiteral("TIPO"),               QStringLiteral("INICIO"),
+    r.columns = {QStringLiteral("OPERACAO"),     QStringLiteral("CODIGO_FAMILIA"),
+                 QStringLiteral("NOME_FAMILIA"), QStringLiteral("TIPO_MATERIA_PRIMA"),
+                 QStringLiteral("TIPO"),         QStringLiteral("INICIO"),
                  QStringLiteral("FIM")};
     r.columnTypes = {db::Type::Text, db::Type::Double,   db::Type::Text,    db::Type::Text,
                      db::Type::Text, db::Type::DateTime, db::Type::DateTime};

@@ -46,8 +46,8 @@ const Coluna kColunas[] = {
      &kPeso, Align::Right},
     {"PESO_RENDIMENTO", QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Peso Rendimento"), 119.0,
      152.0, &kPeso, Align::Right},
-    {"RENDIMENTO_REAL", QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rend. Real"), 153.0,
-     174.0, &kPerc, Align::Right},
+    {"RENDIMENTO_REAL", QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rend. Real"), 153.0, 174.0,
+     &kPerc, Align::Right},
     {"RENDIMENTO_PONDERADO", QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Rend. Ponderado"),
      175.0, 200.0, &kPerc, Align::Right},
     {"VARIACAO_PERCENTUAL", QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Variação %"), 201.0,
@@ -96,17 +96,18 @@ db::Result tabelaPaginas(const Tendencia& t) {
         const LinhaTendencia& l = t.linhas[i];
         const QString pagina = chavePagina(l.operacao, l.codigoFamilia);
         paginas.try_emplace(pagina, int(paginas.size()));
-        tipos.try_emplace(pagina + QLatin1Char('|') + l.tipoMateriaPrima + QLatin1Char('|') + l.tipo,
-                          int(tipos.size()));
+        tipos.try_emplace(
+            pagina + QLatin1Char('|') + l.tipoMateriaPrima + QLatin1Char('|') + l.tipo,
+            int(tipos.size()));
         ordem.push_back(i);
     }
     const auto chave = [&](size_t i) {
         const LinhaTendencia& l = t.linhas[i];
         const QString pagina = chavePagina(l.operacao, l.codigoFamilia);
-        return std::tuple(paginas.at(pagina),
-                          tipos.at(pagina + QLatin1Char('|') + l.tipoMateriaPrima +
-                                   QLatin1Char('|') + l.tipo),
-                          l.periodo);
+        return std::tuple(
+            paginas.at(pagina),
+            tipos.at(pagina + QLatin1Char('|') + l.tipoMateriaPrima + QLatin1Char('|') + l.tipo),
+            l.periodo);
     };
     std::stable_sort(ordem.begin(), ordem.end(),
                      [&](size_t a, size_t b) { return chave(a) < chave(b); });
@@ -154,20 +155,19 @@ std::shared_ptr<ReportDefinition> definicao(db::Query& pipeline) {
                              19.3, 0.5, titulo, Align::Right));
     pagina.header.add(campo(QStringLiteral("OPERACAO"), 19.8, 40.0, 0.5, titulo));
     pagina.header.add(rotulo(QStringLiteral("ppLblTndMateriaPrima"),
-                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"),
-                             45.0, 80.0, 0.5, titulo));
-    pagina.header.add(campo(QStringLiteral("NOME_FAMILIA"), 80.0, kLargura, 0.5, titulo,
-                            QString(), Align::Right));
-    pagina.header.add(Component::chartOf(kGrafico)
-                          .at(0, 7.0, kLargura, 73.0)
-                          .withFont(FontSpec::arial(7)));
+                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 45.0,
+                             80.0, 0.5, titulo));
+    pagina.header.add(campo(QStringLiteral("NOME_FAMILIA"), 80.0, kLargura, 0.5, titulo, QString(),
+                            Align::Right));
+    pagina.header.add(
+        Component::chartOf(kGrafico).at(0, 7.0, kLargura, 73.0).withFont(FontSpec::arial(7)));
     def->groups.push_back(pagina);
 
     Group tipo;
     tipo.name = QStringLiteral("ppGroupTipoMateriaPrima");
     tipo.breakField = QStringLiteral("TIPO_MATERIA_PRIMA");
-    tipo.header = banda(QStringLiteral("ppGroupHeaderTipoMateriaPrima"), BandKind::GroupHeader,
-                        10.0);
+    tipo.header =
+        banda(QStringLiteral("ppGroupHeaderTipoMateriaPrima"), BandKind::GroupHeader, 10.0);
     const FontSpec negrito = FontSpec::arial(8, true);
     tipo.header.add(rotulo(QStringLiteral("ppLblTndTipoMp"),
                            QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Tipo Matéria Prima:"),
@@ -187,10 +187,10 @@ std::shared_ptr<ReportDefinition> definicao(db::Query& pipeline) {
                               c.mascara ? *c.mascara : QString(), c.alinhamento));
 
     def->summary = banda(QStringLiteral("ppSummaryTendencia"), BandKind::Summary, 8.0);
-    def->summary.add(rotulo(QStringLiteral("ppLblTndVazio"),
-                            QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
-                                              "Nenhuma produção no período."),
-                            0, kLargura, 3.0, FontSpec::arial(10, true, true), Align::Center));
+    def->summary.add(
+        rotulo(QStringLiteral("ppLblTndVazio"),
+               QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Nenhuma produção no período."), 0,
+               kLargura, 3.0, FontSpec::arial(10, true, true), Align::Center));
     return def;
 }
 
@@ -205,8 +205,9 @@ std::optional<double> numero(const db::Value& v) {
 
 QString legendaPeriodo(const Tendencia& t, int periodo, const core::FormatSettings& fs) {
     const Periodo& p = t.periodos.at(size_t(periodo));
-    return t.por == Periodicidade::Mes ? core::formatDateTime(QStringLiteral("mm/yyyy"), p.inicio, fs)
-                                       : core::formatDateTime(QStringLiteral("dd/mm/yy"), p.inicio, fs);
+    return t.por == Periodicidade::Mes
+               ? core::formatDateTime(QStringLiteral("mm/yyyy"), p.inicio, fs)
+               : core::formatDateTime(QStringLiteral("dd/mm/yy"), p.inicio, fs);
 }
 
 ChartData graficoTendencia(const Tendencia& t, const QString& operacao,
@@ -238,8 +239,8 @@ ChartData graficoTendencia(const Tendencia& t, const QString& operacao,
                              std::vector<std::optional<double>>(n)};
         ChartSeries real{Textos::tr("Rendimento real") + sufixo, ChartSeries::Style::Line,
                          QColor(QLatin1String(cor[0])), 0, std::vector<std::optional<double>>(n)};
-        ChartSeries ponderado{Textos::tr("Rendimento ponderado") + sufixo,
-                              ChartSeries::Style::Line, QColor(QLatin1String(cor[1])), 0,
+        ChartSeries ponderado{Textos::tr("Rendimento ponderado") + sufixo, ChartSeries::Style::Line,
+                              QColor(QLatin1String(cor[1])), 0,
                               std::vector<std::optional<double>>(n)};
         for (const LinhaTendencia& l : t.linhas) {
             if (l.operacao != operacao || !(l.codigoFamilia == codigoFamilia) ||
@@ -269,9 +270,8 @@ Document documentoTendencia(const Tendencia& t, const FillOptions& options) {
     report.setVisible(QStringLiteral("ppLblTndVazio"), t.linhas.empty());
     const Legendas cabecalho =
         legendas(t.parametros.filtros, t.parametros.recepcaoProduto, t.parametros.ordemProducao);
-    report.onBeforePrint(QStringLiteral("ppHeaderBand1"), [&](Report& r) {
-        legendasCabecalho(r, t.parametros, cabecalho);
-    });
+    report.onBeforePrint(QStringLiteral("ppHeaderBand1"),
+                         [&](Report& r) { legendasCabecalho(r, t.parametros, cabecalho); });
     const core::FormatSettings fs =
         options.formatSettings ? *options.formatSettings : core::formatSettings();
     report.onBeforePrint(kCabecalhoPagina, [&](Report& r) {

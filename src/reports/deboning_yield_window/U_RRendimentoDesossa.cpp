@@ -327,9 +327,9 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     connectHandler(btnOrdemProducao, &QToolButton::clicked, this,
                    [this] { btnOrdemProducaoClick(); });
     edtOrdemProducao->installEventFilter(this);
-    B_Tendencia = ToolBar1->addButton(QStringLiteral("B_Tendencia"), QString(), QString(),
-                                      Glyph::Chart, B_Visualiza->size(),
-                                      ToolBar1->indexOf(B_Visualiza) + 1);
+    B_Tendencia =
+        ToolBar1->addButton(QStringLiteral("B_Tendencia"), QString(), QString(), Glyph::Chart,
+                            B_Visualiza->size(), ToolBar1->indexOf(B_Visualiza) + 1);
     connectHandler(B_Tendencia, &QToolButton::clicked, this,
                    [this](bool) { ExecutaVisualizaFilho(B_Tendencia); });
     TF_RRendimentoDesossa::retranslateUi();

@@ -62,16 +62,15 @@ class TestTrend : public QObject {
         const QString cabecalho = nomeGemeo(QStringLiteral("ppGroupHeaderBand1"), p.quebraContrato);
         r.ppRelatorio().onBeforePrint(cabecalho, [&](engine::Report&) {
             const db::Query& main = dados.Q_Relatorio;
-            const db::Query& sub = p.quebraContrato ? dados.Q_SubRelatorioContrato
-                                                    : dados.Q_SubRelatorio;
+            const db::Query& sub =
+                p.quebraContrato ? dados.Q_SubRelatorioContrato : dados.Q_SubRelatorio;
             QStringList figuras;
             for (int f = PesoEntrada; f <= Quebra; ++f)
                 figuras << figura(sub.fieldByName(origemFigura(Figura(f))));
-            const QString l = linha(main.fieldByName("TIPO_PROCESSO").toString(),
-                                    main.fieldByName("CODIGO_FAMILIA"),
-                                    main.fieldByName("NOME_FAMILIA").toString(),
-                                    main.fieldByName("TIPO").toString(),
-                                    sub.fieldByName("TIPO").toString(), figuras);
+            const QString l = linha(
+                main.fieldByName("TIPO_PROCESSO").toString(), main.fieldByName("CODIGO_FAMILIA"),
+                main.fieldByName("NOME_FAMILIA").toString(), main.fieldByName("TIPO").toString(),
+                sub.fieldByName("TIPO").toString(), figuras);
             // The first header of a type in a run shows its first row; later ones (printed
             // again on a following page, a family met again with another origin, the type
             // met again further down) do not count.
@@ -108,19 +107,23 @@ class TestTrend : public QObject {
         QTest::addColumn<QStringList>("esperado");
         // 2026-11-01 is a Sunday: it ends the week that began on the Monday before.
         QTest::newRow("weeks cut at both ends")
-            << "2026-11-01" << "2026-11-17" << false
+            << "2026-11-01"
+            << "2026-11-17" << false
             << QStringList{"2026-11-01/2026-11-01", "2026-11-02/2026-11-08",
                            "2026-11-09/2026-11-15", "2026-11-16/2026-11-17"};
-        QTest::newRow("one day") << "2026-11-04" << "2026-11-04" << false
-                                 << QStringList{"2026-11-04/2026-11-04"};
-        QTest::newRow("week across a year") << "2026-12-30" << "2027-01-04" << false
-                                            << QStringList{"2026-12-30/2027-01-03",
-                                                           "2027-01-04/2027-01-04"};
+        QTest::newRow("one day") << "2026-11-04"
+                                 << "2026-11-04" << false << QStringList{"2026-11-04/2026-11-04"};
+        QTest::newRow("week across a year")
+            << "2026-12-30"
+            << "2027-01-04" << false
+            << QStringList{"2026-12-30/2027-01-03", "2027-01-04/2027-01-04"};
         QTest::newRow("months, February of a leap year")
-            << "2028-01-15" << "2028-03-01" << true
+            << "2028-01-15"
+            << "2028-03-01" << true
             << QStringList{"2028-01-15/2028-01-31", "2028-02-01/2028-02-29",
                            "2028-03-01/2028-03-01"};
-        QTest::newRow("reversed range") << "2026-11-10" << "2026-11-09" << false << QStringList{};
+        QTest::newRow("reversed range") << "2026-11-10"
+                                        << "2026-11-09" << false << QStringList{};
     }
     void periods() {
         QFETCH(QString, de);
@@ -128,8 +131,8 @@ class TestTrend : public QObject {
         QFETCH(bool, mensal);
         QFETCH(QStringList, esperado);
         QStringList obtido;
-        for (const Periodo& p : periodosTendencia(dia(de), dia(ate),
-                                                  mensal ? Periodicidade::Mes : Periodicidade::Semana))
+        for (const Periodo& p : periodosTendencia(
+                 dia(de), dia(ate), mensal ? Periodicidade::Mes : Periodicidade::Semana))
             obtido << p.inicio.toIsoDate() + '/' + p.fim.toIsoDate();
         QCOMPARE(obtido, esperado);
     }
@@ -146,8 +149,7 @@ class TestTrend : public QObject {
         QFETCH(bool, contrato);
         // From the month before the demo's to the first days after it: empty periods too.
         const ParametrosRelatorio p = parametros("2026-10-20", "2026-12-03", contrato);
-        const Tendencia t =
-            lerTendencia(p, mensal ? Periodicidade::Mes : Periodicidade::Semana);
+        const Tendencia t = lerTendencia(p, mensal ? Periodicidade::Mes : Periodicidade::Semana);
         QCOMPARE(int(t.periodos.size()), mensal ? 3 : 7);
 
         int comLinhas = 0;
@@ -163,8 +165,8 @@ class TestTrend : public QObject {
                                    l.tipo, figuras);
             }
             const Periodo& periodo = t.periodos[size_t(i)];
-            const QStringList esperado = relatorio(parametros(
-                periodo.inicio.toIsoDate(), periodo.fim.toIsoDate(), contrato));
+            const QStringList esperado = relatorio(
+                parametros(periodo.inicio.toIsoDate(), periodo.fim.toIsoDate(), contrato));
             QCOMPARE(tendencia, esperado);
             comLinhas += tendencia.isEmpty() ? 0 : 1;
         }
@@ -175,15 +177,15 @@ class TestTrend : public QObject {
     }
 
     void tableColumns() {
-        const Tendencia t = lerTendencia(parametros("2026-11-02", "2026-11-08", false),
-                                         Periodicidade::Semana);
+        const Tendencia t =
+            lerTendencia(parametros("2026-11-02", "2026-11-08", false), Periodicidade::Semana);
         QVERIFY(!t.linhas.empty());
         const db::Result r = tabelaTendencia(t);
-        QCOMPARE(r.columns,
-                 QStringList({"OPERACAO", "CODIGO_FAMILIA", "NOME_FAMILIA", "TIPO_MATERIA_PRIMA",
-                              "TIPO", "INICIO", "FIM", "PESO_ENTRADA", "PESO_RENDIMENTO",
-                              "RENDIMENTO_REAL", "RENDIMENTO_PONDERADO", "VARIACAO_PERCENTUAL",
-                              "VARIACAO_KG", "QUEBRA"}));
+        QCOMPARE(
+            r.columns,
+            QStringList({"OPERACAO", "CODIGO_FAMILIA", "NOME_FAMILIA", "TIPO_MATERIA_PRIMA", "TIPO",
+                         "INICIO", "FIM", "PESO_ENTRADA", "PESO_RENDIMENTO", "RENDIMENTO_REAL",
+                         "RENDIMENTO_PONDERADO", "VARIACAO_PERCENTUAL", "VARIACAO_KG", "QUEBRA"}));
         QCOMPARE(qsizetype(r.rowCount), qsizetype(t.linhas.size()));
         QCOMPARE(r.cells.at(5).toDateTime().toIsoDate(), QString("2026-11-02"));
         QCOMPARE(r.cells.at(6).toDateTime().toIsoDate(), QString("2026-11-08"));
@@ -199,8 +201,8 @@ class TestTrend : public QObject {
                                               }));
         QCOMPARE(chamadas, 3);
         // The session is free for the next reading.
-        const Tendencia t = lerTendencia(parametros("2026-11-02", "2026-11-08", false),
-                                         Periodicidade::Semana);
+        const Tendencia t =
+            lerTendencia(parametros("2026-11-02", "2026-11-08", false), Periodicidade::Semana);
         QVERIFY(!t.linhas.empty());
     }
 };
