@@ -426,26 +426,10 @@ int query(const QStringList& args) {
     } else {
         // One run of the production query per raw-material group, as the report breaks them.
         const bool contrato = kind == QLatin1String("contract");
-        db::Query& main = dados.Q_Relatorio;
-        auto chave = [&] {
-            QList<db::Value> values;
-            for (const QString& field : deboning_yield::chavesGrupoMateriaPrima())
-                values << main.fieldByName(field);
-            return values;
-        };
-        db::Query& producao = dados.abrirProducao(filtros, contrato);
-        writeCsvHeader(csv, producao, true);
+        writeCsvHeader(csv, dados.abrirProducao(filtros, contrato), true);
         int run = 0;
-        QList<db::Value> anterior;
-        for (main.first(); !main.eof(); main.next()) {
-            const QList<db::Value> atual = chave();
-            if (run > 0 && atual == anterior)
-                continue;
-            if (run > 0)
-                dados.reabrirProducao(contrato);
-            writeCsvRows(csv, producao, ++run);
-            anterior = atual;
-        }
+        dados.percorrerGrupos(contrato,
+                              [&](db::Query& producao) { writeCsvRows(csv, producao, ++run); });
     }
     std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
     return Ok;
@@ -708,6 +692,7 @@ int trend(const QStringList& args) {
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("trend"), QString());
     addFilterOptions(parser);
+    addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
     addValueOption(parser, "by", "week|month",
                    Texto::tr("períodos: week (semanas) ou month (meses)"), "week");
     addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
@@ -747,6 +732,7 @@ int trend(const QStringList& args) {
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, p.ordemProducao);
+    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
     if (p.filtros.dataInicial.days() > p.filtros.dataFinal.days())
         throw BadArgument(Texto::tr("--from depois de --to."));
@@ -829,7 +815,7 @@ void printUsage() {
           << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
           << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
           << "     norva-desossa trend --db DIR --company N --from AAAA-MM-DD --to "
-             "AAAA-MM-DD [--line N] [--family N] [--by week|month] [--contract] "
+             "AAAA-MM-DD [--reception N] [--by week|month] [--contract] "
              "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
           << Texto::tr("ARQUIVO") << "]\n"
           << Texto::tr(

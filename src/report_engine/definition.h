@@ -52,7 +52,7 @@ enum class ComponentKind {
     SystemVariable,  // print date and time, page numbers
     Memo,            // caption or field text wrapped to the width, growing downward
     SubReport,       // a child report printed in full each time its band prints
-    Chart,           // lines and bars over categories, drawn as lines, rectangles and texts
+    Chart,           // lines and bars over categories (Report::setChart), drawn as plain elements
 };
 
 enum class SystemVariable { PrintDateTime, PageNumber, PageCount, PageNofM };
@@ -61,7 +61,6 @@ enum class SystemVariable { PrintDateTime, PageNumber, PageCount, PageNofM };
 enum class SumReset { Group, Report, Page };
 
 struct ReportDefinition;
-struct ChartData;
 
 struct Component {
     QString name;
@@ -83,7 +82,6 @@ struct Component {
     QColor color = Qt::black;                       // Line pen, Shape fill
     bool checked = false;                           // CheckBox without a field
     std::shared_ptr<const ReportDefinition> child;  // SubReport
-    std::shared_ptr<const ChartData> chart;         // Chart, until a callback sets its data
 
     static Component label(const QString& name, const QString& caption);
     static Component dataText(const QString& name, const QString& field);

@@ -729,12 +729,11 @@ class Filler {
                 break;
             }
             case ComponentKind::Chart: {
-                const std::shared_ptr<const ChartData>& data = cs.chart ? cs.chart : c.chart;
-                if (!data) {
+                if (!cs.chart) {
                     break;
                 }
                 const Element base = baseElement(level, band, c, y);
-                for (Element& e : chartElements(*data, base.rect, c.font, fs_)) {
+                for (Element& e : chartElements(*cs.chart, base.rect, c.font, fs_)) {
                     e.band = base.band;
                     e.bandKind = base.bandKind;
                     e.component = base.component;

@@ -74,7 +74,7 @@ class Report {
     bool isVisible(const QString& name) const;
     void setChecked(const QString& name, bool checked);
     bool isChecked(const QString& name) const;
-    // The data a chart component draws from now on.
+    // The data a chart component draws from now on; until it has some it draws nothing.
     void setChart(const QString& name, ChartData data);
     // Current value of a sum component (0 before it has counted a row).
     double sumValue(const QString& name) const;

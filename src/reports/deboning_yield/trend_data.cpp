@@ -7,7 +7,6 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "report_engine/report.h"
-#include "reports/deboning_yield/report_layout.h"
 #include "shared/dialect_sql.h"
 
 namespace norva::deboning_yield {
@@ -49,23 +48,10 @@ void lerPeriodo(const ParametrosRelatorio& parametros, int periodo, Tendencia& t
         t.usuario = main.fieldByName(QStringLiteral("NOME_USUARIO"));
         t.opMae = main.fieldByName(QStringLiteral("P_TABELA_MAE"));
     }
-    db::Query& producao = dados.abrirProducao(f, contrato);
-
-    // The report re-opens the production query at every raw-material group header: at each
-    // change of operation, family or type.
+    dados.abrirProducao(f, contrato);
     using Chave = std::tuple<QString, QString, QString, QString>;
     std::set<Chave> vistos;
-    QList<db::Value> anterior;
-    for (main.first(); !main.eof(); main.next()) {
-        QList<db::Value> atual;
-        for (const QString& campo : chavesGrupoMateriaPrima())
-            atual << main.fieldByName(campo);
-        if (!anterior.isEmpty() && atual == anterior)
-            continue;
-        if (!anterior.isEmpty())
-            dados.reabrirProducao(contrato);
-        anterior = atual;
-
+    dados.percorrerGrupos(contrato, [&](db::Query& producao) {
         LinhaTendencia base;
         base.periodo = periodo;
         base.operacao = texto(main, "TIPO_PROCESSO");
@@ -86,7 +72,7 @@ void lerPeriodo(const ParametrosRelatorio& parametros, int periodo, Tendencia& t
                     producao.fieldByName(QString::fromLatin1(kFiguras[i].origem));
             t.linhas.push_back(std::move(linha));
         }
-    }
+    });
 }
 
 }  // namespace
