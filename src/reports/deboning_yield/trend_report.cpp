@@ -153,11 +153,11 @@ std::shared_ptr<ReportDefinition> definicao(db::Query& pipeline) {
     pagina.header.add(rotulo(QStringLiteral("ppLblTndOperacao"),
                              QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8,
                              19.3, 0.5, titulo, Align::Right));
-    pagina.header.add(campo(QStringLiteral("OPERACAO"), 19.8, 40.0, 0.5, titulo));
+    pagina.header.add(campo(QStringLiteral("OPERACAO"), 21.0, 59.0, 0.5, titulo));
     pagina.header.add(rotulo(QStringLiteral("ppLblTndMateriaPrima"),
-                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 45.0,
-                             80.0, 0.5, titulo));
-    pagina.header.add(campo(QStringLiteral("NOME_FAMILIA"), 80.0, kLargura, 0.5, titulo, QString(),
+                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Matéria Prima"), 60.0,
+                             95.0, 0.5, titulo));
+    pagina.header.add(campo(QStringLiteral("NOME_FAMILIA"), 95.0, kLargura, 0.5, titulo, QString(),
                             Align::Right));
     pagina.header.add(
         Component::chartOf(kGrafico).at(0, 7.0, kLargura, 73.0).withFont(FontSpec::arial(7)));

@@ -132,6 +132,14 @@ class TestTrendCommand : public QObject {
               QStringLiteral("07/12/2026 08:00"), QStringLiteral("02/11/26")})
             QVERIFY2(t.contains(expected), qPrintable(expected));
 
+        // The chart is drawn, not pasted: the file holds no image.
+        const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+        if (!pdfimages.isEmpty()) {
+            const Run images = exec(pdfimages, {"-list", path});
+            QCOMPARE(images.exitCode, 0);
+            QCOMPARE(images.out.trimmed().count('\n'), 1);  // the two header lines only
+        }
+
         const QString png = out.filePath(QStringLiteral("trend.png"));
         const Run images = trend({"--format", "png", "--dpi", "30", "-o", png});
         QVERIFY2(images.exitCode == 0, images.err.constData());
