@@ -526,6 +526,74 @@
         <source>&lt;Todos&gt;</source>
         <translation>&lt;All&gt;</translation>
     </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Peso Entrada</source>
+        <translation>Input Weight</translation>
+    </message>
+    <message>
+        <source>Peso Rendimento</source>
+        <translation>Yield Weight</translation>
+    </message>
+    <message>
+        <source>Rend. Real</source>
+        <translation>Real Yield</translation>
+    </message>
+    <message>
+        <source>Rend. Ponderado</source>
+        <translation>Weighted Yield</translation>
+    </message>
+    <message>
+        <source>Variação %</source>
+        <translation>Variation %</translation>
+    </message>
+    <message>
+        <source>Variação kg</source>
+        <translation>Variation kg</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Loss</translation>
+    </message>
+    <message>
+        <source>Tipo Matéria Prima:</source>
+        <translation>Raw Material Type:</translation>
+    </message>
+    <message>
+        <source>Nenhuma produção no período.</source>
+        <translation>No production in the period.</translation>
+    </message>
+    <message>
+        <source>Rendimento (%)</source>
+        <translation>Yield (%)</translation>
+    </message>
+    <message>
+        <source>Variação (kg)</source>
+        <translation>Variation (kg)</translation>
+    </message>
+    <message>
+        <source>Rendimento real</source>
+        <translation>Real yield</translation>
+    </message>
+    <message>
+        <source>Rendimento ponderado</source>
+        <translation>Weighted yield</translation>
+    </message>
+    <message>
+        <source>Tendência do Rendimento</source>
+        <translation>Yield Trend</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>
@@ -1079,6 +1147,18 @@ Check that one of them is installed!</translation>
         <source>Gerando páginas</source>
         <translation>Building pages</translation>
     </message>
+    <message>
+        <source>&amp;Tendência</source>
+        <translation>&amp;Trend</translation>
+    </message>
+    <message>
+        <source>Exibir a tendência semanal do rendimento</source>
+        <translation>Show the weekly yield trend</translation>
+    </message>
+    <message>
+        <source>Lendo a semana %1 de %2</source>
+        <translation>Reading week %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1426,6 +1506,50 @@ Check that one of them is installed!</translation>
     <message>
         <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
         <translation>Every command takes --language N (1 Portuguese, 2 Spanish, 3 English) and --help.</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Rendimento real</source>
+        <translation>Real yield</translation>
+    </message>
+    <message>
+        <source>Rendimento ponderado</source>
+        <translation>Weighted yield</translation>
+    </message>
+    <message>
+        <source>Rendimento (%)</source>
+        <translation>Yield (%)</translation>
+    </message>
+    <message>
+        <source>Tendência do rendimento real contra o ponderado, período a período.</source>
+        <translation>Trend of the real yield against the weighted target, period by period.</translation>
+    </message>
+    <message>
+        <source>períodos: week (semanas) ou month (meses)</source>
+        <translation>periods: week or month</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: &apos;%1&apos; (csv, pdf, png ou xlsx)</source>
+        <translation>Unknown format: '%1' (csv, pdf, png or xlsx)</translation>
+    </message>
+    <message>
+        <source>--by deve ser week ou month: &apos;%1&apos;</source>
+        <translation>--by must be week or month: '%1'</translation>
+    </message>
+    <message>
+        <source>--from depois de --to.</source>
+        <translation>--from is after --to.</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) gravada(s) em %2</source>
+        <translation>%1 row(s) written to %2</translation>
     </message>
 </context>
 </TS>

@@ -526,6 +526,74 @@
         <source>&lt;Todos&gt;</source>
         <translation>&lt;Todos&gt;</translation>
     </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Peso Entrada</source>
+        <translation>Peso Entrada</translation>
+    </message>
+    <message>
+        <source>Peso Rendimento</source>
+        <translation>Peso Rendimiento</translation>
+    </message>
+    <message>
+        <source>Rend. Real</source>
+        <translation>Rend. Real</translation>
+    </message>
+    <message>
+        <source>Rend. Ponderado</source>
+        <translation>Rend. Ponderado</translation>
+    </message>
+    <message>
+        <source>Variação %</source>
+        <translation>Variación %</translation>
+    </message>
+    <message>
+        <source>Variação kg</source>
+        <translation>Variación kg</translation>
+    </message>
+    <message>
+        <source>Quebra</source>
+        <translation>Merma</translation>
+    </message>
+    <message>
+        <source>Tipo Matéria Prima:</source>
+        <translation>Tipo Materia Prima:</translation>
+    </message>
+    <message>
+        <source>Nenhuma produção no período.</source>
+        <translation>Ninguna producción en el período.</translation>
+    </message>
+    <message>
+        <source>Rendimento (%)</source>
+        <translation>Rendimiento (%)</translation>
+    </message>
+    <message>
+        <source>Variação (kg)</source>
+        <translation>Variación (kg)</translation>
+    </message>
+    <message>
+        <source>Rendimento real</source>
+        <translation>Rendimiento real</translation>
+    </message>
+    <message>
+        <source>Rendimento ponderado</source>
+        <translation>Rendimiento ponderado</translation>
+    </message>
+    <message>
+        <source>Tendência do Rendimento</source>
+        <translation>Tendencia del Rendimiento</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>
@@ -1079,6 +1147,18 @@ Verifique se algum destes softwares estão instalado!</source>
         <source>Gerando páginas</source>
         <translation>Generando páginas</translation>
     </message>
+    <message>
+        <source>&amp;Tendência</source>
+        <translation>&amp;Tendencia</translation>
+    </message>
+    <message>
+        <source>Exibir a tendência semanal do rendimento</source>
+        <translation>Mostrar la tendencia semanal del rendimiento</translation>
+    </message>
+    <message>
+        <source>Lendo a semana %1 de %2</source>
+        <translation>Leyendo la semana %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1426,6 +1506,50 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
         <translation>Todos los comandos aceptan --language N (1 portugués, 2 español, 3 inglés) y --help.</translation>
+    </message>
+    <message>
+        <source>Início</source>
+        <translation>Inicio</translation>
+    </message>
+    <message>
+        <source>Fim</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>Rendimento real</source>
+        <translation>Rendimiento real</translation>
+    </message>
+    <message>
+        <source>Rendimento ponderado</source>
+        <translation>Rendimiento ponderado</translation>
+    </message>
+    <message>
+        <source>Rendimento (%)</source>
+        <translation>Rendimiento (%)</translation>
+    </message>
+    <message>
+        <source>Tendência do rendimento real contra o ponderado, período a período.</source>
+        <translation>Tendencia del rendimiento real contra el ponderado, período a período.</translation>
+    </message>
+    <message>
+        <source>períodos: week (semanas) ou month (meses)</source>
+        <translation>períodos: week (semanas) o month (meses)</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: &apos;%1&apos; (csv, pdf, png ou xlsx)</source>
+        <translation>Formato desconocido: '%1' (csv, pdf, png o xlsx)</translation>
+    </message>
+    <message>
+        <source>--by deve ser week ou month: &apos;%1&apos;</source>
+        <translation>--by debe ser week o month: '%1'</translation>
+    </message>
+    <message>
+        <source>--from depois de --to.</source>
+        <translation>--from posterior a --to.</translation>
+    </message>
+    <message>
+        <source>%1 linha(s) gravada(s) em %2</source>
+        <translation>%1 línea(s) grabada(s) en %2</translation>
     </message>
 </context>
 </TS>

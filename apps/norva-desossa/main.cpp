@@ -1,7 +1,7 @@
 // Command-line tool of the deboning-yield module: builds the demo plant database, reads report
-// data and renders the report without a display. Every command speaks the session's language
-// (--language) and ends with 0, 1 for bad arguments or 3 for a failure of the plant, the
-// report or the output file.
+// data, renders the report and its yield trend without a display. Every command speaks the
+// session's language (--language) and ends with 0, 1 for bad arguments or 3 for a failure of
+// the plant, the report or the output file.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,6 +27,8 @@
 #include "reports/deboning_yield/report_data.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield/trend_data.h"
+#include "reports/deboning_yield/trend_report.h"
 #include "services/language_dispatcher.h"
 
 using namespace norva;
@@ -424,26 +426,10 @@ int query(const QStringList& args) {
     } else {
         // One run of the production query per raw-material group, as the report breaks them.
         const bool contrato = kind == QLatin1String("contract");
-        db::Query& main = dados.Q_Relatorio;
-        auto chave = [&] {
-            QList<db::Value> values;
-            for (const QString& field : deboning_yield::chavesGrupoMateriaPrima())
-                values << main.fieldByName(field);
-            return values;
-        };
-        db::Query& producao = dados.abrirProducao(filtros, contrato);
-        writeCsvHeader(csv, producao, true);
+        writeCsvHeader(csv, dados.abrirProducao(filtros, contrato), true);
         int run = 0;
-        QList<db::Value> anterior;
-        for (main.first(); !main.eof(); main.next()) {
-            const QList<db::Value> atual = chave();
-            if (run > 0 && atual == anterior)
-                continue;
-            if (run > 0)
-                dados.reabrirProducao(contrato);
-            writeCsvRows(csv, producao, ++run);
-            anterior = atual;
-        }
+        dados.percorrerGrupos(contrato,
+                              [&](db::Query& producao) { writeCsvRows(csv, producao, ++run); });
     }
     std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
     return Ok;
@@ -473,6 +459,77 @@ std::unique_ptr<QSaveFile> openOutput(const QString& path) {
         throw core::Error(
             Texto::tr("Não foi possível gravar %1: %2").arg(path, file->errorString()));
     return file;
+}
+
+// The emission time of --printed-at, when given.
+engine::FillOptions fillOptions(const QCommandLineParser& parser) {
+    engine::FillOptions options;
+    if (parser.isSet(QStringLiteral("printed-at"))) {
+        const QDateTime at = QDateTime::fromString(parser.value(QStringLiteral("printed-at")),
+                                                   QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!at.isValid())
+            throw BadArgument(Texto::tr("--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)")
+                                  .arg(parser.value(QStringLiteral("printed-at"))));
+        options.printDateTime = core::DateTime::fromQDateTime(at);
+    }
+    return options;
+}
+
+// Connects to the plant of --db with the session company set, and the footer's user of
+// --user, as the host leaves them.
+void openSession(db::Database& database, const QCommandLineParser& parser, double empresa) {
+    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
+    database.connect();
+    const plantdb::Engine engine = plantdb::engineOf(database.connection().kind());
+    db::Query session;
+    session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
+    session.setParam(QStringLiteral("empresa"), empresa);
+    session.execSessionSQL(QStringLiteral("empresa"));
+    const QString user = parser.value(QStringLiteral("user"));
+    if (!user.isEmpty()) {
+        session.setSql(QStringLiteral("select norva_set_user(:nome)"));
+        session.setParam(QStringLiteral("nome"), user);
+        session.execSessionSQL(QStringLiteral("usuario"));
+    }
+}
+
+// Writes the pages as pdf, png, xlsx or elements (standard output without a file).
+int writeDocument(const engine::Document& document, const QString& format, const QString& output,
+                  double dpi) {
+    QString written = output;
+    if (format == QLatin1String("pdf")) {
+        engine::writePdf(document, output);
+    } else if (format == QLatin1String("xlsx")) {
+        output::writeDocumentXlsx(document, output, QStringLiteral("Report"));
+    } else if (format == QLatin1String("png")) {
+        std::vector<std::unique_ptr<QSaveFile>> files;
+        for (int i = 0; i < document.pageCount(); ++i) {
+            files.push_back(openOutput(pagePath(output, i + 1)));
+            if (!engine::renderPageImage(document, i, dpi).save(files.back().get(), "PNG"))
+                throw core::Error(
+                    Texto::tr("Não foi possível gravar %1").arg(files.back()->fileName()));
+        }
+        commitAll(files);
+        written = pagePath(output, 1);
+        if (document.pageCount() > 1)
+            written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
+    } else {
+        QByteArray dump = document.serializePrinted().join(QLatin1Char('\n')).toUtf8();
+        if (!dump.isEmpty())
+            dump += '\n';
+        if (output.isEmpty()) {
+            std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
+            err() << Texto::tr("%1 página(s)").arg(document.pageCount()) << "\n";
+            return Ok;
+        }
+        std::vector<std::unique_ptr<QSaveFile>> files;
+        files.push_back(openOutput(output));
+        files.back()->write(dump);
+        commitAll(files);
+    }
+    out() << Texto::tr("%1 página(s) gravada(s) em %2").arg(document.pageCount()).arg(written)
+          << "\n";
+    return Ok;
 }
 
 int render(const QStringList& args) {
@@ -517,32 +574,10 @@ int render(const QStringList& args) {
     deboning_yield::Filtros& f = p.filtros;
     p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
-    engine::FillOptions options;
-    if (parser.isSet(QStringLiteral("printed-at"))) {
-        const QDateTime at = QDateTime::fromString(parser.value(QStringLiteral("printed-at")),
-                                                   QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (!at.isValid())
-            throw BadArgument(Texto::tr("--printed-at inválida: '%1' (use AAAA-MM-DD HH:MM)")
-                                  .arg(parser.value(QStringLiteral("printed-at"))));
-        options.printDateTime = core::DateTime::fromQDateTime(at);
-    }
+    const engine::FillOptions options = fillOptions(parser);
 
     db::Database database;
-    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
-    database.connect();
-    const plantdb::Engine engine = plantdb::engineOf(database.connection().kind());
-    {
-        db::Query session;
-        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
-        session.setParam(QStringLiteral("empresa"), f.empresa);
-        session.execSessionSQL(QStringLiteral("empresa"));
-        const QString user = parser.value(QStringLiteral("user"));
-        if (!user.isEmpty()) {
-            session.setSql(QStringLiteral("select norva_set_user(:nome)"));
-            session.setParam(QStringLiteral("nome"), user);
-            session.execSessionSQL(QStringLiteral("usuario"));
-        }
-    }
+    openSession(database, parser, f.empresa);
 
     // The fixed captions and "all" texts are in the session's language; numbers and dates keep
     // the workstation's separators.
@@ -551,40 +586,188 @@ int render(const QStringList& args) {
     deboning_yield::RelatorioRendimentoDesossa relatorio(dados);
     const engine::Document document = relatorio.executar(p, options);
 
-    QString written = output;
-    if (format == QLatin1String("pdf")) {
-        engine::writePdf(document, output);
-    } else if (format == QLatin1String("xlsx")) {
-        output::writeDocumentXlsx(document, output, QStringLiteral("Report"));
-    } else if (format == QLatin1String("png")) {
-        std::vector<std::unique_ptr<QSaveFile>> files;
-        for (int i = 0; i < document.pageCount(); ++i) {
-            files.push_back(openOutput(pagePath(output, i + 1)));
-            if (!engine::renderPageImage(document, i, dpi).save(files.back().get(), "PNG"))
-                throw core::Error(
-                    Texto::tr("Não foi possível gravar %1").arg(files.back()->fileName()));
+    return writeDocument(document, format, output, dpi);
+}
+
+// ---- trend: the report's type figures period by period ----
+
+// The trend as a workbook: the sheet "Tendência" with the rows (typed cells, number formats)
+// and the sheet "Gráficos" with, per operation, family and raw-material type, its product
+// type's real and weighted yields by period (blank where the period had none) and a native
+// line chart of them.
+void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
+    using deboning_yield::Figura;
+    output::XlsxFile file(path);
+    const QString rowsName = QStringLiteral("Tendência");
+    const QString chartsName = QStringLiteral("Gráficos");
+    output::XlsxSheet rows = file.addSheet(rowsName);
+    output::XlsxSheet charts = file.addSheet(chartsName);
+
+    const db::Result table = deboning_yield::tabelaTendencia(t);
+    const qsizetype width = table.columns.size();
+    for (qsizetype c = 0; c < width; ++c) {
+        rows.writeText(0, int(c), table.columns.at(c));
+        rows.setColumnWidth(int(c), c == 2 ? 28 : 16);
+    }
+    rows.freezeRows(1);
+    const qsizetype firstFigure = width - 7;
+    for (qsizetype r = 0; r < table.rowCount; ++r) {
+        for (qsizetype c = 0; c < width; ++c) {
+            const db::Value& v = table.cells[size_t(r * width + c)];
+            const int row = int(r) + 1;
+            if (v.isNull())
+                continue;
+            if (v.type() == db::Type::DateTime) {
+                rows.writeDateTime(row, int(c), v.toDateTime());
+            } else if (v.type() == db::Type::Integer || v.type() == db::Type::Double) {
+                const auto figure = Figura(c - firstFigure);
+                const bool weight = c >= firstFigure && (figure == deboning_yield::PesoEntrada ||
+                                                         figure == deboning_yield::PesoRendimento ||
+                                                         figure == deboning_yield::VariacaoKg);
+                rows.writeNumber(row, int(c), v.toDouble(),
+                                 {c < firstFigure ? QStringLiteral("0")
+                                  : weight        ? QStringLiteral("#,##0.000")
+                                                  : QStringLiteral("0.00")});
+            } else {
+                rows.writeText(row, int(c), v.toString());
+            }
         }
-        commitAll(files);
-        written = pagePath(output, 1);
-        if (document.pageCount() > 1)
-            written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
-    } else {
-        QByteArray dump = document.serializePrinted().join(QLatin1Char('\n')).toUtf8();
-        if (!dump.isEmpty())
-            dump += '\n';
+    }
+
+    // Chart data: a row per period, two columns per chart.
+    const int periods = int(t.periodos.size());
+    charts.writeText(0, 0, Texto::tr("Início"));
+    charts.writeText(0, 1, Texto::tr("Fim"));
+    charts.setColumnWidth(0, 12);
+    charts.setColumnWidth(1, 12);
+    for (int p = 0; p < periods; ++p) {
+        charts.writeDateTime(p + 1, 0, t.periodos[size_t(p)].inicio);
+        charts.writeDateTime(p + 1, 1, t.periodos[size_t(p)].fim);
+    }
+    QStringList keys;
+    int column = 2;
+    for (const deboning_yield::LinhaTendencia& l : t.linhas) {
+        if (l.tipo != deboning_yield::kTipoProduto)
+            continue;
+        const QString key =
+            l.operacao + '|' + l.codigoFamilia.toString() + '|' + l.tipoMateriaPrima;
+        if (keys.contains(key))
+            continue;
+        keys << key;
+        const QString title =
+            QStringLiteral("%1 - %2 - %3").arg(l.operacao, l.nomeFamilia, l.tipoMateriaPrima);
+        const QString realName = Texto::tr("Rendimento real");
+        const QString targetName = Texto::tr("Rendimento ponderado");
+        charts.writeText(0, column, title + QStringLiteral(": ") + realName);
+        charts.writeText(0, column + 1, title + QStringLiteral(": ") + targetName);
+        for (const deboning_yield::LinhaTendencia& m : t.linhas) {
+            if (m.tipo != deboning_yield::kTipoProduto || m.operacao != l.operacao ||
+                !(m.codigoFamilia == l.codigoFamilia) || m.tipoMateriaPrima != l.tipoMateriaPrima)
+                continue;
+            for (const auto& [offset, figure] :
+                 {std::pair{0, deboning_yield::RendimentoReal},
+                  std::pair{1, deboning_yield::RendimentoPonderado}}) {
+                double value = 0;
+                if (m.figuras[figure].tryToDouble(value))
+                    charts.writeNumber(m.periodo + 1, column + offset, value,
+                                       {QStringLiteral("0.00")});
+            }
+        }
+        output::XlsxLineChart chart;
+        chart.title = title;
+        chart.valueAxisTitle = Texto::tr("Rendimento (%)");
+        chart.categories = {chartsName, 1, std::max(1, periods), 0};
+        chart.series = {{realName, {chartsName, 1, std::max(1, periods), column}},
+                        {targetName, {chartsName, 1, std::max(1, periods), column + 1}}};
+        file.insertLineChart(charts, periods + 3 + 18 * (int(keys.size()) - 1), 0, chart);
+        column += 2;
+    }
+    file.commit();
+}
+
+int trend(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        Texto::tr("Tendência do rendimento real contra o ponderado, período a período."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("trend"), QString());
+    addFilterOptions(parser);
+    addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
+    addValueOption(parser, "by", "week|month",
+                   Texto::tr("períodos: week (semanas) ou month (meses)"), "week");
+    addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
+    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
+                   Texto::tr("data e hora de emissão impressas"), "");
+    addValueOption(parser, "format", "csv|pdf|png|xlsx", Texto::tr("formato de saída"), "csv");
+    addValueOption(parser, "dpi", "N", Texto::tr("resolução das imagens PNG"), "96");
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      Texto::tr("arquivo de saída"),
+                      QStringLiteral("ARQUIVO")});
+    parser.addOption({QStringLiteral("contract"),
+                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+    if (!parse(parser, args))
+        return Ok;
+    if (parser.positionalArguments().size() != 1)
+        throw BadArgument(Texto::tr("Argumento inesperado: %1")
+                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
+
+    // Every argument is checked before the plant is opened.
+    const QString format = parser.value(QStringLiteral("format"));
+    static const QStringList formats = {QStringLiteral("csv"), QStringLiteral("pdf"),
+                                        QStringLiteral("png"), QStringLiteral("xlsx")};
+    if (!formats.contains(format))
+        throw BadArgument(
+            Texto::tr("Formato desconhecido: '%1' (csv, pdf, png ou xlsx)").arg(format));
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty() && format != QLatin1String("csv"))
+        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    const double dpi = numberOption(parser, QStringLiteral("dpi"));
+    if (dpi < 10 || dpi > 1200)
+        throw BadArgument(Texto::tr("--dpi fora de 10 a 1200: %1").arg(dpi));
+    const QString by = parser.value(QStringLiteral("by"));
+    if (by != QLatin1String("week") && by != QLatin1String("month"))
+        throw BadArgument(Texto::tr("--by deve ser week ou month: '%1'").arg(by));
+    const auto periodicidade = by == QLatin1String("week") ? deboning_yield::Periodicidade::Semana
+                                                           : deboning_yield::Periodicidade::Mes;
+
+    deboning_yield::ParametrosRelatorio p;
+    p.filtros = readFilters(parser, p.ordemProducao);
+    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
+    p.quebraContrato = parser.isSet(QStringLiteral("contract"));
+    if (p.filtros.dataInicial.days() > p.filtros.dataFinal.days())
+        throw BadArgument(Texto::tr("--from depois de --to."));
+    const engine::FillOptions options = fillOptions(parser);
+
+    db::Database database;
+    openSession(database, parser, p.filtros.empresa);
+    const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(p, periodicidade);
+
+    if (format == QLatin1String("csv")) {
+        QByteArray csv;
+        db::Query table;
+        table.openWith(deboning_yield::tabelaTendencia(tendencia));
+        writeCsvHeader(csv, table, false);
+        writeCsvRows(csv, table, 0);
         if (output.isEmpty()) {
-            std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
-            err() << Texto::tr("%1 página(s)").arg(document.pageCount()) << "\n";
+            std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
             return Ok;
         }
         std::vector<std::unique_ptr<QSaveFile>> files;
         files.push_back(openOutput(output));
-        files.back()->write(dump);
+        files.back()->write(csv);
         commitAll(files);
+        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(tendencia.linhas.size()).arg(output)
+              << "\n";
+        return Ok;
     }
-    out() << Texto::tr("%1 página(s) gravada(s) em %2").arg(document.pageCount()).arg(written)
-          << "\n";
-    return Ok;
+    if (format == QLatin1String("xlsx")) {
+        writeTrendXlsx(tendencia, output);
+        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(tendencia.linhas.size()).arg(output)
+              << "\n";
+        return Ok;
+    }
+    return writeDocument(deboning_yield::documentoTendencia(tendencia, options), format, output,
+                         dpi);
 }
 
 // Qt's notes about the session (no runtime folder and the like) are not the tool's errors:
@@ -631,6 +814,10 @@ void printUsage() {
              "AAAA-MM-DD [--reception N] [--contract] [--user "
           << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
           << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
+          << "     norva-desossa trend --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--reception N] [--by week|month] [--contract] "
+             "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
+          << Texto::tr("ARQUIVO") << "]\n"
           << Texto::tr(
                  "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
                  "3 inglês) e --help.")
@@ -648,6 +835,8 @@ int run(const QString& command, const QStringList& args) {
         return copy(args);
     if (command == QLatin1String("render"))
         return render(args);
+    if (command == QLatin1String("trend"))
+        return trend(args);
     printUsage();
     return BadArguments;
 }
@@ -655,7 +844,8 @@ int run(const QString& command, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool rendering = argc > 1 && qstrcmp(argv[1], "render") == 0;
+    const bool rendering =
+        argc > 1 && (qstrcmp(argv[1], "render") == 0 || qstrcmp(argv[1], "trend") == 0);
     // Rendering needs fonts but no display.
     if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

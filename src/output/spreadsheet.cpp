@@ -250,6 +250,49 @@ void XlsxFile::setProperties(const WorkbookProperties& properties) {
     check(workbook_set_properties(workbook_, &p));  // the workbook keeps copies
 }
 
+namespace {
+
+// "='Sheet name'!$C$2:$C$14"
+QByteArray rangeFormula(const XlsxRange& r) {
+    QString sheet = r.sheet;
+    sheet.replace(QLatin1Char('\''), QLatin1String("''"));
+    char first[32], last[32];
+    lxw_rowcol_to_cell_abs(first, lxw_row_t(r.firstRow), lxw_col_t(r.column), 1, 1);
+    lxw_rowcol_to_cell_abs(last, lxw_row_t(r.lastRow), lxw_col_t(r.column), 1, 1);
+    return QStringLiteral("='%1'!%2:%3")
+        .arg(sheet, QString::fromLatin1(first), QString::fromLatin1(last))
+        .toUtf8();
+}
+
+}  // namespace
+
+void XlsxFile::insertLineChart(XlsxSheet& sheet, int row, int column, const XlsxLineChart& chart) {
+    checkCell(row, column);
+    lxw_chart* c = workbook_add_chart(workbook_, LXW_CHART_LINE);
+    if (!c) {
+        fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+    const QByteArray categories = rangeFormula(chart.categories);
+    for (const XlsxLineChart::Series& s : chart.series) {
+        const QByteArray values = rangeFormula(s.values);
+        lxw_chart_series* series = chart_add_series(c, categories.constData(), values.constData());
+        if (!series) {
+            fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        }
+        chart_series_set_name(series, s.name.toUtf8().constData());
+        chart_series_set_marker_type(series, LXW_CHART_MARKER_AUTOMATIC);
+    }
+    if (!chart.title.isEmpty()) {
+        chart_title_set_name(c, chart.title.toUtf8().constData());
+    }
+    if (!chart.valueAxisTitle.isEmpty()) {
+        chart_axis_set_name(c->y_axis, chart.valueAxisTitle.toUtf8().constData());
+    }
+    chart_show_blanks_as(c, LXW_CHART_BLANKS_AS_GAP);
+    chart_legend_set_position(c, LXW_CHART_LEGEND_BOTTOM);
+    check(worksheet_insert_chart(sheet.sheet_, lxw_row_t(row), lxw_col_t(column), c));
+}
+
 void XlsxFile::commit() {
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
     if (closed != LXW_NO_ERROR) {

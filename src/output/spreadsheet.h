@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "core/datetime.h"
 #include "core/error.h"
@@ -11,6 +12,7 @@
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
+struct lxw_chart;
 
 namespace norva::db {
 class Query;
@@ -42,6 +44,25 @@ struct WorkbookProperties {
     QString author;
     QString comments;
     core::DateTime created;  // day zero: the time of writing
+};
+
+// Cells of one column of a sheet, rows first to last (0-based, both included).
+struct XlsxRange {
+    QString sheet;
+    int firstRow = 0, lastRow = 0, column = 0;
+};
+
+// A native line chart over cells of the workbook: one category per row of `categories`, one
+// line per series; a blank value cell is a gap in its line.
+struct XlsxLineChart {
+    QString title;
+    QString valueAxisTitle;
+    XlsxRange categories;
+    struct Series {
+        QString name;
+        XlsxRange values;
+    };
+    std::vector<Series> series;
 };
 
 // One worksheet of an XlsxFile; valid while the file object lives. Rows and columns are
@@ -86,6 +107,8 @@ class XlsxFile {
     // An empty name takes the writer's default ("Sheet1", "Sheet2", ...).
     XlsxSheet addSheet(const QString& name = QString());
     void setProperties(const WorkbookProperties& properties);
+    // Places a line chart with its top-left corner at the cell (row, column) of `sheet`.
+    void insertLineChart(XlsxSheet& sheet, int row, int column, const XlsxLineChart& chart);
     // Writes the workbook and puts it in place of the target. Raises SpreadsheetError.
     void commit();
 

@@ -72,4 +72,8 @@ Component Component::subReport(const QString& name, std::shared_ptr<const Report
     return c;
 }
 
+Component Component::chartOf(const QString& name) {
+    return make(name, ComponentKind::Chart);
+}
+
 }  // namespace norva::engine

@@ -64,6 +64,7 @@ enum class ComponentKind {
     SystemVariable,  // print date and time, page numbers
     Memo,            // caption or field text wrapped to the width, growing downward
     SubReport,       // a child report printed in full each time its band prints
+    Chart,           // lines and bars over categories (Report::setChart), drawn as plain elements
 };
 
 enum class SystemVariable { PrintDateTime, PageNumber, PageCount, PageNofM };
@@ -104,6 +105,7 @@ struct Component {
     static Component systemVariable(const QString& name, SystemVariable variable);
     static Component memo(const QString& name);
     static Component subReport(const QString& name, std::shared_ptr<const ReportDefinition> child);
+    static Component chartOf(const QString& name);
 
     // Fluent setters for building a definition.
     Component& at(double l, double t, double w, double h) {

@@ -92,6 +92,7 @@ struct Report::State {
     bool visible = true;
     bool checked = false;
     double sum = 0;
+    std::shared_ptr<const ChartData> chart;
     std::vector<Callback> callbacks;
 };
 
@@ -280,6 +281,14 @@ void Report::setChecked(const QString& name, bool checked) {
 
 bool Report::isChecked(const QString& name) const {
     return state(name).checked;
+}
+
+void Report::setChart(const QString& name, ChartData data) {
+    Report::State& s = state(name);
+    if (!s.component || s.component->kind != ComponentKind::Chart) {
+        throw EngineError(QStringLiteral("'%1' is not a chart").arg(name));
+    }
+    s.chart = std::make_shared<const ChartData>(std::move(data));
 }
 
 double Report::sumValue(const QString& name) const {
@@ -742,6 +751,19 @@ class Filler {
                 e.value = db::Value(e.checked);
                 e.penWidth = c.penWidth;
                 out.push_back(std::move(e));
+                break;
+            }
+            case ComponentKind::Chart: {
+                if (!cs.chart) {
+                    break;
+                }
+                const Element base = baseElement(level, band, c, y);
+                for (Element& e : chartElements(*cs.chart, base.rect, c.font, fs_)) {
+                    e.band = base.band;
+                    e.bandKind = base.bandKind;
+                    e.component = base.component;
+                    out.push_back(std::move(e));
+                }
                 break;
             }
             case ComponentKind::SubReport:

@@ -10,6 +10,7 @@
 #include "core/datetime.h"
 #include "core/error.h"
 #include "core/format_settings.h"
+#include "report_engine/chart.h"
 #include "report_engine/definition.h"
 #include "report_engine/document.h"
 
@@ -75,6 +76,8 @@ class Report {
     bool isVisible(const QString& name) const;
     void setChecked(const QString& name, bool checked);
     bool isChecked(const QString& name) const;
+    // The data a chart component draws from now on; until it has some it draws nothing.
+    void setChart(const QString& name, ChartData data);
     // Current value of a sum component (0 before it has counted a row).
     double sumValue(const QString& name) const;
 

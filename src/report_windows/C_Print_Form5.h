@@ -127,8 +127,11 @@ class TF_Print_Form5 : public QDialog {
     // Esc does not close a report window: it has no cancel button.
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+    // Runs B_VisualizaClick behind the guard; a window's own preview buttons call it with
+    // themselves as the sender.
     void ExecutaVisualizaFilho(QObject* Sender);
+
+  private:
     void ExecutaImprimeFilho(QObject* Sender);
     void executaGuardado(const NotifyEvent& handler, QObject* Sender);
     void abrir_planilha(const QString& path);

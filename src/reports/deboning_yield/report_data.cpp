@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "db/database.h"
 #include "plantdb/dialect.h"
+#include "reports/deboning_yield/report_layout.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -410,6 +411,23 @@ db::Query& RelatorioDados::reabrirProducao(bool porContrato) {
         }
     }
     return q;
+}
+
+void RelatorioDados::percorrerGrupos(bool porContrato,
+                                     const std::function<void(db::Query&)>& grupo) {
+    db::Query& producao = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
+    QList<db::Value> anterior;
+    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
+        QList<db::Value> atual;
+        for (const QString& campo : chavesGrupoMateriaPrima())
+            atual << Q_Relatorio.fieldByName(campo);
+        if (!anterior.isEmpty() && atual == anterior)
+            continue;
+        if (!anterior.isEmpty())
+            reabrirProducao(porContrato);
+        anterior = atual;
+        grupo(producao);
+    }
 }
 
 void RelatorioDados::fecharConsultas() {

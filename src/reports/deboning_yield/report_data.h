@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -97,6 +98,12 @@ class RelatorioDados {
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
     db::Query& reabrirProducao(bool porContrato);
+
+    // Walks the open main query's raw-material groups as the report breaks them (at each
+    // change of operation, family or type): re-opens the production query for each group
+    // after the first, whose opening abrirProducao made, and calls `grupo` with the main
+    // query on the group's first row.
+    void percorrerGrupos(bool porContrato, const std::function<void(db::Query& producao)>& grupo);
 
     // Closes the main query and the production queries, and drops the run's tables.
     void fecharConsultas();

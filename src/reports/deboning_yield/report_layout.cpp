@@ -130,6 +130,8 @@ constexpr ColunaPrincipal kPercentual{259.6, 259.6, 271.4};
 // The pieces sums start past the boxes sums' cells, which reach the boxes column's edge.
 constexpr double kSomaPecas = 208.4;
 
+}  // namespace
+
 Band cabecalhoPagina() {
     Band b = banda(QStringLiteral("ppHeaderBand1"), BandKind::PageHeader, 34.1);
     const FontSpec it = arial(8, false, true);
@@ -215,6 +217,8 @@ Band rodapePagina() {
               .aligned(Align::Right));
     return b;
 }
+
+namespace {
 
 Component colunaTitulo(const QString& name, const QString& caption, const ColunaPrincipal& c) {
     return legenda(name, caption, c.titulo, c.direita, 2.1, arial(7, false, true), Align::Right);

@@ -21,6 +21,13 @@ std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatori
                                                              db::Query& producao,
                                                              db::Query& producaoContrato);
 
+// The report's page header "ppHeaderBand1" (title, filters and the two options' tick boxes;
+// the filters' captions are set per run) and page footer "ppFooterBand1" (user, emission time,
+// page number). Fields read from the pipeline: P_EMPRESA, P_DATA_MOVIMENTO,
+// P_DATA_MOVIMENTO_FINAL, P_TABELA_MAE and NOME_USUARIO.
+engine::Band cabecalhoPagina();
+engine::Band rodapePagina();
+
 // The break fields of the groups over a raw-material group (operation, family, type),
 // outermost first: the production sub-report runs once for each change of any of them.
 const QStringList& chavesGrupoMateriaPrima();

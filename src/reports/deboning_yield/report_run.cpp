@@ -279,10 +279,7 @@ void RelatorioRendimentoDesossa::ppRelatorioBeforePrint() {
     report_->setVisible(nomeGemeo(producao, true), parametros_.quebraContrato);
 }
 
-void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
-    const ParametrosRelatorio& p = parametros_;
-    const Legendas& l = legendas_;
-    Report& r = *report_;
+void legendasCabecalho(Report& r, const ParametrosRelatorio& p, const Legendas& l) {
     r.setCaption(QStringLiteral("ppLabel30"), l.linha);
     r.setCaption(QStringLiteral("ppLabel32"),
                  codigoTexto(p.filtros.familia) + QStringLiteral(" - ") + l.familia);
@@ -305,6 +302,10 @@ void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
         }
         r.setCaption(QStringLiteral("ppLabel41"), ordens.join(QStringLiteral(", ")));
     }
+}
+
+void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
+    legendasCabecalho(*report_, parametros_, legendas_);
 }
 
 void RelatorioRendimentoDesossa::ppGroupHeaderBand4BeforePrint() {

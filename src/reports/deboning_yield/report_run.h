@@ -32,6 +32,11 @@ struct ParametrosRelatorio {
 // receptions to orders) or of the mother order.
 void completarParametros(ParametrosRelatorio& p);
 
+// The filters' captions of the page header "ppHeaderBand1" (line, family, lot, reception,
+// order list), for the parameters of a run and their captions.
+void legendasCabecalho(engine::Report& report, const ParametrosRelatorio& parametros,
+                       const Legendas& legendas);
+
 class RelatorioRendimentoDesossa {
   public:
     explicit RelatorioRendimentoDesossa(RelatorioDados& dados);

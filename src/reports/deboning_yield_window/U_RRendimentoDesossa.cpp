@@ -28,6 +28,7 @@
 #include "report_windows/printing.h"
 #include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield/trend_report.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -324,12 +325,19 @@ TF_RRendimentoDesossa::TF_RRendimentoDesossa(QWidget* parent) : TF_Print_Form5(p
     connectHandler(btnOrdemProducao, &QToolButton::clicked, this,
                    [this] { btnOrdemProducaoClick(); });
     edtOrdemProducao->installEventFilter(this);
+    B_Tendencia =
+        ToolBar1->addButton(QStringLiteral("B_Tendencia"), QString(), QString(), Glyph::Chart,
+                            B_Visualiza->size(), ToolBar1->indexOf(B_Visualiza) + 1);
+    connectHandler(B_Tendencia, &QToolButton::clicked, this,
+                   [this](bool) { ExecutaVisualizaFilho(B_Tendencia); });
     TF_RRendimentoDesossa::retranslateUi();
 }
 
 void TF_RRendimentoDesossa::retranslateUi() {
     TF_Print_Form5::retranslateUi();
     setWindowTitle(tr("Rendimento Desossa"));
+    B_Tendencia->setText(tr("&Tendência"));
+    B_Tendencia->setToolTip(tr("Exibir a tendência semanal do rendimento"));
     lblEmpresa->setText(tr("Empresa"));
     lblLinhaProducao->setText(tr("Linha de Produção"));
     lblPeriodo->setText(tr("Período Programação"));
@@ -672,7 +680,10 @@ void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
 
 void TF_RRendimentoDesossa::B_VisualizaClick(QObject* Sender) {
     TF_Print_Form5::B_VisualizaClick(Sender);
-    GerarRelatorio(Sender);
+    if (Sender == B_Tendencia)
+        GerarTendencia();
+    else
+        GerarRelatorio(Sender);
 }
 
 void TF_RRendimentoDesossa::B_ImprimeClick(QObject* Sender) {
@@ -763,12 +774,53 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         return;
     }
     const auto fechaConsultas = qScopeGuard([this] { relatorio_->fecharConsultas(); });
+    mostrar(document);
+}
+
+void TF_RRendimentoDesossa::mostrar(const engine::Document& document) {
     if (previewHook_) {
         previewHook_(document);
     } else {
         auto preview = std::make_unique<TF_Preview>(this);
         preview->Execute(document);
     }
+}
+
+void TF_RRendimentoDesossa::GerarTendencia() {
+    const ParametrosRelatorio p = parametros();
+    relogio_.start();
+    cancelado_ = false;
+    QString fase = tr("Lendo os dados");
+    db::Database* database = shared::dataBase();
+    const auto semProgresso = qScopeGuard([database] {
+        if (database)
+            database->setProgressHandler({});
+    });
+    if (database)
+        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
+    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
+
+    engine::Document document;
+    try {
+        const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(
+            p, deboning_yield::Periodicidade::Semana, [this, &fase](int feitos, int total) {
+                fase = tr("Lendo a semana %1 de %2").arg(std::min(feitos + 1, total)).arg(total);
+                return progresso(fase, 0);
+            });
+        engine::FillOptions options;
+        options.progress = [this, &fase](int paginas) {
+            fase = tr("Gerando páginas");
+            return progresso(fase, paginas);
+        };
+        fase = tr("Gerando páginas");
+        document = deboning_yield::documentoTendencia(tendencia, options);
+    } catch (const db::Interrupted&) {
+        return;
+    } catch (const engine::FillCancelled&) {
+        return;
+    }
+    fecharProgresso();
+    mostrar(document);
 }
 
 }  // namespace norva

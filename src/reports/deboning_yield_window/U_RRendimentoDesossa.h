@@ -116,6 +116,9 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     QRadioButton* rbPorCodigo;
     QRadioButton* rbPorOrdemAlfabetica;
 
+    // Beside Visualiza: previews the weekly yield trend for the filters.
+    ToolBarButton* B_Tendencia;
+
     deboning_yield::RelatorioRendimentoDesossa& ppRelatorio() { return *relatorio_; }
 
     // The run parameters as the controls hold them.
@@ -164,6 +167,9 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     double empresaAtual();
     double linhaAtual();
     void GerarRelatorio(QObject* Sender);
+    // The trend of the filters' period by week, in the preview.
+    void GerarTendencia();
+    void mostrar(const engine::Document& document);
     // Shows or updates the progress window once the run is old enough and lets the user's
     // events through; false when the user cancelled.
     bool progresso(const QString& fase, int paginas);

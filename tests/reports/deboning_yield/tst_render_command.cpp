@@ -553,9 +553,9 @@ class TestRenderCommand : public QObject {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("first");
         QTest::newRow("none") << QStringList() << "uso: norva-desossa make-demo";
-        QTest::newRow("unknown") << QStringList{"trend"} << "uso: norva-desossa make-demo";
+        QTest::newRow("unknown") << QStringList{"forecast"} << "uso: norva-desossa make-demo";
         QTest::newRow("unknown, in English")
-            << QStringList{"trend", "--language", "3"} << "usage: norva-desossa make-demo";
+            << QStringList{"forecast", "--language", "3"} << "usage: norva-desossa make-demo";
     }
     void usage() {
         QFETCH(QStringList, arguments);

@@ -365,6 +365,48 @@ class TestRRendimentoDesossa : public QObject {
         QCOMPARE(previews_.size(), 1);
     }
 
+    // Tendência, beside Visualiza, previews the filters' trend by week through the same
+    // guard, progress window and Cancel as the report; the window's buttons stay.
+    void trendPreview() {
+        auto w = abrir();
+        QCOMPARE(w->ToolBar1->indexOf(w->B_Tendencia), w->ToolBar1->indexOf(w->B_Visualiza) + 1);
+        for (QWidget* b : {w->B_Visualiza, w->B_Imprime, w->B_Sair, w->B_Tendencia})
+            QVERIFY(b->isVisible());
+        QCOMPARE(w->B_Tendencia->text(), QStringLiteral("&Tendência"));
+        digitar(w->nedtFamilia, "10");
+
+        w->setProgressDelay(0);
+        bool sawDialog = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (QProgressDialog* d = w->progressDialog()) {
+                sawDialog = true;
+                if (auto* cancel = d->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        });
+        w->B_Tendencia->click();
+        QVERIFY(sawDialog);
+        QVERIFY(previews_.isEmpty());
+        QVERIFY(!w->botaoClicado());
+        QVERIFY(!w->progressDialog());
+
+        w->setProgressDelay(60000);
+        w->B_Tendencia->click();
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
+        QCOMPARE(previews_.size(), 1);
+        const QString dump = previews_.first().serializePrinted().join('\n');
+        QVERIFY(dump.contains("|ppGraficoTendencia|line|"));
+        QVERIFY(dump.contains("|Tendência do Rendimento\n"));
+        QVERIFY(dump.contains("|10 - Bovinos"));
+        // Weeks of the period, the first cut to its first day; family 10 produced in the
+        // week of the 9th.
+        for (const char* semana : {"|01/11/26", "|02/11/26", "|09/11/26", "|30/11/26"})
+            QVERIFY2(dump.contains(semana), semana);
+        QVERIFY(dump.contains("|09/11/2026"));
+        QVERIFY(!dump.contains("|02/11/2026"));
+        QVERIFY(!w->Q_Relatorio.active());
+    }
+
     // F3 in a code field presses its button; the lookup closes without a choice.
     void f3OpensTheLookup() {
         auto w = abrir();
