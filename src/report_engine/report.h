@@ -73,6 +73,9 @@ class Report {
     bool isVisible(const QString& name) const;
     void setChecked(const QString& name, bool checked);
     bool isChecked(const QString& name) const;
+    // The data key of a band: every element the band prints from then on carries it
+    // (Element::dataKey). Callbacks set it before the band prints; it stays until changed.
+    void setDataKey(const QString& bandName, const QVariantMap& key);
     // Current value of a sum component (0 before it has counted a row).
     double sumValue(const QString& name) const;
 
