@@ -33,6 +33,12 @@ struct Filtros {
 // inlined, so each opens alone.
 QString statement(const QString& name);
 
+// The trace of a report statement (Q_Relatorio, Q_SubRelatorio, Q_SubRelatorioContrato): the
+// same sources and conditions, giving the rows behind each printed line instead of the lines:
+// one per weighing, lot, product weighing, condemnation or stock entry, with the columns that
+// name its line. Takes the same parameters as the statement.
+QString statementRastreio(const QString& name);
+
 // Converts one line of the order list as the platform's StrToInt does: leading blanks, an
 // optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
 // the active language.
@@ -93,6 +99,10 @@ class RelatorioDados {
     // Binds every parameter of the production query (or its contract variant) from the
     // filters and the current row of Q_Relatorio, and opens it.
     db::Query& abrirProducao(const Filtros& filtros, bool porContrato);
+
+    // Binds what the production statements (or their traces) take: the filters, and the
+    // family, operation and weight of the current row of Q_Relatorio.
+    void vincularProducao(db::Query& q, const Filtros& filtros);
 
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.

@@ -31,6 +31,10 @@ struct ParametrosRelatorio {
 // receptions to orders) or of the mother order.
 void completarParametros(ParametrosRelatorio& p);
 
+// Rows and group lines of a group whose weight is computed (its yield method starts with
+// "D" or "R") never print.
+bool linhaComputada(const QString& apuracao);
+
 class RelatorioRendimentoDesossa {
   public:
     explicit RelatorioRendimentoDesossa(RelatorioDados& dados);
@@ -92,6 +96,7 @@ class RelatorioRendimentoDesossa {
     void rodapeTipo(const Twin& t);
     void resumo(const Twin& t);
     void ocultaComputadas(const Twin& t, const QString& band);
+    void registrarChavesDados();
     QString fmt(const QString& mask, double value) const;
     void legenda(const QString& name, const QString& mask, double value);
 
