@@ -1,5 +1,7 @@
 #include "report_windows/page_view.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,6 +30,7 @@ PageView::~PageView() = default;
 void PageView::setDocument(const engine::Document* document) {
     document_ = document;
     cache_.clear();
+    highlighted_.clear();
     page_ = pageCount() > 0 ? 0 : -1;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -154,13 +157,64 @@ void PageView::paintEvent(QPaintEvent*) {
     const double scale = effectiveScale();
     const QImage& image = pageImage(page_, scale);
     const QSizeF size = pageSizePixels(scale);
-    // A page narrower than the view is centred; a wider one scrolls.
-    const double x = std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2.0) -
-                     horizontalScrollBar()->value();
-    const double y = kDeadSpace - verticalScrollBar()->value();
-    painter.drawImage(QPointF(x, y), image);
+    const QPointF origin = pageOrigin();
+    painter.drawImage(origin, image);
     painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(QRectF(QPointF(x, y), size).adjusted(-1, -1, 0, 0));
+    painter.drawRect(QRectF(origin, size).adjusted(-1, -1, 0, 0));
+    if (!highlighted_.isEmpty()) {
+        QRectF line;
+        for (const engine::Element& e : document_->pages[size_t(page_)].elements)
+            if (e.dataKey == highlighted_)
+                line |= viewportRect(e);
+        QColor shade = palette().color(QPalette::Highlight);
+        shade.setAlpha(60);
+        painter.fillRect(line, shade);
+    }
+}
+
+QPointF PageView::pageOrigin() const {
+    const QSizeF size = pageSizePixels(effectiveScale());
+    // A page narrower than the view is centred; a wider one scrolls.
+    return {std::max<double>(kDeadSpace, (viewport()->width() - size.width()) / 2.0) -
+                horizontalScrollBar()->value(),
+            double(kDeadSpace - verticalScrollBar()->value())};
+}
+
+QRectF PageView::viewportRect(const engine::Element& element) const {
+    const double pixels = kPixelsPerMm * effectiveScale();
+    const QRectF& r = element.rect;
+    return {pageOrigin() + QPointF(r.x() * pixels, r.y() * pixels),
+            QSizeF(r.width() * pixels, r.height() * pixels)};
+}
+
+// A click anywhere along a line printed from data highlights it and opens what is behind it.
+void PageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !document_ || page_ < 0) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = event->position();
+    for (const engine::Element& e : document_->pages[size_t(page_)].elements) {
+        if (e.dataKey.isEmpty())
+            continue;
+        const QRectF r = viewportRect(e);
+        if (at.y() >= r.top() && at.y() < r.bottom()) {
+            highlighted_ = e.dataKey;
+            viewport()->update();
+            emit lineActivated(highlighted_);
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !highlighted_.isEmpty()) {
+        emit lineActivated(highlighted_);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 }  // namespace norva

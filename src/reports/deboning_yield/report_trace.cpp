@@ -227,10 +227,10 @@ QString textoChave(const db::Value& v) {
 bool pertence(const LinhaRastreio& l, const QVariantMap& chaveLinha) {
     const auto igual = [&](const char* nome, const QString& valorLinha) {
         const auto it = chaveLinha.constFind(QString::fromLatin1(nome));
-        return it == chaveLinha.constEnd() || it->toString() == valorLinha;
+        return it == chaveLinha.constEnd() || it->toString().trimmed() == valorLinha.trimmed();
     };
     return igual("familia", textoChave(l.codigoFamilia)) && igual("operacao", l.operacao) &&
-           igual("tipo", l.tipo) && igual("grupo", l.grupo.trimmed()) &&
+           igual("tipo", l.tipo) && igual("grupo", l.grupo) &&
            igual("grupo_pai", textoChave(l.grupoPai)) &&
            igual("produto", textoChave(l.codigoProduto)) &&
            igual("contrato", textoChave(l.contrato)) && igual("procedencia", l.procedencia) &&
