@@ -74,7 +74,7 @@ class PageView : public QAbstractScrollArea {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QPointF pageOrigin() const;  // top-left corner of the page in the viewport
+    QPointF pageOrigin() const;                 // top-left corner of the page in the viewport
     QSizeF pageSizePixels(double scale) const;  // at the given scale, logical pixels
     const QImage& pageImage(int pageIndex, double scale);
     void updateScrollBars();

@@ -276,6 +276,7 @@ RelatorioDados::RelatorioDados() {
     const QString prefixo = QStringLiteral("norva_execucao%1_").arg(++instancias);
     entradas_ = prefixo + QStringLiteral("entradas");
     lotes_ = prefixo + QStringLiteral("lotes");
+    lotesRastreio_ = prefixo + QStringLiteral("lotes_rastreio");
     Q_Empresa.setSql(statement(QStringLiteral("Q_Empresa")));
     Q_Linha.setSql(statement(QStringLiteral("Q_Linha")));
     Q_Relatorio.setSql(statement(QStringLiteral("Q_Relatorio")));
@@ -336,6 +337,8 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
         valores.append({QStringLiteral("peso_total"), campo("PESO_TOTAL", db::Value(0))});
     bool mudou = false;
     for (const auto& [nome, valor] : valores) {
+        if (!q.hasParam(nome))
+            continue;
         mudou = mudou || !(q.param(nome) == valor);
         q.setParam(nome, valor);
     }
@@ -364,6 +367,26 @@ void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
     q.setSql(producao(porContrato, false, entradas, lotes));
 }
 
+QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrato) {
+    if (execucaoContrato_ != porContrato)
+        throw core::Error(QStringLiteral("Rastreio sem a execução da produção."));
+    const plantdb::Engine engine = shared::engine();
+    const QString lotes = plantdb::tempTable(lotesRastreio_, engine);
+    db::Query criar;
+    criar.setSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(lotes));
+    criar.execSQL();
+    criar.setSql(
+        QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
+            .arg(lotes, variante(recurso(QStringLiteral("producao_lotes")), porContrato, true)));
+    vincularProducao(criar, filtros);
+    criar.execSQL();
+    if (const QString analisar = plantdb::analyzeSql(lotes, engine); !analisar.isEmpty()) {
+        criar.setSql(analisar);
+        criar.execSQL();
+    }
+    return producao(porContrato, true, plantdb::tempTable(entradas_, engine), lotes);
+}
+
 void RelatorioDados::descartarExecucao() noexcept {
     if (!execucaoContrato_)
         return;
@@ -373,7 +396,7 @@ void RelatorioDados::descartarExecucao() noexcept {
         Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
         Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
         const plantdb::Engine engine = shared::engine();
-        for (const QString& nome : {entradas_, lotes_}) {
+        for (const QString& nome : {entradas_, lotes_, lotesRastreio_}) {
             db::Query q;
             q.setSql(
                 QStringLiteral("DROP TABLE IF EXISTS %1").arg(plantdb::tempTable(nome, engine)));

@@ -104,6 +104,11 @@ class RelatorioDados {
     // family, operation and weight of the current row of Q_Relatorio.
     void vincularProducao(db::Query& q, const Filtros& filtros);
 
+    // The trace of the production statement (statementRastreio) for the run abrirProducao
+    // opened: its lots, one by one, read once into a table of the run as the run's own parts
+    // are. Bind it with vincularProducao for each raw-material group.
+    QString rastreioProducao(const Filtros& filtros, bool porContrato);
+
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
     db::Query& reabrirProducao(bool porContrato);
@@ -128,7 +133,7 @@ class RelatorioDados {
 
     // Names of the run's tables, unique to this object; the variant they were computed for
     // (none while there are none).
-    QString entradas_, lotes_;
+    QString entradas_, lotes_, lotesRastreio_;
     std::optional<bool> execucaoContrato_;
 };
 

@@ -15,14 +15,22 @@ namespace norva::deboning_yield {
 
 namespace {
 
+// Positions of `campos` in the result of `q`, looked up once for all its rows.
+std::vector<int> colunas(const db::Query& q, const QStringList& campos) {
+    std::vector<int> posicoes;
+    for (const QString& campo : campos)
+        posicoes.push_back(q.fieldIndex(campo));
+    return posicoes;
+}
+
 // A line's key as text: numbers by value whatever type the engine gave them.
-QString chave(const db::Query& q, int row, const QStringList& campos) {
-    QStringList partes;
-    for (const QString& campo : campos) {
-        const db::Value v = q.value(row, q.fieldIndex(campo));
-        partes << (v.isNull() ? QStringLiteral("\x01") : textoChave(v));
+QString chave(const db::Query& q, int row, const std::vector<int>& posicoes) {
+    QString texto;
+    for (const int c : posicoes) {
+        const db::Value& v = q.value(row, c);
+        texto += (v.isNull() ? QStringLiteral("\x01") : textoChave(v)) + QLatin1Char('\x02');
     }
-    return partes.join(QLatin1Char('\x02'));
+    return texto;
 }
 
 QString texto(const db::Query& q, int row, const char* campo) {
@@ -91,83 +99,96 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
     pesagens.setSql(statementRastreio(QStringLiteral("Q_Relatorio")));
     copiarParametros(pesagens, main);
     QHash<QString, QList<int>> pesagensPorLinha;
+    const std::vector<int> chavePesagem = colunas(pesagens, camposMP);
     for (int r = 0; r < pesagens.recordCount(); ++r)
-        pesagensPorLinha[chave(pesagens, r, camposMP)] << r;
+        pesagensPorLinha[chave(pesagens, r, chavePesagem)] << r;
 
     // The production query is bound from the main query's current row, as the report binds it.
     if (main.recordCount() > 0)
         main.first();
     db::Query& producao = dados.abrirProducao(filtros, porContrato);
     db::Query fontes;
-    fontes.setSql(statementRastreio(porContrato ? QStringLiteral("Q_SubRelatorioContrato")
-                                                : QStringLiteral("Q_SubRelatorio")));
+    fontes.setSql(dados.rastreioProducao(filtros, porContrato));
     const QStringList camposPR = camposLinhaProducao(porContrato);
-    const auto grupoMP = [&](int m) {
-        QList<db::Value> valores;
-        for (const QString& campo : chavesGrupoMateriaPrima())
-            valores << main.value(m, main.fieldIndex(campo));
-        return valores;
+
+    // What a row behind a line takes from its source row.
+    struct Fonte {
+        int kind, origem, data, tabela, lote, id, caixas, pecas, peso;
+    };
+    const auto fonte = [](const db::Query& q, bool entrada) {
+        const auto c = [&](const char* nome) { return q.fieldIndex(QString::fromLatin1(nome)); };
+        return Fonte{entrada ? -1 : c("KIND"),
+                     c("ORIGEM"),
+                     c("DATA"),
+                     c("ID_TABELA_PCP"),
+                     c("ID_LOTE_ENTRADA"),
+                     c("ID_ORIGEM"),
+                     c(entrada ? "QUANTIDADE" : "CAIXAS"),
+                     c(entrada ? "QUANTIDADE" : "PECAS"),
+                     c("PESO")};
+    };
+    const auto preencher = [](LinhaRastreio& l, const db::Query& q, int row, const Fonte& f) {
+        l.kind = f.kind < 0 ? QStringLiteral("ENTRADA") : q.value(row, f.kind).toString();
+        l.origem = q.value(row, f.origem).toString();
+        l.data = dia(q.value(row, f.data));
+        l.idTabelaPcp = q.value(row, f.tabela);
+        l.idLoteEntrada = q.value(row, f.lote);
+        l.idOrigem = q.value(row, f.id);
+        l.caixas = q.value(row, f.caixas);
+        l.pecas = q.value(row, f.pecas);
+        l.peso = q.value(row, f.peso);
+    };
+    const Fonte fontePesagem = fonte(pesagens, true);
+    const std::vector<int> chaveMP = colunas(main, camposMP);
+    const std::vector<int> grupoMPColunas = colunas(main, chavesGrupoMateriaPrima());
+    const auto mesmoGrupo = [&](int a, int b) {
+        for (const int c : grupoMPColunas)
+            if (!(main.value(a, c) == main.value(b, c)))
+                return false;
+        return true;
     };
 
     std::vector<LinhaRastreio> linhas;
     int run = 0;
     for (int m = 0; m < main.recordCount(); ++m) {
-        if (m > 0 && !(grupoMP(m) == grupoMP(m - 1))) {
+        if (m > 0 && !mesmoGrupo(m, m - 1)) {
             main.setRecNo(m);
             dados.reabrirProducao(porContrato);
         }
-        if (m == 0 || !(grupoMP(m) == grupoMP(m - 1)))
+        if (m == 0 || !mesmoGrupo(m, m - 1))
             ++run;
-        const db::Value familia = valor(main, m, "CODIGO_FAMILIA");
-        const QString operacao = texto(main, m, "OPERACAO");
-
-        for (int r : pesagensPorLinha.value(chave(main, m, camposMP))) {
-            LinhaRastreio l;
-            l.run = run;
-            l.linha = m + 1;
-            l.codigoFamilia = familia;
-            l.operacao = operacao;
-            l.tipo = texto(main, m, "TIPO");
-            l.grupo = texto(main, m, "GRUPO");
-            l.codigoProduto = valor(main, m, "CODIGO_PRODUTO");
-            l.descricaoProduto = texto(main, m, "DESCRICAO_PRODUTO");
-            l.procedencia = texto(main, m, "PROCEDENCIA");
-            l.classificacao = texto(main, m, "CLASSIFICACAO");
-            l.linhaAbate = texto(main, m, "DESCRICAO_LINHA_ABATE");
-            l.kind = QStringLiteral("ENTRADA");
-            l.origem = texto(pesagens, r, "ORIGEM");
-            l.data = dia(valor(pesagens, r, "DATA"));
-            l.idTabelaPcp = valor(pesagens, r, "ID_TABELA_PCP");
-            l.idLoteEntrada = valor(pesagens, r, "ID_LOTE_ENTRADA");
-            l.idOrigem = valor(pesagens, r, "ID_ORIGEM");
-            l.caixas = valor(pesagens, r, "QUANTIDADE");
-            l.pecas = l.caixas;
-            l.peso = valor(pesagens, r, "PESO");
+        // What every row behind the run's lines names of it, and of this raw-material line.
+        LinhaRastreio doRun;
+        doRun.run = run;
+        doRun.codigoFamilia = valor(main, m, "CODIGO_FAMILIA");
+        doRun.operacao = texto(main, m, "OPERACAO");
+        LinhaRastreio daLinha = doRun;
+        daLinha.linha = m + 1;
+        daLinha.tipo = texto(main, m, "TIPO");
+        daLinha.grupo = texto(main, m, "GRUPO");
+        daLinha.codigoProduto = valor(main, m, "CODIGO_PRODUTO");
+        daLinha.descricaoProduto = texto(main, m, "DESCRICAO_PRODUTO");
+        daLinha.procedencia = texto(main, m, "PROCEDENCIA");
+        daLinha.classificacao = texto(main, m, "CLASSIFICACAO");
+        daLinha.linhaAbate = texto(main, m, "DESCRICAO_LINHA_ABATE");
+        for (const int r : pesagensPorLinha.value(chave(main, m, chaveMP))) {
+            LinhaRastreio l = daLinha;
+            preencher(l, pesagens, r, fontePesagem);
             linhas.push_back(std::move(l));
         }
         // The production lines print once per run, after its last raw-material row.
-        if (m + 1 < main.recordCount() && grupoMP(m + 1) == grupoMP(m))
+        if (m + 1 < main.recordCount() && mesmoGrupo(m + 1, m))
             continue;
 
-        QHash<QString, int> linhaPorChave;
-        for (int r = 0; r < producao.recordCount(); ++r)
-            if (!linhaComputada(texto(producao, r, "APURACAO_RENDIMENTO")))
-                linhaPorChave.insert(chave(producao, r, camposPR), r);
-        main.setRecNo(m);
-        dados.vincularProducao(fontes, filtros);
-        fontes.close();
-        fontes.open();
-        const size_t inicio = linhas.size();
-        for (int s = 0; s < fontes.recordCount(); ++s) {
-            const auto achada = linhaPorChave.constFind(chave(fontes, s, camposPR));
-            if (achada == linhaPorChave.constEnd())
+        // The run's printed production lines, by what tells them apart.
+        QHash<QString, qsizetype> linhaPorChave;
+        std::vector<LinhaRastreio> impressas;
+        const std::vector<int> chavePR = colunas(producao, camposPR);
+        for (int r = 0; r < producao.recordCount(); ++r) {
+            if (linhaComputada(texto(producao, r, "APURACAO_RENDIMENTO")))
                 continue;
-            const int r = *achada;
-            LinhaRastreio l;
-            l.run = run;
+            LinhaRastreio l = doRun;
             l.linha = r + 1;
-            l.codigoFamilia = familia;
-            l.operacao = operacao;
             l.tipo = texto(producao, r, "TIPO");
             l.grupo = texto(producao, r, "CODIGO_GRUPO");
             l.grupoPai = valor(producao, r, "GRUPO_PAI");
@@ -175,17 +196,25 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
             l.descricaoProduto = texto(producao, r, "DESCRICAO_PRODUTO");
             if (porContrato)
                 l.contrato = valor(producao, r, "NUMERO_REFERENCIA_FRIGORIFICO");
-            l.kind = texto(fontes, s, "KIND");
-            l.origem = texto(fontes, s, "ORIGEM");
-            l.data = dia(valor(fontes, s, "DATA"));
-            l.idTabelaPcp = valor(fontes, s, "ID_TABELA_PCP");
-            l.idLoteEntrada = valor(fontes, s, "ID_LOTE_ENTRADA");
-            l.idOrigem = valor(fontes, s, "ID_ORIGEM");
-            l.caixas = valor(fontes, s, "CAIXAS");
-            l.pecas = valor(fontes, s, "PECAS");
-            l.peso = valor(fontes, s, "PESO");
+            linhaPorChave.insert(chave(producao, r, chavePR), qsizetype(impressas.size()));
+            impressas.push_back(std::move(l));
+        }
+        main.setRecNo(m);
+        dados.vincularProducao(fontes, filtros);
+        fontes.close();
+        fontes.open();
+        const std::vector<int> chaveFontes = colunas(fontes, camposPR);
+        const Fonte fonteProducao = fonte(fontes, false);
+        const size_t inicio = linhas.size();
+        for (int s = 0; s < fontes.recordCount(); ++s) {
+            const auto achada = linhaPorChave.constFind(chave(fontes, s, chaveFontes));
+            if (achada == linhaPorChave.constEnd())
+                continue;
+            LinhaRastreio l = impressas[size_t(*achada)];
+            preencher(l, fontes, s, fonteProducao);
             linhas.push_back(std::move(l));
         }
+        fontes.close();
         // In the order the lines print, each line's rows by kind.
         const auto posicao = [](const QString& kind) {
             return std::find_if(std::begin(kKindsRastreio), std::end(kKindsRastreio),

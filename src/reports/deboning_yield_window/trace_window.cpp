@@ -101,17 +101,19 @@ void JanelaRastreio::retranslateUi() {
 }
 
 void JanelaRastreio::preencher() {
-    const auto k = [&](const char* nome) { return chave_.value(QString::fromLatin1(nome)).toString(); };
+    const auto k = [&](const char* nome) {
+        return chave_.value(QString::fromLatin1(nome)).toString();
+    };
     QString linha;
     if (k("tipo") == QLatin1String("MATÉRIA-PRIMA"))
-        linha = tr("Matéria-prima %1 - %2 (%3, %4)")
-                    .arg(k("produto"),
-                         linhas_.empty() ? QString() : linhas_.front().descricaoProduto,
-                         k("procedencia"), k("classificacao"));
+        linha =
+            tr("Matéria-prima %1 - %2 (%3, %4)")
+                .arg(k("produto"), linhas_.empty() ? QString() : linhas_.front().descricaoProduto,
+                     k("procedencia"), k("classificacao"));
     else if (chave_.contains(QStringLiteral("produto")))
-        linha = tr("Produto %1 - %2")
-                    .arg(k("produto"),
-                         linhas_.empty() ? QString() : linhas_.front().descricaoProduto);
+        linha =
+            tr("Produto %1 - %2")
+                .arg(k("produto"), linhas_.empty() ? QString() : linhas_.front().descricaoProduto);
     else if (chave_.contains(QStringLiteral("grupo")))
         linha = tr("Grupo %1").arg(k("grupo"));
     else
@@ -121,9 +123,9 @@ void JanelaRastreio::preencher() {
     lblLinha->setText(linha + QStringLiteral(" · ") +
                       tr("Família %1, operação %2").arg(k("familia"), k("operacao")));
 
-    const QStringList titulos = {tr("Tipo"),     tr("Origem"), tr("Data"),  tr("OP"),
-                                 tr("Lote"),     tr("Id"),     tr("Produto"), tr("Contrato"),
-                                 tr("Caixas"),   tr("Peças"),  tr("Peso")};
+    const QStringList titulos = {tr("Tipo"),   tr("Origem"), tr("Data"),    tr("OP"),
+                                 tr("Lote"),   tr("Id"),     tr("Produto"), tr("Contrato"),
+                                 tr("Caixas"), tr("Peças"),  tr("Peso")};
     tabela->clear();
     tabela->setColumnCount(int(titulos.size()));
     tabela->setHorizontalHeaderLabels(titulos);

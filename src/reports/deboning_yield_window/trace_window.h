@@ -23,8 +23,7 @@ class JanelaRastreio : public QDialog {
   public:
     // `chave` is the clicked line's data key: it tells what the header names.
     JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas, bool contrato,
-                   const QVariantMap& chave, TF_Print_Form5& exportador,
-                   QWidget* parent = nullptr);
+                   const QVariantMap& chave, TF_Print_Form5& exportador, QWidget* parent = nullptr);
     ~JanelaRastreio() override;
 
     QLabel* lblLinha;

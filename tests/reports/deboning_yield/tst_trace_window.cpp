@@ -29,8 +29,8 @@ namespace {
 struct Aberta {
     QVariantMap chave;
     QString linha;
-    QStringList kinds;        // KIND of each row
-    QMap<QString, double> peso;  // sum of the weights by kind
+    QStringList kinds;              // KIND of each row
+    QMap<QString, double> peso;     // sum of the weights by kind
     QMap<QString, QString> totais;  // weight column of the totals, by kind caption
     int linhas = 0;
 };
@@ -84,9 +84,8 @@ class TestTraceWindow : public QObject {
     void initTestCase() {
         core::formatSettings() = core::FormatSettings::brazilian();
         plant_ = std::make_unique<PlantFixture>();
-        plant_->exec(planta() + QStringLiteral(
-                                    "insert into norva_pcp.movimento_condenacao values "
-                                    "(1, 3001, 103, '2026-11-12', 2, 5.5);"));
+        plant_->exec(planta() + QStringLiteral("insert into norva_pcp.movimento_condenacao values "
+                                               "(1, 3001, 103, '2026-11-12', 2, 5.5);"));
         setExceptionHandler(
             [this](QObject*, const std::exception& e) { erros_ << exceptionMessage(e); });
         hook_ = std::make_unique<test_support::DialogHook>([this](QDialog& dialog) {

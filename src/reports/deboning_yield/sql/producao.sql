@@ -1,9 +1,12 @@
 /* The production statements Q_SubRelatorio and Q_SubRelatorioContrato, one source for
    both: lines after "--@producao" belong to the first only, after "--@contrato" to the
-   second only, after "--@ambas" to both. The entradas and lotes marks in braces stand for
-   the parts that every raw-material group of a run shares (producao_entradas.sql,
-   producao_lotes.sql): inlined when the statement is opened alone, a run's own tables
-   when a report run computed them once.
+   second only, after "--@ambas" to both. Apart from that, lines after "--@relatorio" belong
+   to the statements only and lines after "--@rastreio" to their trace only (the source rows
+   behind each line, with their own ids and days), after "--@comum" to both: the trace reads
+   these very sources, so no second copy decides which row counts. The entradas and lotes
+   marks in braces stand for the parts that every raw-material group of a run shares
+   (producao_entradas.sql, producao_lotes.sql): inlined when the statement is opened alone,
+   a run's own tables when a report run computed them once.
 
    Production of one raw-material family and operation: what came out of deboning, with
    real and weighted target yields and their variations; the contract statement splits

@@ -4,7 +4,7 @@
    run, so a run computes it once; the statements pick a group's rows by the order's
    operation and by familia_filtro, the family code as each source's family condition reads
    it. Summed per order first: the lines add them up anyway, and an order's lots come from
-   the index in that order. */
+   the index in that order. The trace ("--@rastreio") keeps each lot apart. */
 
 /* 1: produced lots */
 SELECT 1 AS fonte,
