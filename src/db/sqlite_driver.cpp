@@ -139,21 +139,6 @@ class MutexLock {
     sqlite3_mutex* mutex_;
 };
 
-// Leaves a statement reusable and lock-free whatever happens while it runs.
-class ResetOnExit {
-  public:
-    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
-    ~ResetOnExit() {
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-    }
-    ResetOnExit(const ResetOnExit&) = delete;
-    ResetOnExit& operator=(const ResetOnExit&) = delete;
-
-  private:
-    sqlite3_stmt* st_;
-};
-
 // VM instructions between two calls of the progress handler. On a modest two-core machine this
 // gave about 200 to 850 calls a second over the plant tables and a counting loop: often enough
 // for a window to repaint and see a cancel click, rare enough that the handler costs nothing.
@@ -322,7 +307,11 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
     sqlite3_stmt* st = cached.stmt;
     if (!st)  // only whitespace or comments
         return result;
-    ResetOnExit reset(st);
+    // Leaves the statement reusable and lock-free whatever happens while it runs.
+    const auto reset = qScopeGuard([st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    });
     bind(st, args);
 
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);

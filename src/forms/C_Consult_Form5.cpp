@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QScopeGuard>
 
 #include "core/error.h"
 #include "db/query.h"
@@ -78,18 +79,13 @@ void TF_Consult_Form5::B_LocalizaClick(QObject*) {
 
 void TF_Consult_Form5::CliqueTitulo(TDBGrid* grid, const QString& fieldName) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
-    } restoreCursor;
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
 
     db::Query* query = grid ? grid->query() : nullptr;
     if (!query)
         throw core::Error(QStringLiteral("A grade não está ligada a uma consulta."));
     // The new statement closes the query: the grid must show that even when reopening fails.
-    struct RefreshGrid {
-        TDBGrid* grid;
-        ~RefreshGrid() { grid->refresh(); }
-    } refreshGrid{grid};
+    const auto refreshGrid = qScopeGuard([grid] { grid->refresh(); });
     query->setSql(orderByStatement(query->sql(), fieldName));
     query->open();
 }
