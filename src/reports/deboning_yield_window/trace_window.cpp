@@ -62,6 +62,7 @@ JanelaRastreio::JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas
         t->verticalHeader()->hide();
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->horizontalHeader()->setStretchLastSection(true);
     }
     totais->setMaximumHeight(140);
     B_Exportar = new QPushButton(this);
