@@ -1548,8 +1548,143 @@ Check that one of them is installed!</translation>
         <translation>--from is after --to.</translation>
     </message>
     <message>
+        <source>Lista as pesagens, lotes, condenações e entradas de estoque que formam cada linha impressa do relatório Rendimento Desossa.</source>
+        <translation>Lists the weighings, lots, condemnations and stock entries that make each printed line of the Rendimento Desossa report.</translation>
+    </message>
+    <message>
+        <source>só as linhas deste produto</source>
+        <translation>only the lines of this product</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: '%1' (csv ou xlsx)</source>
+        <translation>Unknown format: '%1' (csv or xlsx)</translation>
+    </message>
+    <message>
         <source>%1 linha(s) gravada(s) em %2</source>
         <translation>%1 row(s) written to %2</translation>
+    </message>
+    <message>
+        <source>CODIGO</source>
+        <translation>CODE</translation>
+    </message>
+</context>
+<context>
+    <name>norva::JanelaRastreio</name>
+    <message>
+        <source>Origem da linha</source>
+        <translation>Origin of the line</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Gravar a lista em uma planilha</source>
+        <translation>Save the list to a spreadsheet</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Matéria-prima %1 - %2 (%3, %4)</source>
+        <translation>Raw material %1 - %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>Produto %1 - %2</source>
+        <translation>Product %1 - %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Grupo pai %1</source>
+        <translation>Parent group %1</translation>
+    </message>
+    <message>
+        <source>Contrato %1</source>
+        <translation>Contract %1</translation>
+    </message>
+    <message>
+        <source>Família %1, operação %2</source>
+        <translation>Family %1, operation %2</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>OP</source>
+        <translation>PO</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Boxes</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Sobra do período</source>
+        <translation>Leftover of the period</translation>
+    </message>
+    <message>
+        <source>Sobra anterior</source>
+        <translation>Leftover carried in</translation>
+    </message>
+    <message>
+        <source>Condenação</source>
+        <translation>Condemnation</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Planilhas (*.xlsx)</source>
+        <translation>Spreadsheets (*.xlsx)</translation>
     </message>
 </context>
 </TS>

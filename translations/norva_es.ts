@@ -1548,8 +1548,143 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>--from posterior a --to.</translation>
     </message>
     <message>
+        <source>Lista as pesagens, lotes, condenações e entradas de estoque que formam cada linha impressa do relatório Rendimento Desossa.</source>
+        <translation>Lista los pesajes, lotes, condenas y entradas de stock que forman cada línea impresa del informe Rendimento Desossa.</translation>
+    </message>
+    <message>
+        <source>só as linhas deste produto</source>
+        <translation>solo las líneas de este producto</translation>
+    </message>
+    <message>
+        <source>Formato desconhecido: '%1' (csv ou xlsx)</source>
+        <translation>Formato desconocido: '%1' (csv o xlsx)</translation>
+    </message>
+    <message>
         <source>%1 linha(s) gravada(s) em %2</source>
         <translation>%1 línea(s) grabada(s) en %2</translation>
+    </message>
+    <message>
+        <source>CODIGO</source>
+        <translation>CODIGO</translation>
+    </message>
+</context>
+<context>
+    <name>norva::JanelaRastreio</name>
+    <message>
+        <source>Origem da linha</source>
+        <translation>Origen de la línea</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>Gravar a lista em uma planilha</source>
+        <translation>Grabar la lista en una hoja de cálculo</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Matéria-prima %1 - %2 (%3, %4)</source>
+        <translation>Materia prima %1 - %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>Produto %1 - %2</source>
+        <translation>Producto %1 - %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1</source>
+        <translation>Grupo %1</translation>
+    </message>
+    <message>
+        <source>Grupo pai %1</source>
+        <translation>Grupo padre %1</translation>
+    </message>
+    <message>
+        <source>Contrato %1</source>
+        <translation>Contrato %1</translation>
+    </message>
+    <message>
+        <source>Família %1, operação %2</source>
+        <translation>Familia %1, operación %2</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>OP</source>
+        <translation>OP</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Cajas</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Piezas</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Sobra do período</source>
+        <translation>Sobra del período</translation>
+    </message>
+    <message>
+        <source>Sobra anterior</source>
+        <translation>Sobra anterior</translation>
+    </message>
+    <message>
+        <source>Condenação</source>
+        <translation>Condena</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Planilhas (*.xlsx)</source>
+        <translation>Hojas de cálculo (*.xlsx)</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "core/error.h"
 #include "db/database.h"
@@ -29,6 +30,7 @@
 #include "reports/deboning_yield/report_run.h"
 #include "reports/deboning_yield/trend_data.h"
 #include "reports/deboning_yield/trend_report.h"
+#include "reports/deboning_yield/report_trace.h"
 #include "services/language_dispatcher.h"
 
 using namespace norva;
@@ -770,6 +772,85 @@ int trend(const QStringList& args) {
                          dpi);
 }
 
+// ---- trace: the rows behind the printed lines ----
+
+int trace(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        Texto::tr("Lista as pesagens, lotes, condenações e entradas de estoque que formam cada "
+                  "linha impressa do relatório Rendimento Desossa."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("trace"), QString());
+    addFilterOptions(parser);
+    addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
+    addValueOption(parser, "product", "CODIGO", Texto::tr("só as linhas deste produto"), "");
+    parser.addOption({QStringLiteral("contract"),
+                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+    addValueOption(parser, "format", "csv|xlsx", Texto::tr("formato de saída"), "csv");
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      Texto::tr("arquivo de saída"),
+                      QStringLiteral("ARQUIVO")});
+    if (!parse(parser, args))
+        return Ok;
+    if (parser.positionalArguments().size() != 1)
+        throw BadArgument(Texto::tr("Argumento inesperado: %1")
+                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
+
+    // Every argument is checked before the plant is opened.
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
+        throw BadArgument(Texto::tr("Formato desconhecido: '%1' (csv ou xlsx)").arg(format));
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty() && format == QLatin1String("xlsx"))
+        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    std::optional<double> produto;
+    if (parser.isSet(QStringLiteral("product")))
+        produto = numberOption(parser, QStringLiteral("product"));
+
+    deboning_yield::ParametrosRelatorio p;
+    p.filtros = readFilters(parser, p.ordemProducao);
+    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
+    p.quebraContrato = parser.isSet(QStringLiteral("contract"));
+
+    db::Database database;
+    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
+    database.connect();
+    {
+        // The company of the session, as render sets it: the lists read it.
+        db::Query session;
+        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
+                                           plantdb::engineOf(database.connection().kind())));
+        session.setParam(QStringLiteral("empresa"), p.filtros.empresa);
+        session.execSessionSQL(QStringLiteral("empresa"));
+    }
+    deboning_yield::completarParametros(p);
+    std::vector<deboning_yield::LinhaRastreio> linhas = deboning_yield::rastrear(p);
+    if (produto)
+        std::erase_if(linhas, [&](const deboning_yield::LinhaRastreio& l) {
+            return l.codigoProduto.isNull() || l.codigoProduto.toDouble() != *produto;
+        });
+
+    db::Query tabela;
+    tabela.openWith(deboning_yield::tabelaRastreio(linhas, p.quebraContrato));
+    if (format == QLatin1String("xlsx")) {
+        output::writeQueryByFieldType(tabela, output);
+        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
+        return Ok;
+    }
+    QByteArray csv;
+    writeCsvHeader(csv, tabela, false);
+    writeCsvRows(csv, tabela, 0);
+    if (output.isEmpty()) {
+        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+        return Ok;
+    }
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    files.push_back(openOutput(output));
+    files.back()->write(csv);
+    commitAll(files);
+    return Ok;
+}
+
 // Qt's notes about the session (no runtime folder and the like) are not the tool's errors:
 // a failed render prints one line.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -818,6 +899,10 @@ void printUsage() {
              "AAAA-MM-DD [--reception N] [--by week|month] [--contract] "
              "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
           << Texto::tr("ARQUIVO") << "]\n"
+          << "     norva-desossa trace --db DIR --company N --from AAAA-MM-DD --to AAAA-MM-DD "
+             "[--reception N] [--product "
+          << Texto::tr("CODIGO") << "] [--contract] [--format csv|xlsx] [-o "
+          << Texto::tr("ARQUIVO") << "]\n"
           << Texto::tr(
                  "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
                  "3 inglês) e --help.")
@@ -837,6 +922,8 @@ int run(const QString& command, const QStringList& args) {
         return render(args);
     if (command == QLatin1String("trend"))
         return trend(args);
+    if (command == QLatin1String("trace"))
+        return trace(args);
     printUsage();
     return BadArguments;
 }

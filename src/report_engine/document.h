@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRectF>
 #include <QString>
+#include <QVariantMap>
 #include <vector>
 
 #include "core/datetime.h"
@@ -38,6 +39,9 @@ struct Element {
     // Page numbers are written when the page count is known.
     bool pageVariable = false;
     SystemVariable variable = SystemVariable::PageNumber;
+    // The data the element was printed from, as its band's callbacks named it (a family, a
+    // product ...), so a viewer can tell what was clicked. Outputs ignore it.
+    QVariantMap dataKey;
 };
 
 struct Page {

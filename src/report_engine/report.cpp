@@ -93,6 +93,7 @@ struct Report::State {
     bool checked = false;
     double sum = 0;
     std::shared_ptr<const ChartData> chart;
+    QVariantMap dataKey;  // band: what its elements were printed from
     std::vector<Callback> callbacks;
 };
 
@@ -249,6 +250,14 @@ void Report::onPrint(const QString& componentName, Callback callback) {
         throw EngineError(QStringLiteral("'%1' is a band, not a component").arg(componentName));
     }
     s.callbacks.push_back(std::move(callback));
+}
+
+void Report::setDataKey(const QString& bandName, const QVariantMap& key) {
+    State& s = state(bandName);
+    if (s.component) {
+        throw EngineError(QStringLiteral("'%1' is a component, not a band").arg(bandName));
+    }
+    s.dataKey = key;
 }
 
 void Report::setCaption(const QString& name, const QString& caption) {
@@ -621,6 +630,7 @@ class Filler {
         e.bandKind = band.kind;
         e.component = c.name;
         e.report = level.def->name;
+        e.dataKey = report_.state(band.name).dataKey;
         return e;
     }
 

@@ -78,6 +78,9 @@ class Report {
     bool isChecked(const QString& name) const;
     // The data a chart component draws from now on; until it has some it draws nothing.
     void setChart(const QString& name, ChartData data);
+    // The data key of a band: every element the band prints from then on carries it
+    // (Element::dataKey). Callbacks set it before the band prints; it stays until changed.
+    void setDataKey(const QString& bandName, const QVariantMap& key);
     // Current value of a sum component (0 before it has counted a row).
     double sumValue(const QString& name) const;
 

@@ -1,5 +1,7 @@
 #include "report_windows/page_view.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,6 +31,7 @@ void PageView::setDocument(const engine::Document* document) {
     document_ = document;
     highlightPage_ = -1;
     cache_.clear();
+    highlighted_.clear();
     page_ = pageCount() > 0 ? 0 : -1;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -209,6 +212,52 @@ void PageView::paintEvent(QPaintEvent*) {
         painter.setBrush(QColor(255, 220, 0, 90));
         painter.drawRect(mark.adjusted(-2, -1, 2, 1));
     }
+    if (!highlighted_.isEmpty()) {
+        QRectF line;
+        for (const engine::Element& e : document_->pages[size_t(page_)].elements)
+            if (e.dataKey == highlighted_)
+                line |= viewportRect(e);
+        QColor shade = palette().color(QPalette::Highlight);
+        shade.setAlpha(60);
+        painter.fillRect(line, shade);
+    }
+}
+
+QRectF PageView::viewportRect(const engine::Element& element) const {
+    const double pixels = kPixelsPerMm * effectiveScale();
+    const QRectF& r = element.rect;
+    return {pageOrigin(effectiveScale()) + QPointF(r.x() * pixels, r.y() * pixels),
+            QSizeF(r.width() * pixels, r.height() * pixels)};
+}
+
+// A click anywhere along a line printed from data highlights it and opens what is behind it.
+void PageView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !document_ || page_ < 0) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = event->position();
+    for (const engine::Element& e : document_->pages[size_t(page_)].elements) {
+        if (e.dataKey.isEmpty())
+            continue;
+        const QRectF r = viewportRect(e);
+        if (at.y() >= r.top() && at.y() < r.bottom()) {
+            highlighted_ = e.dataKey;
+            viewport()->update();
+            emit lineActivated(highlighted_);
+            return;
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !highlighted_.isEmpty()) {
+        emit lineActivated(highlighted_);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 }  // namespace norva

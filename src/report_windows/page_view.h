@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QString>
+#include <QVariantMap>
 #include <list>
 #include <utility>
 
@@ -60,15 +61,25 @@ class PageView : public QAbstractScrollArea {
     // Pages currently held by the cache (for tests and the benchmark).
     int cachedPages() const { return int(cache_.size()); }
 
+    // Where an element of the current page shows in the viewport, in its pixels.
+    QRectF viewportRect(const engine::Element& element) const;
+    // The data key of the highlighted line (the one last clicked); empty when none.
+    const QVariantMap& highlightedKey() const { return highlighted_; }
+
   signals:
     void pageChanged();
     void statusChanged();
+    // A click on a line printed from data, or Enter on the highlighted one: the data key
+    // the line was printed from.
+    void lineActivated(const QVariantMap& key);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QSizeF pageSizePixels(double scale) const;  // at the given scale, logical pixels
@@ -86,6 +97,7 @@ class PageView : public QAbstractScrollArea {
     ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
     int zoomPercentage_ = 100;
     QString status_;
+    QVariantMap highlighted_;
     // Most recently used first.
     struct CacheEntry {
         int page;

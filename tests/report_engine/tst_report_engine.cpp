@@ -117,6 +117,7 @@ class TstReportEngine : public QObject {
     void keepTogetherMovesAGroupThatWouldSplit();
     void subReportInFooterFlowsOverThreePages();
     void callbackOrderAndStateChanges();
+    void dataKeyFollowsTheBand();
     void hiddenRowsCountAndMovedBandsPrintOnce();
     void bandTallerThanPage();
     void bandThatCanNeverFit_data();
@@ -465,6 +466,30 @@ void TstReportEngine::callbackOrderAndStateChanges() {
     QCOMPARE(bodyTexts(doc).last(), QStringLiteral("S:hidden"));
     QVERIFY(report.isVisible(QStringLiteral("D")));  // as the last row's callback left it
     QCOMPARE(report.caption(QStringLiteral("lRow")), QStringLiteral("r1"));
+}
+
+// Elements carry the data key their band's callback set for the row they print; bands nobody
+// keyed carry none, and outputs read nothing of it.
+void TstReportEngine::dataKeyFollowsTheBand() {
+    Query* q = query(QStringLiteral("select 'a' c union all select 'b'"));
+    q->open();
+    DefPtr def = baseDefinition(q);
+    def->detail = band("D", BandKind::Detail, 4);
+    def->detail.add(Component::dataText(QStringLiteral("tC"), QStringLiteral("C")).at(0, 0, 20, 4));
+    def->detail.add(Component::label(QStringLiteral("lX"), QStringLiteral("x")).at(30, 0, 20, 4));
+    Report report(def);
+    const Document unkeyed = report.fill(fixedOptions());
+    report.onBeforePrint(QStringLiteral("D"), [&](Report& r) {
+        r.setDataKey(QStringLiteral("D"),
+                     {{QStringLiteral("produto"), q->fieldByName(QStringLiteral("C")).toString()}});
+    });
+    QVERIFY_THROWS_EXCEPTION(EngineError, report.setDataKey(QStringLiteral("tC"), QVariantMap{}));
+    const Document doc = report.fill(fixedOptions());
+    QStringList keys;
+    for (const Element& e : doc.pages.at(0).elements)
+        keys << e.band + QLatin1Char(':') + e.dataKey.value(QStringLiteral("produto")).toString();
+    QCOMPARE(keys, (QStringList{"PH:", "D:a", "D:a", "D:b", "D:b", "PF:"}));
+    QCOMPARE(doc.serialize(), unkeyed.serialize());
 }
 
 // A sum counts the rows whose detail band a callback hid; a footer that no longer fits moves

@@ -66,13 +66,18 @@ QString recurso(const QString& name) {
 
 // The text of one variant of a statement's source: lines after "--@producao" belong to the
 // production statement, after "--@contrato" to the contract one, after "--@ambas" to both.
-QString variante(const QString& fonte, bool contrato) {
+// Apart from that, lines after "--@relatorio" belong to the report's statement only, after
+// "--@rastreio" to its trace only (the rows behind the printed lines), after "--@comum" to
+// both: the trace reads the report's own sources.
+QString variante(const QString& fonte, bool contrato, bool rastreio = false) {
     QStringList linhas;
     enum { Ambas, Producao, Contrato } bloco = Ambas;
+    enum { Comum, Relatorio, Rastreio } modo = Comum;
     for (const QString& linha : fonte.split(QLatin1Char('\n'))) {
         const QString t = linha.trimmed();
         if (!t.startsWith(QLatin1String("--@"))) {
-            if (bloco == Ambas || (bloco == Contrato) == contrato)
+            if ((bloco == Ambas || (bloco == Contrato) == contrato) &&
+                (modo == Comum || (modo == Rastreio) == rastreio))
                 linhas << linha;
             continue;
         }
@@ -82,31 +87,50 @@ QString variante(const QString& fonte, bool contrato) {
             bloco = Producao;
         else if (t == u"--@contrato")
             bloco = Contrato;
+        else if (t == u"--@comum")
+            modo = Comum;
+        else if (t == u"--@relatorio")
+            modo = Relatorio;
+        else if (t == u"--@rastreio")
+            modo = Rastreio;
         else
             throw core::Error(QStringLiteral("Diretiva desconhecida no comando: %1").arg(t));
     }
     return linhas.join(QLatin1Char('\n'));
 }
 
-QString producao(bool contrato, const QString& entradas, const QString& lotes) {
-    QString sql = variante(recurso(QStringLiteral("producao")), contrato);
+QString producao(bool contrato, bool rastreio, const QString& entradas, const QString& lotes) {
+    QString sql = variante(recurso(QStringLiteral("producao")), contrato, rastreio);
     sql.replace(QLatin1String("{{entradas}}"), entradas);
     sql.replace(QLatin1String("{{lotes}}"), lotes);
     return sql;
+}
+
+// A production statement with the parts a run shares inlined.
+QString producaoEmbutida(bool contrato, bool rastreio) {
+    const auto embutida = [&](const char* parte) {
+        return QStringLiteral("(\n%1\n)")
+            .arg(variante(recurso(QString::fromLatin1(parte)), contrato, rastreio));
+    };
+    return producao(contrato, rastreio, embutida("producao_entradas"), embutida("producao_lotes"));
 }
 
 }  // namespace
 
 QString statement(const QString& name) {
     const bool contrato = name == u"Q_SubRelatorioContrato";
-    if (contrato || name == u"Q_SubRelatorio") {
-        const auto embutida = [&](const char* parte) {
-            return QStringLiteral("(\n%1\n)")
-                .arg(variante(recurso(QString::fromLatin1(parte)), contrato));
-        };
-        return producao(contrato, embutida("producao_entradas"), embutida("producao_lotes"));
-    }
-    return recurso(name);
+    if (contrato || name == u"Q_SubRelatorio")
+        return producaoEmbutida(contrato, false);
+    return variante(recurso(name), false);
+}
+
+QString statementRastreio(const QString& name) {
+    const bool contrato = name == u"Q_SubRelatorioContrato";
+    if (contrato || name == u"Q_SubRelatorio")
+        return producaoEmbutida(contrato, true);
+    if (name != u"Q_Relatorio")
+        throw core::Error(QStringLiteral("Comando '%1' sem rastreio.").arg(name));
+    return variante(recurso(name), false, true);
 }
 
 int paraInteiro(const QString& line) {
@@ -253,6 +277,7 @@ RelatorioDados::RelatorioDados() {
     const QString prefixo = QStringLiteral("norva_execucao%1_").arg(++instancias);
     entradas_ = prefixo + QStringLiteral("entradas");
     lotes_ = prefixo + QStringLiteral("lotes");
+    lotesRastreio_ = prefixo + QStringLiteral("lotes_rastreio");
     Q_Empresa.setSql(statement(QStringLiteral("Q_Empresa")));
     Q_Linha.setSql(statement(QStringLiteral("Q_Linha")));
     Q_Relatorio.setSql(statement(QStringLiteral("Q_Relatorio")));
@@ -313,6 +338,8 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
         valores.append({QStringLiteral("peso_total"), campo("PESO_TOTAL", db::Value(0))});
     bool mudou = false;
     for (const auto& [nome, valor] : valores) {
+        if (!q.hasParam(nome))
+            continue;
         mudou = mudou || !(q.param(nome) == valor);
         q.setParam(nome, valor);
     }
@@ -338,7 +365,27 @@ void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
             criar.execSQL();
         }
     }
-    q.setSql(producao(porContrato, entradas, lotes));
+    q.setSql(producao(porContrato, false, entradas, lotes));
+}
+
+QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrato) {
+    if (execucaoContrato_ != porContrato)
+        throw core::Error(QStringLiteral("Rastreio sem a execução da produção."));
+    const plantdb::Engine engine = shared::engine();
+    const QString lotes = plantdb::tempTable(lotesRastreio_, engine);
+    db::Query criar;
+    criar.setSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(lotes));
+    criar.execSQL();
+    criar.setSql(
+        QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
+            .arg(lotes, variante(recurso(QStringLiteral("producao_lotes")), porContrato, true)));
+    vincularProducao(criar, filtros);
+    criar.execSQL();
+    if (const QString analisar = plantdb::analyzeSql(lotes, engine); !analisar.isEmpty()) {
+        criar.setSql(analisar);
+        criar.execSQL();
+    }
+    return producao(porContrato, true, plantdb::tempTable(entradas_, engine), lotes);
 }
 
 void RelatorioDados::descartarExecucao() noexcept {
@@ -350,7 +397,7 @@ void RelatorioDados::descartarExecucao() noexcept {
         Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
         Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
         const plantdb::Engine engine = shared::engine();
-        for (const QString& nome : {entradas_, lotes_}) {
+        for (const QString& nome : {entradas_, lotes_, lotesRastreio_}) {
             db::Query q;
             q.setSql(
                 QStringLiteral("DROP TABLE IF EXISTS %1").arg(plantdb::tempTable(nome, engine)));
@@ -367,19 +414,26 @@ db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrat
     q.close();
     if (!q.prepared())
         q.prepare();
-    q.setParam(QStringLiteral("DATA_MOVIMENTO"), dia(filtros.dataInicial));
-    q.setParam(QStringLiteral("DATA_MOVIMENTO_Final"), dia(filtros.dataFinal));
-    q.setParam(QStringLiteral("PARAMETRO_LOTE"), filtros.lote);
-    q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), filtros.linha);
-    q.setParam(QStringLiteral("CODIGO_EMPRESA"), filtros.empresa);
-    q.setParam(QStringLiteral("METODO_RENDIMENTO_PONDERADO"), filtros.metodoRendimentoPonderado);
-    q.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), filtros.opMae);
-    if (!porContrato)
-        q.setParam(QStringLiteral("ORDENA_POR"), QString(filtros.ordenaPor));
-    bindGrupo(q);
+    vincularProducao(q, filtros);
     prepararExecucao(q, porContrato);
     q.open();
     return q;
+}
+
+void RelatorioDados::vincularProducao(db::Query& q, const Filtros& filtros) {
+    const std::pair<const char*, db::Value> valores[] = {
+        {"DATA_MOVIMENTO", dia(filtros.dataInicial)},
+        {"DATA_MOVIMENTO_Final", dia(filtros.dataFinal)},
+        {"PARAMETRO_LOTE", filtros.lote},
+        {"ID_LINHA_PRODUCAO", filtros.linha},
+        {"CODIGO_EMPRESA", filtros.empresa},
+        {"METODO_RENDIMENTO_PONDERADO", filtros.metodoRendimentoPonderado},
+        {"ID_TABELA_PCP_MAE", filtros.opMae},
+        {"ORDENA_POR", QString(filtros.ordenaPor)}};
+    for (const auto& [nome, valor] : valores)
+        if (q.hasParam(QString::fromLatin1(nome)))
+            q.setParam(QString::fromLatin1(nome), valor);
+    bindGrupo(q);
 }
 
 QString RelatorioDados::chaveGrupo(const db::Query& q) {

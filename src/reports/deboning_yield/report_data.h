@@ -34,6 +34,12 @@ struct Filtros {
 // inlined, so each opens alone.
 QString statement(const QString& name);
 
+// The trace of a report statement (Q_Relatorio, Q_SubRelatorio, Q_SubRelatorioContrato): the
+// same sources and conditions, giving the rows behind each printed line instead of the lines:
+// one per weighing, lot, product weighing, condemnation or stock entry, with the columns that
+// name its line. Takes the same parameters as the statement.
+QString statementRastreio(const QString& name);
+
 // Converts one line of the order list as the platform's StrToInt does: leading blanks, an
 // optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
 // the active language.
@@ -95,6 +101,15 @@ class RelatorioDados {
     // filters and the current row of Q_Relatorio, and opens it.
     db::Query& abrirProducao(const Filtros& filtros, bool porContrato);
 
+    // Binds what the production statements (or their traces) take: the filters, and the
+    // family, operation and weight of the current row of Q_Relatorio.
+    void vincularProducao(db::Query& q, const Filtros& filtros);
+
+    // The trace of the production statement (statementRastreio) for the run abrirProducao
+    // opened: its lots, one by one, read once into a table of the run as the run's own parts
+    // are. Bind it with vincularProducao for each raw-material group.
+    QString rastreioProducao(const Filtros& filtros, bool porContrato);
+
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
     db::Query& reabrirProducao(bool porContrato);
@@ -125,7 +140,7 @@ class RelatorioDados {
 
     // Names of the run's tables, unique to this object; the variant they were computed for
     // (none while there are none).
-    QString entradas_, lotes_;
+    QString entradas_, lotes_, lotesRastreio_;
     std::optional<bool> execucaoContrato_;
 };
 

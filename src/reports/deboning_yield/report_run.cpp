@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "plantdb/dialect.h"
 #include "reports/deboning_yield/report_layout.h"
+#include "reports/deboning_yield/report_trace.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -172,6 +173,7 @@ RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : 
                 linhaDados(contrato);
         });
     }
+    registrarChavesDados();
 }
 
 RelatorioRendimentoDesossa::~RelatorioRendimentoDesossa() = default;
@@ -338,11 +340,71 @@ const RelatorioRendimentoDesossa::Twin& RelatorioRendimentoDesossa::twin(bool co
     return contrato ? contratoTwin : producao;
 }
 
+// What each line is printed from, for the preview to open the rows behind it: the
+// raw-material lines, and the product, group and parent-group lines of both sub-reports.
+void RelatorioRendimentoDesossa::registrarChavesDados() {
+    report_->onBeforePrint(QStringLiteral("ppDetailBand1"), [this](Report& r) {
+        const db::Query& m = dados_.Q_Relatorio;
+        const auto campo = [&](const char* nome) {
+            return textoChave(m.fieldByName(QString::fromLatin1(nome)));
+        };
+        r.setDataKey(QStringLiteral("ppDetailBand1"),
+                     {{QStringLiteral("familia"), campo("CODIGO_FAMILIA")},
+                      {QStringLiteral("operacao"), campo("OPERACAO")},
+                      {QStringLiteral("tipo"), campo("TIPO")},
+                      {QStringLiteral("grupo"), campo("GRUPO")},
+                      {QStringLiteral("produto"), campo("CODIGO_PRODUTO")},
+                      {QStringLiteral("procedencia"), campo("PROCEDENCIA")},
+                      {QStringLiteral("classificacao"), campo("CLASSIFICACAO")},
+                      {QStringLiteral("linha_abate"), campo("DESCRICAO_LINHA_ABATE")}});
+    });
+    enum Nivel { Produto, Grupo, GrupoPai };
+    const auto chave = [this](bool contrato, Nivel nivel) {
+        const db::Query& m = dados_.Q_Relatorio;
+        const db::Query& q = consulta(dados_, contrato);
+        const auto campo = [](const db::Query& d, const char* nome) {
+            return textoChave(d.fieldByName(QString::fromLatin1(nome)));
+        };
+        QVariantMap k = {{QStringLiteral("familia"), campo(m, "CODIGO_FAMILIA")},
+                         {QStringLiteral("operacao"), campo(m, "OPERACAO")},
+                         {QStringLiteral("tipo"), campo(q, "TIPO")}};
+        if (nivel == GrupoPai)
+            k.insert(QStringLiteral("grupo_pai"), campo(q, "GRUPO_PAI"));
+        else
+            k.insert(QStringLiteral("grupo"), campo(q, "CODIGO_GRUPO"));
+        if (nivel == Produto) {
+            k.insert(QStringLiteral("produto"), campo(q, "CODIGO_PRODUTO"));
+            if (contrato)
+                k.insert(QStringLiteral("contrato"), campo(q, "NUMERO_REFERENCIA_FRIGORIFICO"));
+        }
+        return k;
+    };
+    const struct {
+        const char* producao;
+        const char* contrato;
+        Nivel nivel;
+    } bandas[] = {{"ppDetailBand3", "ppDetailBand2", Produto},
+                  {"ppGroupFooterBand7", "ppGroupFooterBand9", Grupo},
+                  {"ppGroupFooterBand5", "ppGroupFooterBand8", GrupoPai}};
+    for (const auto& b : bandas) {
+        for (const bool contrato : {false, true}) {
+            const QString banda = QString::fromLatin1(contrato ? b.contrato : b.producao);
+            report_->onBeforePrint(banda, [=, nivel = b.nivel](Report& r) {
+                r.setDataKey(banda, chave(contrato, nivel));
+            });
+        }
+    }
+}
+
+bool linhaComputada(const QString& apuracao) {
+    return !apuracao.isEmpty() &&
+           (apuracao.at(0) == QLatin1Char('D') || apuracao.at(0) == QLatin1Char('R'));
+}
+
 // Rows and GRUPO lines of groups whose weight is computed do not print.
 void RelatorioRendimentoDesossa::ocultaComputadas(const Twin& t, const QString& band) {
     const QString a = apuracao(consulta(dados_, t.contrato));
-    report_->setVisible(
-        band, !(!a.isEmpty() && (a.at(0) == QLatin1Char('D') || a.at(0) == QLatin1Char('R'))));
+    report_->setVisible(band, !linhaComputada(a));
 }
 
 void RelatorioRendimentoDesossa::ppDetailBand3BeforePrint() {

@@ -36,6 +36,9 @@ void completarParametros(ParametrosRelatorio& p);
 // order list), for the parameters of a run and their captions.
 void legendasCabecalho(engine::Report& report, const ParametrosRelatorio& parametros,
                        const Legendas& legendas);
+// Rows and group lines of a group whose weight is computed (its yield method starts with
+// "D" or "R") never print.
+bool linhaComputada(const QString& apuracao);
 
 class RelatorioRendimentoDesossa {
   public:
@@ -100,6 +103,7 @@ class RelatorioRendimentoDesossa {
     void rodapeTipo(const Twin& t);
     void resumo(const Twin& t);
     void ocultaComputadas(const Twin& t, const QString& band);
+    void registrarChavesDados();
     QString fmt(const QString& mask, double value) const;
     void legenda(const QString& name, const QString& mask, double value);
     void iniciaDados();

@@ -1,6 +1,7 @@
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -29,6 +30,9 @@
 #include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_run.h"
 #include "reports/deboning_yield/trend_report.h"
+#include "reports/deboning_yield/report_trace.h"
+#include "reports/deboning_yield_window/trace_window.h"
+#include "services/modal_hook.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -782,6 +786,7 @@ void TF_RRendimentoDesossa::mostrar(const engine::Document& document) {
         previewHook_(document);
     } else {
         auto preview = std::make_unique<TF_Preview>(this);
+        ligarRastreio(*preview->ppViewer1, p);
         preview->Execute(document);
     }
 }
@@ -821,6 +826,33 @@ void TF_RRendimentoDesossa::GerarTendencia() {
     }
     fecharProgresso();
     mostrar(document);
+}
+
+void TF_RRendimentoDesossa::ligarRastreio(PageView& viewer,
+                                          const deboning_yield::ParametrosRelatorio& p) {
+    // Read at the first click, then kept for the other lines of the same preview.
+    auto rastreio = std::make_shared<std::optional<std::vector<deboning_yield::LinhaRastreio>>>();
+    connect(&viewer, &PageView::lineActivated, this,
+            [this, &viewer, p, rastreio](const QVariantMap& chave) {
+                dispatch(this, [&] {
+                    if (!*rastreio) {
+                        QApplication::setOverrideCursor(Qt::WaitCursor);
+                        const auto restaura =
+                            qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+                        // The preview's run is over: no progress window for these statements.
+                        if (db::Database* database = shared::dataBase())
+                            database->setProgressHandler({});
+                        *rastreio = deboning_yield::rastrear(p);
+                    }
+                    std::vector<deboning_yield::LinhaRastreio> daLinha;
+                    for (const deboning_yield::LinhaRastreio& l : **rastreio)
+                        if (deboning_yield::pertence(l, chave))
+                            daLinha.push_back(l);
+                    JanelaRastreio janela(std::move(daLinha), p.quebraContrato, chave, *this,
+                                          viewer.window());
+                    services::execModal(janela);
+                });
+            });
 }
 
 }  // namespace norva

@@ -21,6 +21,7 @@ class QToolButton;
 namespace norva {
 
 class TNumEdit;
+class PageView;
 
 namespace deboning_yield {
 class RelatorioRendimentoDesossa;
@@ -148,6 +149,10 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     QString MontarSqlLote();
     void CarregarFiltroOrdens();
     void CarregarOrdensRecepcao();
+
+    // A click or Enter on a line of `viewer` opens the rows behind it, as a run with `p` reads
+    // them.
+    void ligarRastreio(PageView& viewer, const deboning_yield::ParametrosRelatorio& p);
 
     // Where a finished document goes instead of the preview window or the printer (tests).
     using DocumentHook = std::function<void(const engine::Document&)>;

@@ -25,6 +25,9 @@ pesagens AS MATERIALIZED (
            f.descricao AS descricao_familia,
            op.operacao,
            p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
+--@rastreio
+           , p.id_pesagem_desossa, p.data_pesagem, o.id_tabela_pcp, p.id_lote_entrada
+--@comum
       FROM norva_pec.pesagem_desossa p
       -- The returns summed per lot once, rather than looked up for every weighing.
       LEFT JOIN (SELECT edr.id_lote_entrada_lido, SUM(edr.peso_retorno) AS peso_retorno
@@ -58,10 +61,17 @@ chaves AS (
            codigo_familia, descricao_familia, operacao,
            count(*) AS quantidade,
            sum(peso) AS peso
+--@rastreio
+           /* The trace keeps the weighings one by one. */
+           , id_pesagem_desossa, data_pesagem, id_tabela_pcp, id_lote_entrada
+--@comum
       FROM pesagens
      WHERE peso > 0
      GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
               codigo_familia, descricao_familia, operacao
+--@rastreio
+              , id_pesagem_desossa, data_pesagem, id_tabela_pcp, id_lote_entrada
+--@comum
 ),
 linhas AS (
     SELECT k.codigo_familia,
@@ -80,13 +90,18 @@ linhas AS (
            k.operacao,
            k.quantidade,
            k.peso
+--@rastreio
+           , k.id_pesagem_desossa, k.data_pesagem, k.id_tabela_pcp, k.id_lote_entrada
+--@comum
       FROM chaves k
       JOIN norva_ven.produto mp ON k.sequencial_produto = mp.sequencial_produto
       LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
       JOIN norva_pcp.procedencia pr ON k.id_procedencia = pr.id_procedencia
       LEFT JOIN norva_pec.qualidade_carcaca q ON k.id_qualidade_carcaca = q.id_qualidade_carcaca
       LEFT JOIN norva_pec.linha_abate la ON la.id_linha_abate = k.id_linha_abate
-),
+)
+--@relatorio
+,
 agrupadas AS (
     SELECT codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
            codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
@@ -158,3 +173,16 @@ SELECT x.tipo AS TIPO,
  ORDER BY x.tipo_processo, x.procedencia NULLS LAST, x.codigo_familia, x.tipo,
           decode(:quebraLinhaProducao,1,x.descricao_linha_abate) NULLS LAST,
           x.grupo NULLS LAST, x.classificacao NULLS LAST, x.descricao_produto NULLS LAST
+--@rastreio
+-- The trace: one row per weighing, with the columns that name its line.
+SELECT codigo_familia AS CODIGO_FAMILIA, id_linha_abate AS ID_LINHA_ABATE,
+       descricao_linha_abate AS DESCRICAO_LINHA_ABATE, nome_familia AS NOME_FAMILIA,
+       tipo AS TIPO, grupo AS GRUPO, codigo_produto AS CODIGO_PRODUTO,
+       descricao_produto AS DESCRICAO_PRODUTO, procedencia AS PROCEDENCIA,
+       classificacao AS CLASSIFICACAO, tipo_processo AS TIPO_PROCESSO, operacao AS OPERACAO,
+       'PESAGEM_DESOSSA' AS ORIGEM, data_pesagem AS DATA, id_tabela_pcp AS ID_TABELA_PCP,
+       id_lote_entrada AS ID_LOTE_ENTRADA, id_pesagem_desossa AS ID_ORIGEM,
+       quantidade AS QUANTIDADE, peso AS PESO
+  FROM linhas
+ ORDER BY data_pesagem, id_pesagem_desossa
+--@comum

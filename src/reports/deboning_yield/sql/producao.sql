@@ -1,9 +1,12 @@
 /* The production statements Q_SubRelatorio and Q_SubRelatorioContrato, one source for
    both: lines after "--@producao" belong to the first only, after "--@contrato" to the
-   second only, after "--@ambas" to both. The entradas and lotes marks in braces stand for
-   the parts that every raw-material group of a run shares (producao_entradas.sql,
-   producao_lotes.sql): inlined when the statement is opened alone, a run's own tables
-   when a report run computed them once.
+   second only, after "--@ambas" to both. Apart from that, lines after "--@relatorio" belong
+   to the statements only and lines after "--@rastreio" to their trace only (the source rows
+   behind each line, with their own ids and days), after "--@comum" to both: the trace reads
+   these very sources, so no second copy decides which row counts. The entradas and lotes
+   marks in braces stand for the parts that every raw-material group of a run shares
+   (producao_entradas.sql, producao_lotes.sql): inlined when the statement is opened alone,
+   a run's own tables when a report run computed them once.
 
    Production of one raw-material family and operation: what came out of deboning, with
    real and weighted target yields and their variations; the contract statement splits
@@ -98,6 +101,10 @@ Estoque AS (
          cc.quantidade2 AS pecas,
          cc.quantidade * 1.0 AS peso,
          cc.sequencial_material,
+--@rastreio
+         cc.data_saldo AS data,
+         tp.id_tabela_pcp,
+--@comum
          /* A material can map to several products: the entry counts once, for the
             product its ledger link names when that one qualifies. */
          row_number() OVER (PARTITION BY cc.sequencial_material
@@ -173,6 +180,14 @@ y AS (
          0 AS sobra_anterior,
          0 AS sobra_periodo,
          0 AS condenacao
+--@rastreio
+         /* What the trace shows of each row: its source, date, order, lot and own id. */
+         , 'LOTE_PRODUZIDO' AS origem,
+         le.data,
+         le.id_tabela_pcp,
+         le.id_lote_entrada,
+         le.id_lote_entrada AS id_origem
+--@comum
     FROM (SELECT le.id_tabela_pcp,
                  le.sequencial_produto,
 --@contrato
@@ -182,6 +197,9 @@ y AS (
                  le.caixas,
                  le.pecas,
                  le.peso
+--@rastreio
+                 , le.id_lote_entrada, le.data
+--@comum
             FROM {{lotes}} le
            WHERE le.fonte = 1
              AND le.operacao = :operacao
@@ -232,6 +250,9 @@ y AS (
          0,
          0,
          0
+--@rastreio
+         , 'PESAGEM_PRODUTO', p.data_movimento, NULL, NULL, p.id_pesagem_produto
+--@comum
     FROM norva_pcp.pesagem_produto p
     JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = p.id_parametro_lote
     JOIN norva_ven.produto pr ON pr.sequencial_produto = p.sequencial_produto
@@ -286,6 +307,10 @@ y AS (
          0,
          0,
          1
+--@rastreio
+         , 'MOVIMENTO_CONDENACAO', le.data_movimento, le.id_tabela_pcp, NULL,
+         le.id_movimento_condenacao
+--@comum
     FROM norva_pcp.movimento_condenacao le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
@@ -344,12 +369,18 @@ y AS (
          0,
          1,
          0
+--@rastreio
+         , 'LOTE_SOBRA', le.data, le.id_tabela_pcp, le.id_lote_entrada, le.id_lote_entrada
+--@comum
     FROM (SELECT le.id_tabela_pcp,
                  le.sequencial_produto,
                  le.numero_lote,
                  le.caixas,
                  le.pecas,
                  le.peso
+--@rastreio
+                 , le.id_lote_entrada, le.data
+--@comum
             FROM {{lotes}} le
            WHERE le.fonte = 3
              AND le.operacao = :operacao
@@ -405,6 +436,10 @@ y AS (
          1,
          0,
          0
+--@rastreio
+         , 'LOTE_SOBRA_LIDO', le.data, le.id_tabela_pcp, le.id_lote_entrada,
+         le.id_lote_entrada
+--@comum
     FROM (SELECT le.id_tabela_pcp,
                  le.sequencial_produto,
 --@contrato
@@ -414,6 +449,9 @@ y AS (
                  le.caixas,
                  le.pecas,
                  le.peso
+--@rastreio
+                 , le.id_lote_entrada, le.data
+--@comum
             FROM {{lotes}} le
            WHERE le.fonte = 4
              AND le.operacao = :operacao
@@ -441,6 +479,9 @@ y AS (
          codigo_grupo, grupo, sequencial_produto, codigo_produto, descricao_produto,
          rendimento_padrao_produto, rendimento_padrao_grupo, caixas, pecas, peso,
          producao, sobra_anterior, sobra_periodo, condenacao
+--@rastreio
+         , origem, data, id_tabela_pcp, id_lote_entrada, id_origem
+--@comum
     FROM (
       SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
              CAST(NULL AS integer) AS codigo_empresa,
@@ -471,6 +512,13 @@ y AS (
              0 AS sobra_anterior,
              0 AS sobra_periodo,
              0 AS condenacao,
+--@rastreio
+             'ENTRADA_ESTOQUE' AS origem,
+             cc.data_saldo AS data,
+             tp.id_tabela_pcp,
+             CAST(NULL AS integer) AS id_lote_entrada,
+             cc.sequencial_material AS id_origem,
+--@comum
              /* A material can map to several products: the entry counts once, for the
                 product its ledger link names when that one qualifies. */
              row_number() OVER (PARTITION BY cc.sequencial_material
@@ -517,6 +565,9 @@ y AS (
          codigo_grupo, grupo, sequencial_produto, codigo_produto, descricao_produto,
          rendimento_padrao_produto, rendimento_padrao_grupo, NULL, NULL, caixas, pecas, peso,
          1, 0, 0, 0
+--@rastreio
+         , 'ENTRADA_ESTOQUE', data, id_tabela_pcp, NULL, sequencial_material
+--@comum
     FROM Estoque
    WHERE repeticao_produto <= 1
 
@@ -529,6 +580,9 @@ y AS (
          codigo_grupo, grupo, sequencial_produto, codigo_produto, descricao_produto,
          rendimento_padrao_produto, rendimento_padrao_grupo, NULL, NULL, caixas, pecas, peso,
          1, 0, 0, 0
+--@rastreio
+         , 'ENTRADA_ESTOQUE_CSO', data, NULL, NULL, sequencial_material
+--@comum
     FROM (
       SELECT decode(g.tipo_grupo, 'P', 'PRODUTO', 'SUB-PRODUTO') AS tipo,
              CAST(NULL AS integer) AS codigo_empresa,
@@ -553,6 +607,10 @@ y AS (
              1 AS caixas,
              cc.quantidade2 AS pecas,
              cc.quantidade * 1.0 AS peso,
+--@rastreio
+             cc.data_saldo AS data,
+             cc.sequencial_material,
+--@comum
              /* As in source 5: the product a ledger link names, else the lowest. */
              row_number() OVER (PARTITION BY cc.sequencial_material
                                 ORDER BY CASE WHEN EXISTS (
@@ -627,6 +685,10 @@ y AS (
          0,
          0,
          0
+--@rastreio
+         /* Nothing stands behind these lines. */
+         , NULL, NULL, NULL, NULL, NULL
+--@comum
     FROM norva_pcp.grupo g
 --@producao
     LEFT JOIN norva_ven.produto pr ON pr.sequencial_produto = g.sequencial_produto
@@ -636,7 +698,9 @@ y AS (
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE g.apuracao_rendimento IN ('R', 'D')
      AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
-),
+)
+--@relatorio
+,
 --@producao
 /* Output lines: one per product; production and the period's leftovers add, leftovers
    carried in subtract, condemnations stay apart. */
@@ -1024,3 +1088,30 @@ SELECT x4.tipo AS TIPO,
           x4.cliente NULLS LAST,
 --@ambas
           x4.rendimento_padrao_produto
+--@rastreio
+/* The trace: the source rows themselves, with what names the line they make. */
+SELECT y.codigo_familia AS CODIGO_FAMILIA,
+       y.id_grupo AS ID_GRUPO,
+       y.sequencial_produto AS SEQUENCIAL_PRODUTO,
+       y.rendimento_padrao_produto AS RENDIMENTO_PADRAO_PRODUTO,
+       y.rendimento_padrao_grupo AS RENDIMENTO_PADRAO_GRUPO,
+--@contrato
+       y.numero_referencia_frigorifico AS NUMERO_REFERENCIA_FRIGORIFICO,
+       y.cliente AS CLIENTE,
+--@ambas
+       CASE WHEN y.producao = 1 THEN 'PRODUCAO'
+            WHEN y.sobra_periodo = 1 THEN 'SOBRA_PERIODO'
+            WHEN y.sobra_anterior = 1 THEN 'SOBRA_ANTERIOR'
+            ELSE 'CONDENACAO' END AS KIND,
+       y.origem AS ORIGEM,
+       y.data AS DATA,
+       y.id_tabela_pcp AS ID_TABELA_PCP,
+       y.id_lote_entrada AS ID_LOTE_ENTRADA,
+       y.id_origem AS ID_ORIGEM,
+       y.caixas AS CAIXAS,
+       y.pecas AS PECAS,
+       y.peso AS PESO
+  FROM y
+ WHERE y.origem IS NOT NULL
+ ORDER BY y.origem, y.data, y.id_origem
+--@comum

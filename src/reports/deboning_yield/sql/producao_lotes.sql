@@ -4,7 +4,7 @@
    run, so a run computes it once; the statements pick a group's rows by the order's
    operation and by familia_filtro, the family code as each source's family condition reads
    it. Summed per order first: the lines add them up anyway, and an order's lots come from
-   the index in that order. */
+   the index in that order. The trace ("--@rastreio") keeps each lot apart. */
 
 /* 1: produced lots */
 SELECT 1 AS fonte,
@@ -19,6 +19,11 @@ SELECT 1 AS fonte,
        COUNT(*) AS caixas,
        SUM(le.quantidade) AS pecas,
        SUM(le.peso) * 1.0 AS peso
+--@rastreio
+       /* The trace reads the lots one by one. */
+       , le.id_lote_entrada,
+       le.data_producao AS data
+--@comum
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
   LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -54,6 +59,9 @@ SELECT 1 AS fonte,
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto,
           le.id_ordem_venda
 --@ambas
+--@rastreio
+          , le.id_lote_entrada, le.data_producao
+--@comum
 
 UNION ALL
 
@@ -74,6 +82,10 @@ SELECT 3,
        COUNT(*),
        SUM(le.quantidade),
        SUM(le.peso) * 1.0
+--@rastreio
+       , le.id_lote_entrada,
+       le.data_producao
+--@comum
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
   LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -112,6 +124,9 @@ SELECT 3,
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
+--@rastreio
+          , le.id_lote_entrada, le.data_producao
+--@comum
 
 UNION ALL
 
@@ -128,6 +143,10 @@ SELECT 4,
        COUNT(*),
        SUM(le.quantidade),
        SUM(le.peso) * 1.0
+--@rastreio
+       , le.id_lote_entrada,
+       le.data_producao
+--@comum
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
   LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -161,3 +180,6 @@ SELECT 4,
 --@contrato
  GROUP BY op.id_tabela_pcp, le.sequencial_produto, le.id_ordem_venda
 --@ambas
+--@rastreio
+          , le.id_lote_entrada, le.data_producao
+--@comum

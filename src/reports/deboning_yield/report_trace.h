@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/value.h"
+#include "reports/deboning_yield/report_data.h"
+#include "reports/deboning_yield/report_run.h"
+
+// From a printed figure to the rows behind it: the lots, product weighings, condemnations and
+// stock entries behind each product line of the production sub-report, and the weighings
+// behind each raw-material line, read from the report statements' own sources.
+namespace norva::deboning_yield {
+
+// One row behind a printed line.
+struct LinhaRastreio {
+    int run = 0;    // the raw-material group, numbered in the report's order from 1
+    int linha = 0;  // the printed line: its row (from 1) among the run's production lines, or
+                    // among the main query's rows for a weighing
+    // What names the line: the run's family and operation, the line's type ("PRODUTO",
+    // "SUB-PRODUTO", or "MATÉRIA-PRIMA" for a weighing), group code as printed, parent group,
+    // product, contract; for a weighing also its origin, classification and slaughter line.
+    db::Value codigoFamilia;
+    QString operacao;
+    QString tipo;
+    QString grupo;
+    db::Value grupoPai;
+    db::Value codigoProduto;
+    QString descricaoProduto;
+    db::Value contrato;
+    QString procedencia;
+    QString classificacao;
+    QString linhaAbate;
+    // The row itself.
+    QString kind;    // PRODUCAO, SOBRA_PERIODO, SOBRA_ANTERIOR, CONDENACAO or ENTRADA
+    QString origem;  // the source table: LOTE_PRODUZIDO, PESAGEM_PRODUTO, ... PESAGEM_DESOSSA
+    db::Value data;  // the row's day
+    db::Value idTabelaPcp;
+    db::Value idLoteEntrada;
+    db::Value idOrigem;  // the row's own id in its source table
+    db::Value caixas;
+    db::Value pecas;
+    db::Value peso;
+};
+
+// The kinds of rows, in the order a line's rows are listed.
+inline constexpr const char* kKindsRastreio[] = {"ENTRADA", "PRODUCAO", "SOBRA_PERIODO",
+                                                 "SOBRA_ANTERIOR", "CONDENACAO"};
+
+// The rows behind the lines the report prints for its filters, run by run in the report's
+// order: the weighings of the run's raw-material lines, then the rows of its production
+// lines (of the contract variant when `porContrato`). `dados` holds the run's order filter
+// (carregarFiltro) and its open main query (abrirRelatorio); its production query is opened
+// and bound as the report binds it. Lines of groups whose weight is computed, which the
+// report never prints, have no rows.
+std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,
+                                    bool porContrato);
+
+// A value of a data key as text: numbers by value (15 significant digits) whatever type the
+// engine gave them, text trimmed, null empty.
+QString textoChave(const db::Value& v);
+
+// The same for a whole run of the report with its parameters (completed as
+// completarParametros does), on the session's database, as the report window or
+// `norva-desossa render` would print it.
+std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros);
+
+// Whether a row belongs to the printed line a data key names: every entry of the key that
+// the row carries must match ("familia", "operacao", "tipo", "grupo", "grupo_pai", "produto",
+// "contrato", "procedencia", "classificacao", "linha_abate"). A key naming a group or parent
+// group takes the rows of all its products.
+bool pertence(const LinhaRastreio& linha, const QVariantMap& chave);
+
+// The rows as a table: RUN, LINHA, CODIGO_PRODUTO, DESCRICAO_PRODUTO,
+// [NUMERO_REFERENCIA_FRIGORIFICO,] KIND, ORIGEM, DATA, ID_TABELA_PCP, ID_LOTE_ENTRADA,
+// ID_ORIGEM, CAIXAS, PECAS, PESO.
+db::Result tabelaRastreio(const std::vector<LinhaRastreio>& linhas, bool porContrato);
+
+}  // namespace norva::deboning_yield

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "reports/deboning_yield/report_trace.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace norva {
+
+class TF_Print_Form5;
+
+// The rows behind one printed line of the deboning-yield report: lots, product weighings,
+// condemnations, stock entries or weighings, each with its source, day, order and lot, and
+// their sums per kind, which are the figures the line prints. Exportar writes the list to a
+// spreadsheet through the report window's export routine.
+class JanelaRastreio : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `chave` is the clicked line's data key: it tells what the header names.
+    JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas, bool contrato,
+                   const QVariantMap& chave, TF_Print_Form5& exportador, QWidget* parent = nullptr);
+    ~JanelaRastreio() override;
+
+    QLabel* lblLinha;
+    QTableWidget* tabela;  // one row per row behind the line
+    QTableWidget* totais;  // one row per kind: boxes, pieces, weight
+    QPushButton* B_Exportar;
+    QPushButton* B_Sair;
+
+    const std::vector<deboning_yield::LinhaRastreio>& linhas() const { return linhas_; }
+
+    // Asks for a file and writes the list there.
+    void B_ExportarClick();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void retranslateUi();
+    void preencher();
+
+    std::vector<deboning_yield::LinhaRastreio> linhas_;
+    bool contrato_;
+    QVariantMap chave_;
+    TF_Print_Form5& exportador_;
+};
+
+}  // namespace norva
