@@ -28,9 +28,9 @@
 #include "reports/deboning_yield/report_data.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield/report_trace.h"
 #include "reports/deboning_yield/trend_data.h"
 #include "reports/deboning_yield/trend_report.h"
-#include "reports/deboning_yield/report_trace.h"
 #include "services/language_dispatcher.h"
 
 using namespace norva;
@@ -629,7 +629,8 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
                 rows.writeNumber(row, int(c), v.toDouble(),
                                  {c < firstFigure ? QStringLiteral("0")
                                   : weight        ? QStringLiteral("#,##0.000")
-                                                  : QStringLiteral("0.00")});
+                                                  : QStringLiteral("0.00"),
+                                  false, QColor()});
             } else {
                 rows.writeText(row, int(c), v.toString());
             }
@@ -672,7 +673,7 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
                 double value = 0;
                 if (m.figuras[figure].tryToDouble(value))
                     charts.writeNumber(m.periodo + 1, column + offset, value,
-                                       {QStringLiteral("0.00")});
+                                       {QStringLiteral("0.00"), false, QColor()});
             }
         }
         output::XlsxLineChart chart;

@@ -29,8 +29,8 @@
 #include "report_windows/printing.h"
 #include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_run.h"
-#include "reports/deboning_yield/trend_report.h"
 #include "reports/deboning_yield/report_trace.h"
+#include "reports/deboning_yield/trend_report.h"
 #include "reports/deboning_yield_window/trace_window.h"
 #include "services/modal_hook.h"
 #include "shared/U_NORVA.h"
@@ -778,15 +778,17 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         return;
     }
     const auto fechaConsultas = qScopeGuard([this] { relatorio_->fecharConsultas(); });
-    mostrar(document);
+    mostrar(document, &p);
 }
 
-void TF_RRendimentoDesossa::mostrar(const engine::Document& document) {
+void TF_RRendimentoDesossa::mostrar(const engine::Document& document,
+                                    const ParametrosRelatorio* rastreavel) {
     if (previewHook_) {
         previewHook_(document);
     } else {
         auto preview = std::make_unique<TF_Preview>(this);
-        ligarRastreio(*preview->ppViewer1, p);
+        if (rastreavel)
+            ligarRastreio(*preview->ppViewer1, *rastreavel);
         preview->Execute(document);
     }
 }

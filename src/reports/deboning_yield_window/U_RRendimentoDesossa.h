@@ -174,7 +174,10 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     void GerarRelatorio(QObject* Sender);
     // The trend of the filters' period by week, in the preview.
     void GerarTendencia();
-    void mostrar(const engine::Document& document);
+    // The preview of a filled document; with the run's parameters a click on a printed line
+    // opens the rows behind it.
+    void mostrar(const engine::Document& document,
+                 const deboning_yield::ParametrosRelatorio* rastreavel = nullptr);
     // Shows or updates the progress window once the run is old enough and lets the user's
     // events through; false when the user cancelled.
     bool progresso(const QString& fase, int paginas);
