@@ -125,7 +125,12 @@ class Layout {
     void text(const QRectF& r, const QString& t, Align align, const db::Value& value) {
         Element e;
         e.kind = Element::Kind::Text;
-        e.rect = r;
+        // Cells are laid out on the texts' measured widths: the inner margin goes outside them
+        // (with a hair to spare), so no label is cut; a number never loses a digit.
+        e.rect = r.adjusted(-kTextMargin - 0.05, 0, kTextMargin + 0.05, 0);
+        e.fit = value.type() == db::Type::Double || value.type() == db::Type::Integer
+                    ? TextFit::Shrink
+                    : TextFit::Elide;
         e.text = t;
         e.value = value;
         e.font = font_;
