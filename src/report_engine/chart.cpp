@@ -126,8 +126,10 @@ class Layout {
         Element e;
         e.kind = Element::Kind::Text;
         // Cells are laid out on the texts' measured widths: the inner margin goes outside them
-        // (with a hair to spare), so no label is cut; a number never loses a digit.
-        e.rect = r.adjusted(-kTextMargin - 0.05, 0, kTextMargin + 0.05, 0);
+        // (with a hair to spare) as far as the chart's area allows, so no label is cut; a
+        // number at the area's edge shrinks rather than lose a digit.
+        e.rect = r.adjusted(-kTextMargin - 0.05, 0, kTextMargin + 0.05, 0)
+                     .intersected(QRectF(area_.left(), r.top(), area_.width(), r.height()));
         e.fit = value.type() == db::Type::Double || value.type() == db::Type::Integer
                     ? TextFit::Shrink
                     : TextFit::Elide;
