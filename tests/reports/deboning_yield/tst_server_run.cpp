@@ -20,11 +20,11 @@
 #include "db/query.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
-#include "services/U_Datamodule_Library.h"
 #include "plantdb/plantdb.h"
 #include "report_plant.h"
-#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 #include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
+#include "services/U_Datamodule_Library.h"
 #include "shared/U_NORVA.h"
 
 using namespace norva;
