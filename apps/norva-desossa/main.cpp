@@ -464,6 +464,27 @@ std::unique_ptr<QSaveFile> openOutput(const QString& path) {
 }
 
 // The emission time of --printed-at, when given.
+// The options of the commands that print pages (render, trend), after their filters.
+void addPageOptions(QCommandLineParser& parser, const char* formats, const char* fallback) {
+    addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
+    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
+                   Texto::tr("data e hora de emissão impressas"), "");
+    addValueOption(parser, "format", formats, Texto::tr("formato de saída"), fallback);
+    addValueOption(parser, "dpi", "N", Texto::tr("resolução das imagens PNG"), "96");
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      Texto::tr("arquivo de saída"),
+                      QStringLiteral("ARQUIVO")});
+    parser.addOption({QStringLiteral("contract"),
+                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+}
+
+double dpiOption(const QCommandLineParser& parser) {
+    const double dpi = numberOption(parser, QStringLiteral("dpi"));
+    if (dpi < 10 || dpi > 1200)
+        throw BadArgument(Texto::tr("--dpi fora de 10 a 1200: %1").arg(dpi));
+    return dpi;
+}
+
 engine::FillOptions fillOptions(const QCommandLineParser& parser) {
     engine::FillOptions options;
     if (parser.isSet(QStringLiteral("printed-at"))) {
@@ -477,9 +498,10 @@ engine::FillOptions fillOptions(const QCommandLineParser& parser) {
     return options;
 }
 
-// Connects to the plant of --db with the session company set, and the footer's user of
-// --user, as the host leaves them.
-void openSession(db::Database& database, const QCommandLineParser& parser, double empresa) {
+// Connects to the plant of --db with the session company set, and the footer's user (when
+// given), as the host leaves them.
+void openSession(db::Database& database, const QCommandLineParser& parser, double empresa,
+                 const QString& user) {
     database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
     database.connect();
     const plantdb::Engine engine = plantdb::engineOf(database.connection().kind());
@@ -487,12 +509,27 @@ void openSession(db::Database& database, const QCommandLineParser& parser, doubl
     session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa, engine));
     session.setParam(QStringLiteral("empresa"), empresa);
     session.execSessionSQL(QStringLiteral("empresa"));
-    const QString user = parser.value(QStringLiteral("user"));
     if (!user.isEmpty()) {
         session.setSql(QStringLiteral("select norva_set_user(:nome)"));
         session.setParam(QStringLiteral("nome"), user);
         session.execSessionSQL(QStringLiteral("usuario"));
     }
+}
+
+// A table as CSV: to standard output without a file, else in place of the file once complete.
+void writeCsvOutput(const db::Query& table, const QString& output, qsizetype rows) {
+    QByteArray csv;
+    writeCsvHeader(csv, table, false);
+    writeCsvRows(csv, table, 0);
+    if (output.isEmpty()) {
+        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+        return;
+    }
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    files.push_back(openOutput(output));
+    files.back()->write(csv);
+    commitAll(files);
+    out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(rows).arg(output) << "\n";
 }
 
 // Writes the pages as pdf, png, xlsx or elements (standard output without a file).
@@ -541,16 +578,7 @@ int render(const QStringList& args) {
     parser.addPositionalArgument(QStringLiteral("render"), QString());
     addFilterOptions(parser);
     addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
-    addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
-    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
-                   Texto::tr("data e hora de emissão impressas"), "");
-    addValueOption(parser, "format", "pdf|png|xlsx|elements", Texto::tr("formato de saída"), "pdf");
-    addValueOption(parser, "dpi", "N", Texto::tr("resolução das imagens PNG"), "96");
-    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      Texto::tr("arquivo de saída"),
-                      QStringLiteral("ARQUIVO")});
-    parser.addOption({QStringLiteral("contract"),
-                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+    addPageOptions(parser, "pdf|png|xlsx|elements", "pdf");
     if (!parse(parser, args))
         return Ok;
     if (parser.positionalArguments().size() != 1)
@@ -567,9 +595,7 @@ int render(const QStringList& args) {
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty() && format != QLatin1String("elements"))
         throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
-    const double dpi = numberOption(parser, QStringLiteral("dpi"));
-    if (dpi < 10 || dpi > 1200)
-        throw BadArgument(Texto::tr("--dpi fora de 10 a 1200: %1").arg(dpi));
+    const double dpi = dpiOption(parser);
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, p.ordemProducao);
@@ -579,7 +605,7 @@ int render(const QStringList& args) {
     const engine::FillOptions options = fillOptions(parser);
 
     db::Database database;
-    openSession(database, parser, f.empresa);
+    openSession(database, parser, f.empresa, parser.value(QStringLiteral("user")));
 
     // The fixed captions and "all" texts are in the session's language; numbers and dates keep
     // the workstation's separators.
@@ -698,16 +724,7 @@ int trend(const QStringList& args) {
     addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
     addValueOption(parser, "by", "week|month",
                    Texto::tr("períodos: week (semanas) ou month (meses)"), "week");
-    addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
-    addValueOption(parser, "printed-at", "AAAA-MM-DD HH:MM",
-                   Texto::tr("data e hora de emissão impressas"), "");
-    addValueOption(parser, "format", "csv|pdf|png|xlsx", Texto::tr("formato de saída"), "csv");
-    addValueOption(parser, "dpi", "N", Texto::tr("resolução das imagens PNG"), "96");
-    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
-                      Texto::tr("arquivo de saída"),
-                      QStringLiteral("ARQUIVO")});
-    parser.addOption({QStringLiteral("contract"),
-                      Texto::tr("quebra a produção por contrato de venda de exportação")});
+    addPageOptions(parser, "csv|pdf|png|xlsx", "csv");
     if (!parse(parser, args))
         return Ok;
     if (parser.positionalArguments().size() != 1)
@@ -724,9 +741,7 @@ int trend(const QStringList& args) {
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty() && format != QLatin1String("csv"))
         throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
-    const double dpi = numberOption(parser, QStringLiteral("dpi"));
-    if (dpi < 10 || dpi > 1200)
-        throw BadArgument(Texto::tr("--dpi fora de 10 a 1200: %1").arg(dpi));
+    const double dpi = dpiOption(parser);
     const QString by = parser.value(QStringLiteral("by"));
     if (by != QLatin1String("week") && by != QLatin1String("month"))
         throw BadArgument(Texto::tr("--by deve ser week ou month: '%1'").arg(by));
@@ -742,25 +757,13 @@ int trend(const QStringList& args) {
     const engine::FillOptions options = fillOptions(parser);
 
     db::Database database;
-    openSession(database, parser, p.filtros.empresa);
+    openSession(database, parser, p.filtros.empresa, parser.value(QStringLiteral("user")));
     const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(p, periodicidade);
 
     if (format == QLatin1String("csv")) {
-        QByteArray csv;
         db::Query table;
         table.openWith(deboning_yield::tabelaTendencia(tendencia));
-        writeCsvHeader(csv, table, false);
-        writeCsvRows(csv, table, 0);
-        if (output.isEmpty()) {
-            std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
-            return Ok;
-        }
-        std::vector<std::unique_ptr<QSaveFile>> files;
-        files.push_back(openOutput(output));
-        files.back()->write(csv);
-        commitAll(files);
-        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(tendencia.linhas.size()).arg(output)
-              << "\n";
+        writeCsvOutput(table, output, qsizetype(tendencia.linhas.size()));
         return Ok;
     }
     if (format == QLatin1String("xlsx")) {
@@ -814,16 +817,7 @@ int trace(const QStringList& args) {
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
 
     db::Database database;
-    database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
-    database.connect();
-    {
-        // The company of the session, as render sets it: the lists read it.
-        db::Query session;
-        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
-                                           plantdb::engineOf(database.connection().kind())));
-        session.setParam(QStringLiteral("empresa"), p.filtros.empresa);
-        session.execSessionSQL(QStringLiteral("empresa"));
-    }
+    openSession(database, parser, p.filtros.empresa, QString());
     deboning_yield::completarParametros(p);
     std::vector<deboning_yield::LinhaRastreio> linhas = deboning_yield::rastrear(p);
     if (produto)
@@ -838,17 +832,7 @@ int trace(const QStringList& args) {
         out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
         return Ok;
     }
-    QByteArray csv;
-    writeCsvHeader(csv, tabela, false);
-    writeCsvRows(csv, tabela, 0);
-    if (output.isEmpty()) {
-        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
-        return Ok;
-    }
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    files.push_back(openOutput(output));
-    files.back()->write(csv);
-    commitAll(files);
+    writeCsvOutput(tabela, output, qsizetype(linhas.size()));
     return Ok;
 }
 
