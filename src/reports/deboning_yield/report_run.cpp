@@ -46,6 +46,8 @@ QString nomeUsuario() {
     return q.eof() ? QString() : q.field(0).toString();
 }
 
+}  // namespace
+
 // What the main query's header columns hold for these filters, for a run whose main query
 // found no row: the page header still names the company, the period and the mother order,
 // and the footer the user.
@@ -70,8 +72,6 @@ void cabecalhoSemLinhas(Report& r, const Filtros& f) {
     r.setParameter(QStringLiteral("P_TABELA_MAE"), db::Value(opMae));
     r.setParameter(QStringLiteral("NOME_USUARIO"), db::Value(nomeUsuario()));
 }
-
-}  // namespace
 
 std::pair<double, double> diferencaGrupo(double pesoEntrada, double pesoProducao,
                                          double pesoComputado) {

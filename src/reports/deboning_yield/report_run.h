@@ -32,6 +32,10 @@ struct ParametrosRelatorio {
 // receptions to orders) or of the mother order.
 void completarParametros(ParametrosRelatorio& p);
 
+// What the main query's header columns hold for these filters, for a run that found no row:
+// the page header still names the company, the period and the mother order, the footer the user.
+void cabecalhoSemLinhas(engine::Report& report, const Filtros& filtros);
+
 // The filters' captions of the page header "ppHeaderBand1" (line, family, lot, reception,
 // order list), for the parameters of a run and their captions.
 void legendasCabecalho(engine::Report& report, const ParametrosRelatorio& parametros,

@@ -268,6 +268,8 @@ Document documentoTendencia(const Tendencia& t, const FillOptions& options) {
                       t.parametros.filtros.quebraLinhaAbate);
     report.setChecked(QStringLiteral("mChkBxQuebrarContrato"), t.parametros.quebraContrato);
     report.setVisible(QStringLiteral("ppLblTndVazio"), t.linhas.empty());
+    if (t.linhas.empty())
+        cabecalhoSemLinhas(report, t.parametros.filtros);
     const Legendas cabecalho =
         legendas(t.parametros.filtros, t.parametros.recepcaoProduto, t.parametros.ordemProducao);
     report.onBeforePrint(QStringLiteral("ppHeaderBand1"),
