@@ -9,11 +9,13 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "core/error.h"
 #include "db/database.h"
@@ -68,6 +70,16 @@ bool parse(QCommandLineParser& parser, const QStringList& args) {
         out() << parser.helpText();
         return false;
     }
+    return true;
+}
+
+// The same for a command whose only positional argument is its name.
+bool parseCommand(QCommandLineParser& parser, const QStringList& args) {
+    if (!parse(parser, args))
+        return false;
+    if (parser.positionalArguments().size() != 1)
+        throw BadArgument(Texto::tr("Argumento inesperado: %1")
+                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
     return true;
 }
 
@@ -478,6 +490,20 @@ void addPageOptions(QCommandLineParser& parser, const char* formats, const char*
                       Texto::tr("quebra a produção por contrato de venda de exportação")});
 }
 
+// --format, one of `formats` (`unknown` names them), and -o, which only `toStdout` may lack.
+std::pair<QString, QString> formatAndOutput(const QCommandLineParser& parser,
+                                            std::initializer_list<const char*> formats,
+                                            const QString& unknown, const char* toStdout) {
+    const QString format = parser.value(QStringLiteral("format"));
+    if (std::none_of(formats.begin(), formats.end(),
+                     [&](const char* f) { return format == QLatin1String(f); }))
+        throw BadArgument(unknown.arg(format));
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty() && format != QLatin1String(toStdout))
+        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    return {format, output};
+}
+
 double dpiOption(const QCommandLineParser& parser) {
     const double dpi = numberOption(parser, QStringLiteral("dpi"));
     if (dpi < 10 || dpi > 1200)
@@ -579,22 +605,13 @@ int render(const QStringList& args) {
     addFilterOptions(parser);
     addValueOption(parser, "reception", "N", Texto::tr("recepção de produto (0 = todas)"), "0");
     addPageOptions(parser, "pdf|png|xlsx|elements", "pdf");
-    if (!parse(parser, args))
+    if (!parseCommand(parser, args))
         return Ok;
-    if (parser.positionalArguments().size() != 1)
-        throw BadArgument(Texto::tr("Argumento inesperado: %1")
-                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
 
     // Every argument is checked before the plant is opened.
-    const QString format = parser.value(QStringLiteral("format"));
-    static const QStringList formats = {QStringLiteral("pdf"), QStringLiteral("png"),
-                                        QStringLiteral("xlsx"), QStringLiteral("elements")};
-    if (!formats.contains(format))
-        throw BadArgument(
-            Texto::tr("Formato desconhecido: '%1' (pdf, png, xlsx ou elements)").arg(format));
-    const QString output = parser.value(QStringLiteral("output"));
-    if (output.isEmpty() && format != QLatin1String("elements"))
-        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    const auto [format, output] = formatAndOutput(
+        parser, {"pdf", "png", "xlsx", "elements"},
+        Texto::tr("Formato desconhecido: '%1' (pdf, png, xlsx ou elements)"), "elements");
     const double dpi = dpiOption(parser);
 
     deboning_yield::ParametrosRelatorio p;
@@ -725,22 +742,13 @@ int trend(const QStringList& args) {
     addValueOption(parser, "by", "week|month",
                    Texto::tr("períodos: week (semanas) ou month (meses)"), "week");
     addPageOptions(parser, "csv|pdf|png|xlsx", "csv");
-    if (!parse(parser, args))
+    if (!parseCommand(parser, args))
         return Ok;
-    if (parser.positionalArguments().size() != 1)
-        throw BadArgument(Texto::tr("Argumento inesperado: %1")
-                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
 
     // Every argument is checked before the plant is opened.
-    const QString format = parser.value(QStringLiteral("format"));
-    static const QStringList formats = {QStringLiteral("csv"), QStringLiteral("pdf"),
-                                        QStringLiteral("png"), QStringLiteral("xlsx")};
-    if (!formats.contains(format))
-        throw BadArgument(
-            Texto::tr("Formato desconhecido: '%1' (csv, pdf, png ou xlsx)").arg(format));
-    const QString output = parser.value(QStringLiteral("output"));
-    if (output.isEmpty() && format != QLatin1String("csv"))
-        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    const auto [format, output] =
+        formatAndOutput(parser, {"csv", "pdf", "png", "xlsx"},
+                        Texto::tr("Formato desconhecido: '%1' (csv, pdf, png ou xlsx)"), "csv");
     const double dpi = dpiOption(parser);
     const QString by = parser.value(QStringLiteral("by"));
     if (by != QLatin1String("week") && by != QLatin1String("month"))
@@ -794,19 +802,12 @@ int trace(const QStringList& args) {
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       Texto::tr("arquivo de saída"),
                       QStringLiteral("ARQUIVO")});
-    if (!parse(parser, args))
+    if (!parseCommand(parser, args))
         return Ok;
-    if (parser.positionalArguments().size() != 1)
-        throw BadArgument(Texto::tr("Argumento inesperado: %1")
-                              .arg(parser.positionalArguments().mid(1).join(QLatin1Char(' '))));
 
     // Every argument is checked before the plant is opened.
-    const QString format = parser.value(QStringLiteral("format"));
-    if (format != QLatin1String("csv") && format != QLatin1String("xlsx"))
-        throw BadArgument(Texto::tr("Formato desconhecido: '%1' (csv ou xlsx)").arg(format));
-    const QString output = parser.value(QStringLiteral("output"));
-    if (output.isEmpty() && format == QLatin1String("xlsx"))
-        throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    const auto [format, output] = formatAndOutput(
+        parser, {"csv", "xlsx"}, Texto::tr("Formato desconhecido: '%1' (csv ou xlsx)"), "csv");
     std::optional<double> produto;
     if (parser.isSet(QStringLiteral("product")))
         produto = numberOption(parser, QStringLiteral("product"));

@@ -31,7 +31,7 @@ class FontCache {
     QPaintDevice* device() const { return device_; }
 
     struct Entry {
-        FontSpec spec;
+        FontSpec key;
         QFont font;
         QFontMetricsF metrics;
         QHash<QString, double> widths;
@@ -43,16 +43,16 @@ class FontCache {
         }
     };
 
-    Entry& get(const FontSpec& spec) {
+    Entry& get(const FontSpec& wanted) {
         for (Entry& entry : entries_) {
-            const FontSpec& f = entry.spec;
-            if (f.pointSize == spec.pointSize && f.bold == spec.bold && f.italic == spec.italic &&
-                f.family == spec.family) {
+            const FontSpec& f = entry.key;
+            if (f.pointSize == wanted.pointSize && f.bold == wanted.bold &&
+                f.italic == wanted.italic && f.family == wanted.family) {
                 return entry;
             }
         }
-        const QFont font = toQFont(spec);
-        entries_.push_back({spec, font, QFontMetricsF(font, device_), {}});
+        const QFont font = toQFont(wanted);
+        entries_.push_back({wanted, font, QFontMetricsF(font, device_), {}});
         return entries_.back();
     }
 
