@@ -126,13 +126,11 @@ class Layout {
         Element e;
         e.kind = Element::Kind::Text;
         // Cells are laid out on the texts' measured widths: the inner margin goes outside them
-        // (with a hair to spare) as far as the chart's area allows, so no label is cut; a
-        // number at the area's edge shrinks rather than lose a digit.
+        // (with a hair to spare) as far as the chart's area allows. A device that draws a text
+        // wider than measured (a screen's hinting) shrinks it a little: a label is never cut.
         e.rect = r.adjusted(-kTextMargin - 0.05, 0, kTextMargin + 0.05, 0)
                      .intersected(QRectF(area_.left(), r.top(), area_.width(), r.height()));
-        e.fit = value.type() == db::Type::Double || value.type() == db::Type::Integer
-                    ? TextFit::Shrink
-                    : TextFit::Elide;
+        e.fit = TextFit::Shrink;
         e.text = t;
         e.value = value;
         e.font = font_;
