@@ -1159,6 +1159,14 @@ Check that one of them is installed!</translation>
         <source>Lendo a semana %1 de %2</source>
         <translation>Reading week %1 of %2</translation>
     </message>
+    <message>
+        <source>Família não encontrada!</source>
+        <translation>Family not found!</translation>
+    </message>
+    <message>
+        <source>A data final do período é anterior à data inicial!</source>
+        <translation>The period's last date is before its first date!</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1566,6 +1574,14 @@ Check that one of them is installed!</translation>
     <message>
         <source>CODIGO</source>
         <translation>CODE</translation>
+    </message>
+    <message>
+        <source>--line %1 não é uma linha de desossa.</source>
+        <translation>--line %1 is not a deboning line.</translation>
+    </message>
+    <message>
+        <source>--line %1 não é uma linha de desossa da empresa %2.</source>
+        <translation>--line %1 is not a deboning line of company %2.</translation>
     </message>
 </context>
 <context>

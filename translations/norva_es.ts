@@ -1159,6 +1159,14 @@ Verifique se algum destes softwares estão instalado!</source>
         <source>Lendo a semana %1 de %2</source>
         <translation>Leyendo la semana %1 de %2</translation>
     </message>
+    <message>
+        <source>Família não encontrada!</source>
+        <translation>¡Familia no encontrada!</translation>
+    </message>
+    <message>
+        <source>A data final do período é anterior à data inicial!</source>
+        <translation>¡La fecha final del período es anterior a la fecha inicial!</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1566,6 +1574,14 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>CODIGO</source>
         <translation>CODIGO</translation>
+    </message>
+    <message>
+        <source>--line %1 não é uma linha de desossa.</source>
+        <translation>--line %1 no es una línea de deshuese.</translation>
+    </message>
+    <message>
+        <source>--line %1 não é uma linha de desossa da empresa %2.</source>
+        <translation>--line %1 no es una línea de deshuese de la empresa %2.</translation>
     </message>
 </context>
 <context>

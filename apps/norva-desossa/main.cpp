@@ -359,6 +359,8 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& o
     f.empresa = numberOption(parser, QStringLiteral("company"));
     f.dataInicial = dateOption(parser, QStringLiteral("from"));
     f.dataFinal = dateOption(parser, QStringLiteral("to"));
+    if (f.dataInicial.days() > f.dataFinal.days())
+        throw BadArgument(Texto::tr("--from depois de --to."));
     f.linha = numberOption(parser, QStringLiteral("line"));
     f.familia = numberOption(parser, QStringLiteral("family"));
     f.lote = numberOption(parser, QStringLiteral("lot"));
@@ -381,6 +383,17 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& o
     }
     ordens = lista.join(QLatin1Char('\n'));
     return f;
+}
+
+// A line the company does not run would print every line under "<Todas>": refused.
+void checkLine(const deboning_yield::Filtros& f) {
+    if (deboning_yield::linhaDaEmpresa(f.empresa, f.linha))
+        return;
+    throw BadArgument(f.empresa == 0
+                          ? Texto::tr("--line %1 não é uma linha de desossa.").arg(f.linha)
+                          : Texto::tr("--line %1 não é uma linha de desossa da empresa %2.")
+                                .arg(f.linha)
+                                .arg(f.empresa));
 }
 
 int query(const QStringList& args) {
@@ -412,6 +425,7 @@ int query(const QStringList& args) {
     db::Database database;
     database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
     database.connect();
+    checkLine(filtros);
 
     // The weighting method is the chosen company's; 0 for all companies or one without
     // settings.
@@ -623,6 +637,7 @@ int render(const QStringList& args) {
 
     db::Database database;
     openSession(database, parser, f.empresa, parser.value(QStringLiteral("user")));
+    checkLine(f);
 
     // The fixed captions and "all" texts are in the session's language; numbers and dates keep
     // the workstation's separators.
@@ -760,12 +775,11 @@ int trend(const QStringList& args) {
     p.filtros = readFilters(parser, p.ordemProducao);
     p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
-    if (p.filtros.dataInicial.days() > p.filtros.dataFinal.days())
-        throw BadArgument(Texto::tr("--from depois de --to."));
     const engine::FillOptions options = fillOptions(parser);
 
     db::Database database;
     openSession(database, parser, p.filtros.empresa, parser.value(QStringLiteral("user")));
+    checkLine(p.filtros);
     const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(p, periodicidade);
 
     if (format == QLatin1String("csv")) {
@@ -819,6 +833,7 @@ int trace(const QStringList& args) {
 
     db::Database database;
     openSession(database, parser, p.filtros.empresa, QString());
+    checkLine(p.filtros);
     deboning_yield::completarParametros(p);
     std::vector<deboning_yield::LinhaRastreio> linhas = deboning_yield::rastrear(p);
     if (produto)

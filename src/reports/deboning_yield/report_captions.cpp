@@ -32,6 +32,12 @@ QString legendaFamilia(double familia) {
         .toString();
 }
 
+bool familiaExiste(double familia) {
+    return !BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("codigo_familia"),
+                       QStringLiteral("codigo_familia"), QString(), db::Value(familia))
+                .isNull();
+}
+
 std::optional<QString> legendaLote(double lote, double familia, double linha) {
     if (lote == 0)
         return todos();
@@ -49,6 +55,18 @@ std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInic
     if (opMae == 0)
         return todas();
     return DescricaoOpMae(opMae, dataInicial, dataFinal, linha);
+}
+
+bool linhaDaEmpresa(double empresa, double linha) {
+    if (linha == 0)
+        return true;
+    RelatorioDados listas;
+    listas.abrirLinhas(empresa);
+    db::Query& linhas = listas.Q_Linha;
+    for (linhas.first(); !linhas.eof(); linhas.next())
+        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble() == linha)
+            return true;
+    return false;
 }
 
 QString legendaOrdens(const QString& lista) {

@@ -19,6 +19,9 @@ QString todos();
 // "<Todas>" for 0, else the family's description; empty for an unknown family.
 QString legendaFamilia(double familia);
 
+// The family code is in the plant's family table.
+bool familiaExiste(double familia);
+
 // "<Todos>" for 0, else the lot's description in the lot statement's result for the family
 // and line (0 = any); nullopt when the lot is not there.
 std::optional<QString> legendaLote(double lote, double familia, double linha);
@@ -31,6 +34,10 @@ std::optional<QString> legendaRecepcao(double empresa, double recepcao);
 // the line, 0 = any); nullopt when it is not.
 std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInicial,
                                     const core::DateTime& dataFinal, double linha);
+
+// Line 0 ("all"), or a deboning line in the company's line list (any permitted company's
+// for company 0).
+bool linhaDaEmpresa(double empresa, double linha);
 
 // "<Todas>" for an empty order list, else nothing: the header prints the list itself.
 QString legendaOrdens(const QString& lista);

@@ -484,6 +484,12 @@ void TF_RRendimentoDesossa::btnFamiliaClick() {
 
 void TF_RRendimentoDesossa::nedtFamiliaExit() {
     lblFamilia->setText(deboning_yield::legendaFamilia(nedtFamilia->Value()));
+    // An unknown family would run an empty report under a blank caption: warned as a lot is.
+    if (nedtFamilia->Value() != 0 && !deboning_yield::familiaExiste(nedtFamilia->Value())) {
+        nedtFamilia->setFocus();
+        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Família não encontrada!"),
+             QMessageBox::Ok});
+    }
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) {
@@ -615,6 +621,8 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                      core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
     if (!descricao) {
+        // The user corrects the code where they typed it; the order list keeps their orders.
+        edtOpMae->setFocus();
         ask({QMessageBox::Warning, tr("Aviso"),
              tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
         lblOpMae->setText(deboning_yield::todas());
@@ -684,6 +692,13 @@ void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
 
 void TF_RRendimentoDesossa::B_VisualizaClick(QObject* Sender) {
     TF_Print_Form5::B_VisualizaClick(Sender);
+    // A reversed period would run an empty report: the user is told before anything runs.
+    if (dtMovimentoFinal->date() < dtMovimento->date()) {
+        dtMovimentoFinal->setFocus();
+        ask({QMessageBox::Warning, tr(".:: Advertência ::."),
+             tr("A data final do período é anterior à data inicial!"), QMessageBox::Ok});
+        return;
+    }
     if (Sender == B_Tendencia)
         GerarTendencia();
     else

@@ -371,13 +371,12 @@ class TestRenderCommand : public QObject {
         QVERIFY(first.out == second.out);
     }
 
-    // No production in a period that ends before it starts: one page with its header and
-    // footer, no raw-material lines.
-    // Its header still names the company, the period and the mother order, its footer the
-    // user.
-    void reversedPeriod() {
-        const Run run = render({"--db", plant_, "--company", "1", "--from", "2026-11-30", "--to",
-                                "2026-11-01", "--user", "Ana Auditora", "--format", "elements"});
+    // A period without production: one page with its header and footer, no raw-material
+    // lines. Its header still names the company, the period and the mother order, its footer
+    // the user.
+    void periodWithoutProduction() {
+        const Run run = render({"--db", plant_, "--company", "1", "--from", "2027-03-01", "--to",
+                                "2027-03-31", "--user", "Ana Auditora", "--format", "elements"});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(run.err, QByteArray("1 página(s)\n"));
         int header = 0;
@@ -399,10 +398,19 @@ class TestRenderCommand : public QObject {
                 printed[fields.at(2)] = QString::fromUtf8(fields.at(5));
         }
         QCOMPARE(printed.value("P_EMPRESA"), QStringLiteral("1 -  FRIGORÍFICO VALE DO PIRAÍ S/A"));
-        QCOMPARE(printed.value("P_DATA_MOVIMENTO"), QStringLiteral("30/11/2026"));
-        QCOMPARE(printed.value("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("01/11/2026"));
+        QCOMPARE(printed.value("P_DATA_MOVIMENTO"), QStringLiteral("01/03/2027"));
+        QCOMPARE(printed.value("P_DATA_MOVIMENTO_FINAL"), QStringLiteral("31/03/2027"));
         QCOMPARE(printed.value("P_TABELA_MAE"), QStringLiteral("<Todas>"));
         QCOMPARE(printed.value("NOME_USUARIO"), QStringLiteral("Ana Auditora"));
+    }
+
+    // A line of the company is taken and named in the header (the check refuses only the
+    // lines the company does not run).
+    void lineOfTheCompany() {
+        const Run run = render(month(plant_, {"--line", "2", "--format", "elements"}));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.out.contains("|ppLabel30|text|"), run.out.left(2000).constData());
+        QVERIFY(run.out.contains("|2 - DESOSSA 02 - TRASEIRO\n"));
     }
 
     // --language 3 prints the fixed captions in English; the figures and the plant's data
@@ -517,6 +525,32 @@ class TestRenderCommand : public QObject {
             << QStringList{"query",  "--db",       missing, "--company",  "1",
                            "--from", "2026-11-01", "--to",  "2026-11-30", "main"}
             << 3 << "";
+        // A reversed period and a line the company does not run, in every command that
+        // takes them: refused before anything runs, where they once printed an empty report
+        // or every line under "<Todas>".
+        for (const char* command : {"query", "render", "trend", "trace"}) {
+            QStringList base = query;
+            base[0] = QString::fromLatin1(command);
+            const QStringList tail = base[0] == "query" ? QStringList{"main"}
+                                     : base[0] == "render"
+                                         ? QStringList{"--format", "elements", "-o", "@out/x.txt"}
+                                         : QStringList{"-o", "@out/x.csv"};
+            QStringList reversed = base;
+            reversed.replace(reversed.indexOf("2026-11-01"), "2026-11-30");
+            reversed.replace(reversed.lastIndexOf("2026-11-30"), "2026-11-01");
+            QTest::addRow("%s, period reversed", command)
+                << reversed + tail << 1 << "--from depois de --to.";
+            QTest::addRow("%s, line of another company", command)
+                << base + QStringList{"--line", "5"} + tail << 1
+                << "--line 5 não é uma linha de desossa da empresa 1.";
+            QTest::addRow("%s, line of none, in English", command)
+                << base + QStringList{"--line", "-5", "--language", "3"} + tail << 1
+                << "--line -5 is not a deboning line of company 1.";
+        }
+        QTest::newRow("query, line of none, all companies")
+            << QStringList{"query",      "--db", "@plant",     "--company", "0",  "--from",
+                           "2026-11-01", "--to", "2026-11-30", "--line",    "99", "main"}
+            << 1 << "--line 99 não é uma linha de desossa.";
         QTest::newRow("render, no output file, in English")
             << QStringList{"render",     "--db", "@plant",     "--company",  "1", "--from",
                            "2026-11-01", "--to", "2026-11-30", "--language", "3"}
@@ -546,6 +580,8 @@ class TestRenderCommand : public QObject {
                  qPrintable(err));
         QVERIFY2(err.mid(prefix.size()).startsWith(message), qPrintable(err));
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("p"))));
+        if (exitCode == 1)
+            QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // No command, or one the tool does not know: the usage, status 1.

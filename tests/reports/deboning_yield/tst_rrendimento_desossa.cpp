@@ -165,7 +165,7 @@ class TestRRendimentoDesossa : public QObject {
         QTest::newRow("unknown family") << "nedtFamilia"
                                         << "77"
                                         << ""
-                                        << "";
+                                        << ".:: Advertência ::.: Família não encontrada!";
         QTest::newRow("lot") << "nedtLote"
                              << "100"
                              << "Produção"
@@ -198,6 +198,21 @@ class TestRRendimentoDesossa : public QObject {
             QCOMPARE(edit->Value(), valor.toDouble());  // an unknown lot keeps its value
         if (campo == "edtOpMae")
             QCOMPARE(edit->Value(), 0.0);  // an unknown mother order falls back to 0
+        // After a warning the user corrects the code where they typed it.
+        if (!mensagem.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // The mother-order warning leaves the user's order list alone: the next keys go to the
+    // mother-order field, not into the list.
+    void unknownMotherOrderKeepsTheList() {
+        auto w = abrir();
+        w->edtOrdemProducao->setPlainText("101\n102");
+        digitar(w->edtOpMae, "9");
+        QCOMPARE(mensagens_.size(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        QCOMPARE(w->edtOrdemProducao->toPlainText(), QStringLiteral("101\n102"));
+        QCOMPARE(w->edtOpMae->Value(), 5.0);
     }
 
     // A known mother order replaces the order list with its orders.
@@ -319,7 +334,8 @@ class TestRRendimentoDesossa : public QObject {
     }
 
     // Bad input: a line that is not an integer stops the run before any query opens, with
-    // key 1 holding the lines converted so far; a reversed period gives an empty report.
+    // key 1 holding the lines converted so far; a reversed period warns before any run,
+    // report, print or trend.
     void badInput() {
         auto w = abrir();
         w->edtOrdemProducao->setPlainText("101\n102 \n103");
@@ -333,11 +349,25 @@ class TestRRendimentoDesossa : public QObject {
         w->edtOrdemProducao->clear();
         w->dtMovimento->setDate(QDate(2026, 11, 30));
         w->dtMovimentoFinal->setDate(QDate(2026, 11, 1));
-        w->B_Visualiza->click();
+        for (ToolBarButton* b : {w->B_Visualiza, w->B_Imprime, w->B_Tendencia})
+            b->click();
         QVERIFY(erros_.isEmpty());
+        QCOMPARE(mensagens_,
+                 QStringList(3,
+                             ".:: Advertência ::.: A data final do período é anterior à data "
+                             "inicial!"));
+        QVERIFY(previews_.isEmpty());
+        QVERIFY(impressos_.isEmpty());
+        QVERIFY(!w->Q_Relatorio.active());
+        QCOMPARE(QApplication::focusWidget(), w->dtMovimentoFinal);
+        QVERIFY(!w->botaoClicado());
+
+        // One day is a period.
+        mensagens_.clear();
+        w->dtMovimentoFinal->setDate(QDate(2026, 11, 30));
+        w->B_Visualiza->click();
         QVERIFY(mensagens_.isEmpty());
         QCOMPARE(previews_.size(), 1);
-        QCOMPARE(previews_.first().pageCount(), 1);
     }
 
     // Cancel in the progress window stops the run: no preview, queries closed, the window
