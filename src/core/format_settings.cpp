@@ -50,9 +50,42 @@ FormatSettings FormatSettings::brazilian() {
     return fs;
 }
 
-FormatSettings& formatSettings() {
-    static FormatSettings settings = FormatSettings::fromLocale(QLocale::system());
+namespace {
+
+// The process-wide settings and the separators last taken from a language: while the two
+// agree nobody else has changed the settings.
+struct ProcessSettings {
+    FormatSettings current = FormatSettings::fromLocale(QLocale::system());
+    QChar decimal = current.decimalSeparator;
+    QChar thousand = current.thousandSeparator;
+};
+
+ProcessSettings& processSettings() {
+    static ProcessSettings settings;
     return settings;
+}
+
+}  // namespace
+
+FormatSettings& formatSettings() {
+    return processSettings().current;
+}
+
+bool hasOwnConvention(const QLocale& locale) {
+    return locale.language() != QLocale::C;
+}
+
+void followLanguageConvention(const QLocale& language) {
+    if (hasOwnConvention(QLocale::system())) {
+        return;
+    }
+    ProcessSettings& s = processSettings();
+    if (s.current.decimalSeparator != s.decimal || s.current.thousandSeparator != s.thousand) {
+        return;
+    }
+    const FormatSettings taken = FormatSettings::fromLocale(language);
+    s.current.decimalSeparator = s.decimal = taken.decimalSeparator;
+    s.current.thousandSeparator = s.thousand = taken.thousandSeparator;
 }
 
 // Understands d, dd, m, mm, yy and yyyy (any letter case); '/' stands for the date separator

@@ -24,6 +24,15 @@ struct FormatSettings {
 // Process-wide settings, initialised from the system locale on first use.
 FormatSettings& formatSettings();
 
+// Whether a locale names a number convention of its own: C and POSIX, which an unset
+// environment also gives, do not.
+bool hasOwnConvention(const QLocale& locale);
+
+// Where the system locale names no convention of its own, the process-wide settings take the
+// number separators of `language` (the session language's locale); a real system locale, or
+// settings the program set itself, stay as they are.
+void followLanguageConvention(const QLocale& language);
+
 // Short date text of a date in the given settings ("15/03/2026").
 QString formatShortDate(const DateTime& date, const FormatSettings& fs = formatSettings());
 // The platform's shortest general number text: 15, 15.5, 0.1 (decimal separator of fs),

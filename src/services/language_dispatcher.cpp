@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <cstring>
 
 #include "core/error.h"
+#include "core/format_settings.h"
 
 namespace norva::services {
 
@@ -51,6 +53,19 @@ constexpr StandardText kStandardTexts[] = {
 constexpr const char* kCatalogCodes[] = {nullptr, "es", "en"};
 constexpr const char* kQtLocales[] = {"pt_BR", "es", nullptr};
 
+// The locale whose number separators a language uses where the workstation's locale names
+// none: pt and es "1.092.927,600", en "1,092,927.600".
+QLocale numberLocale(int language) {
+    switch (language) {
+        case 2:
+            return QLocale(QLocale::Spanish, QLocale::Spain);
+        case 3:
+            return QLocale(QLocale::English, QLocale::UnitedStates);
+        default:
+            return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
 // Qt queues the change for each window; delivering it at once lets every window show the new
 // language when the switch returns.
 void deliverLanguageChange() {
@@ -89,6 +104,7 @@ class LanguageDispatcher::StandardTexts : public QTranslator {
 
 LanguageDispatcher::LanguageDispatcher(QObject* parent)
     : QObject(parent), standardTexts_(std::make_unique<StandardTexts>(*this)) {
+    core::followLanguageConvention(numberLocale(active_));
     if (QCoreApplication::instance()) {
         installQtCatalog(active_);
         QCoreApplication::installTranslator(standardTexts_.get());
@@ -162,6 +178,7 @@ void LanguageDispatcher::setActiveLanguage(int language) {
         QCoreApplication::installTranslator(standardTexts_.get());
     }
     active_ = language;
+    core::followLanguageConvention(numberLocale(active_));
     deliverLanguageChange();
     emit languageChanged(active_);
 }

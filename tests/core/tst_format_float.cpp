@@ -28,6 +28,7 @@ class TstFormatFloat : public QObject {
     void strToFloat();
     void fromLocale_data();
     void fromLocale();
+    void languageConvention();
 
   private:
     static void addMaskColumns();
@@ -411,6 +412,30 @@ void TstFormatFloat::fromLocale() {
     QCOMPARE(fs.thousandSeparator, thousands);
     QCOMPARE(fs.dateSeparator, date);
     QCOMPARE(fs.shortDateFormat, QString("dd/mm/yyyy"));
+}
+
+// Under a locale without a convention of its own the process takes the separators of the
+// session's language; settings the program set itself stay.
+void TstFormatFloat::languageConvention() {
+    QVERIFY(!norva::core::hasOwnConvention(QLocale::c()));
+    QVERIFY(norva::core::hasOwnConvention(QLocale(QLocale::English, QLocale::UnitedStates)));
+    if (norva::core::hasOwnConvention(QLocale::system()))
+        QSKIP("the system locale has a convention of its own (the tests run under LC_ALL=C)");
+    FormatSettings& settings = norva::core::formatSettings();
+    const FormatSettings saved = settings;
+    const auto shown = [] { return norva::core::formatFloat("#,##0.000", 1092927.6); };
+    norva::core::followLanguageConvention(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(shown(), QString("1.092.927,600"));
+    QCOMPARE(settings.dateSeparator, QChar('/'));
+    norva::core::followLanguageConvention(QLocale(QLocale::Spanish, QLocale::Spain));
+    QCOMPARE(shown(), QString("1.092.927,600"));
+    norva::core::followLanguageConvention(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(shown(), QString("1,092,927.600"));
+    settings.decimalSeparator = QLatin1Char(',');
+    settings.thousandSeparator = QLatin1Char(' ');
+    norva::core::followLanguageConvention(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(shown(), QString("1 092 927,600"));
+    settings = saved;
 }
 
 QTEST_GUILESS_MAIN(TstFormatFloat)

@@ -15,6 +15,7 @@
 #include "../plantdb/plant_fixture.h"
 #include "../support/dialog_hook.h"
 #include "core/error.h"
+#include "core/format_settings.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/sqlite_driver.h"
@@ -73,7 +74,8 @@ class TestDataModuleLibrary : public QObject {
     // statements of its connection.
     std::unique_ptr<TDataModule_Library> module(const QStringList& params) {
         auto created = std::make_unique<TDataModule_Library>(plant_.path());
-        created->Database1->setParams(params);
+        created->Database1->setParams(QStringList(params).replaceInStrings(
+            QStringLiteral("@decimal"), QString(core::formatSettings().decimalSeparator)));
         created->Database1->setConnector([this](const db::Database& database) {
             sqlite3* connection = plantdb::open(database.paramValue("SERVER NAME"));
             sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, recordStatement, &statements_);
@@ -149,7 +151,8 @@ class TestDataModuleLibrary : public QObject {
         QTest::newRow("company 2") << QStringList{"DEFAULT COMPANY=2"} << 2.0;
         QTest::newRow("name in any case, first match")
             << QStringList{"default company= 3 ", "DEFAULT COMPANY=4"} << 3.0;
-        QTest::newRow("decimal") << QStringList{"DEFAULT COMPANY=2.5"} << 2.5;
+        // Read with the workstation's decimal separator (the module's, once it exists).
+        QTest::newRow("decimal") << QStringList{"DEFAULT COMPANY=2@decimal5"} << 2.5;
         QTest::newRow("missing") << QStringList{} << 1.0;
         QTest::newRow("empty") << QStringList{"DEFAULT COMPANY="} << 1.0;
         QTest::newRow("not a number") << QStringList{"DEFAULT COMPANY=dois"} << 1.0;

@@ -142,9 +142,12 @@ class TestRenderCommand : public QObject {
 
     // Without a runtime folder Qt warns on stderr; give the tool one so stderr holds only
     // what the tool writes.
-    Run render(const QStringList& arguments) {
+    // `locale`, when given, is the run's LC_ALL.
+    Run render(const QStringList& arguments, const QString& locale = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        if (!locale.isEmpty())
+            env.insert(QStringLiteral("LC_ALL"), locale);
         return exec(kTool, QStringList{QStringLiteral("render")} + arguments, env);
     }
 
@@ -305,8 +308,9 @@ class TestRenderCommand : public QObject {
                              "1 -  FRIGORÍFICO VALE DO PIRAÍ S/A, 01/11/2026 a 30/11/2026",
                              "Ana Auditora", "Norva Rendimento Desossa"}));
 
-        // The printed grand totals and production lines, from the element dump.
-        const Run dump = render(month(plant_, common + QStringList{"--format", "elements"}));
+        // The printed grand totals and production lines, from the element dump ("1,234.5").
+        const Run dump = render(month(plant_, common + QStringList{"--format", "elements"}),
+                                QStringLiteral("en_US.UTF-8"));
         QVERIFY2(dump.exitCode == 0, dump.err.constData());
         QMap<QString, double> printed;
         int lines = 0;
@@ -413,13 +417,14 @@ class TestRenderCommand : public QObject {
         QVERIFY(run.out.contains("|2 - DESOSSA 02 - TRASEIRO\n"));
     }
 
-    // --language 3 prints the fixed captions in English; the figures and the plant's data
-    // read exactly as in Portuguese.
+    // --language 3 prints the fixed captions in English; under a real locale the figures
+    // and the plant's data read exactly as in Portuguese.
     void language() {
         const QStringList arguments =
             month(plant_, {"--printed-at", "2026-12-01 10:00", "--format", "elements"});
-        const Run portugues = render(arguments);
-        const Run ingles = render(arguments + QStringList{"--language", "3"});
+        const QString locale = QStringLiteral("pt_BR.UTF-8");
+        const Run portugues = render(arguments, locale);
+        const Run ingles = render(arguments + QStringList{"--language", "3"}, locale);
         QVERIFY2(ingles.exitCode == 0, ingles.err.constData());
         QCOMPARE(portugues.exitCode, 0);
         const QString en = QString::fromUtf8(ingles.out);
@@ -438,6 +443,61 @@ class TestRenderCommand : public QObject {
         };
         QVERIFY(data(ingles.out).size() > 100);
         QCOMPARE(data(ingles.out), data(portugues.out));
+    }
+
+    // Numbers follow a real locale whatever the language; where the locale names no
+    // convention of its own (C, POSIX, none set) they take the session language's separators.
+    void numbersUnderTheLocale_data() {
+        QTest::addColumn<QString>("locale");  // LC_ALL; empty: LC_ALL, LC_NUMERIC and LANG unset
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("comma");  // "1.092.927,600" rather than "1,092,927.600"
+        QTest::newRow("C, Portuguese") << "C" << 1 << true;
+        QTest::newRow("C.UTF-8, Spanish") << "C.UTF-8" << 2 << true;
+        QTest::newRow("POSIX, English") << "POSIX" << 3 << false;
+        QTest::newRow("unset, Portuguese") << "" << 1 << true;
+        QTest::newRow("unset, English") << "" << 3 << false;
+        QTest::newRow("pt_BR, English") << "pt_BR.UTF-8" << 3 << true;
+        QTest::newRow("en_US, Portuguese") << "en_US.UTF-8" << 1 << false;
+        QTest::newRow("en_US, Spanish") << "en_US.UTF-8" << 2 << false;
+    }
+    void numbersUnderTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(int, language);
+        QFETCH(bool, comma);
+        // The weights printed with grouping and three decimals, in either form.
+        static const QRegularExpression peso(
+            QStringLiteral("^-?\\d{1,3}(?:([.,])\\d{3})+([.,])\\d{3}$"));
+        const auto pesos = [&](const QString& lcAll, int lang) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"})
+                env.remove(QString::fromLatin1(name));
+            if (!lcAll.isEmpty())
+                env.insert(QStringLiteral("LC_ALL"), lcAll);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+            const Run run = exec(
+                kTool,
+                QStringList{"render"} +
+                    month(plant_, {"--format", "elements", "--language", QString::number(lang)}),
+                env);
+            QStringList out;
+            if (run.exitCode != 0)
+                return QStringList{QString::fromUtf8(run.err)};
+            for (const QString& line : QString::fromUtf8(run.out).split('\n'))
+                if (const auto m = peso.match(line.section('|', 5)); m.hasMatch())
+                    out << line.section('|', 5);
+            return out;
+        };
+        const QStringList reference = pesos(QStringLiteral("en_US.UTF-8"), 1);
+        QVERIFY(reference.size() > 100);
+        QStringList expected = reference;
+        if (comma) {
+            for (QString& text : expected) {
+                text.replace(QLatin1Char(','), QLatin1Char('#'))
+                    .replace(QLatin1Char('.'), QLatin1Char(','))
+                    .replace(QLatin1Char('#'), QLatin1Char('.'));
+            }
+        }
+        QCOMPARE(pesos(locale, language), expected);
     }
 
     // Every refusal: its status, one line on stderr and no file written.
