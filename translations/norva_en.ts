@@ -548,7 +548,7 @@
     </message>
     <message>
         <source>Rend. Real</source>
-        <translation>Real Yield</translation>
+        <translation>Actual Yield</translation>
     </message>
     <message>
         <source>Rend. Ponderado</source>
@@ -556,11 +556,11 @@
     </message>
     <message>
         <source>Variação %</source>
-        <translation>Variation %</translation>
+        <translation>Variance %</translation>
     </message>
     <message>
         <source>Variação kg</source>
-        <translation>Variation kg</translation>
+        <translation>Variance kg</translation>
     </message>
     <message>
         <source>Quebra</source>
@@ -580,11 +580,11 @@
     </message>
     <message>
         <source>Variação (kg)</source>
-        <translation>Variation (kg)</translation>
+        <translation>Variance (kg)</translation>
     </message>
     <message>
         <source>Rendimento real</source>
-        <translation>Real yield</translation>
+        <translation>Actual yield</translation>
     </message>
     <message>
         <source>Rendimento ponderado</source>
@@ -593,6 +593,66 @@
     <message>
         <source>Tendência do Rendimento</source>
         <translation>Yield Trend</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Reprocesso</source>
+        <translation>Reprocessing</translation>
+    </message>
+    <message>
+        <source>Reclassificacao</source>
+        <translation>Reclassification</translation>
+    </message>
+    <message>
+        <source>PRODUTO</source>
+        <translation>PRODUCT</translation>
+    </message>
+    <message>
+        <source>SUB-PRODUTO</source>
+        <translation>BY-PRODUCT</translation>
+    </message>
+    <message>
+        <source>MATÉRIA-PRIMA</source>
+        <translation>RAW MATERIAL</translation>
+    </message>
+    <message>
+        <source>Não Identificada</source>
+        <translation>Not Identified</translation>
+    </message>
+    <message>
+        <source>Lote produzido</source>
+        <translation>Produced lot</translation>
+    </message>
+    <message>
+        <source>Pesagem de produto</source>
+        <translation>Product weighing</translation>
+    </message>
+    <message>
+        <source>Entrada de estoque</source>
+        <translation>Stock entry</translation>
+    </message>
+    <message>
+        <source>Entrada de estoque (CSO)</source>
+        <translation>Stock entry (CSO)</translation>
+    </message>
+    <message>
+        <source>Lote de sobra</source>
+        <translation>Leftover lot</translation>
+    </message>
+    <message>
+        <source>Lote de sobra lido como matéria-prima</source>
+        <translation>Leftover lot read as raw material</translation>
+    </message>
+    <message>
+        <source>Movimento de condenação</source>
+        <translation>Condemnation movement</translation>
+    </message>
+    <message>
+        <source>Pesagem de desossa</source>
+        <translation>Deboning weighing</translation>
     </message>
 </context>
 <context>
@@ -1525,7 +1585,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Rendimento real</source>
-        <translation>Real yield</translation>
+        <translation>Actual yield</translation>
     </message>
     <message>
         <source>Rendimento ponderado</source>
@@ -1676,11 +1736,11 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Sobra do período</source>
-        <translation>Leftover of the period</translation>
+        <translation>Period leftovers</translation>
     </message>
     <message>
         <source>Sobra anterior</source>
-        <translation>Leftover carried in</translation>
+        <translation>Previous leftovers</translation>
     </message>
     <message>
         <source>Condenação</source>
@@ -1701,6 +1761,22 @@ Check that one of them is installed!</translation>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Spreadsheets (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Grupo de matéria-prima</source>
+        <translation>Raw-material group</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
     </message>
 </context>
 </TS>

@@ -594,6 +594,66 @@
         <source>Tendência do Rendimento</source>
         <translation>Tendencia del Rendimiento</translation>
     </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Reprocesso</source>
+        <translation>Reproceso</translation>
+    </message>
+    <message>
+        <source>Reclassificacao</source>
+        <translation>Reclasificación</translation>
+    </message>
+    <message>
+        <source>PRODUTO</source>
+        <translation>PRODUCTO</translation>
+    </message>
+    <message>
+        <source>SUB-PRODUTO</source>
+        <translation>SUBPRODUCTO</translation>
+    </message>
+    <message>
+        <source>MATÉRIA-PRIMA</source>
+        <translation>MATERIA PRIMA</translation>
+    </message>
+    <message>
+        <source>Não Identificada</source>
+        <translation>No Identificada</translation>
+    </message>
+    <message>
+        <source>Lote produzido</source>
+        <translation>Lote producido</translation>
+    </message>
+    <message>
+        <source>Pesagem de produto</source>
+        <translation>Pesaje de producto</translation>
+    </message>
+    <message>
+        <source>Entrada de estoque</source>
+        <translation>Entrada de stock</translation>
+    </message>
+    <message>
+        <source>Entrada de estoque (CSO)</source>
+        <translation>Entrada de stock (CSO)</translation>
+    </message>
+    <message>
+        <source>Lote de sobra</source>
+        <translation>Lote de sobra</translation>
+    </message>
+    <message>
+        <source>Lote de sobra lido como matéria-prima</source>
+        <translation>Lote de sobra leído como materia prima</translation>
+    </message>
+    <message>
+        <source>Movimento de condenação</source>
+        <translation>Movimiento de condena</translation>
+    </message>
+    <message>
+        <source>Pesagem de desossa</source>
+        <translation>Pesaje de deshuese</translation>
+    </message>
 </context>
 <context>
     <name>norva::LookupForm</name>
@@ -1676,11 +1736,11 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Sobra do período</source>
-        <translation>Sobra del período</translation>
+        <translation>Sobras del período</translation>
     </message>
     <message>
         <source>Sobra anterior</source>
-        <translation>Sobra anterior</translation>
+        <translation>Sobras previas</translation>
     </message>
     <message>
         <source>Condenação</source>
@@ -1701,6 +1761,22 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Hojas de cálculo (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Grupo de matéria-prima</source>
+        <translation>Grupo de materia prima</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Informe</translation>
     </message>
 </context>
 </TS>

@@ -27,6 +27,7 @@
 #include "plantdb/dialect.h"
 #include "plantdb/plantdb.h"
 #include "report_engine/render.h"
+#include "reports/deboning_yield/printed_values.h"
 #include "reports/deboning_yield/report_data.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
@@ -715,8 +716,9 @@ void writeTrendXlsx(const deboning_yield::Tendencia& t, const QString& path) {
         if (keys.contains(key))
             continue;
         keys << key;
-        const QString title =
-            QStringLiteral("%1 - %2 - %3").arg(l.operacao, l.nomeFamilia, l.tipoMateriaPrima);
+        const QString title = QStringLiteral("%1 - %2 - %3")
+                                  .arg(deboning_yield::valorImpresso(l.operacao), l.nomeFamilia,
+                                       deboning_yield::valorImpresso(l.tipoMateriaPrima));
         const QString realName = Texto::tr("Rendimento real");
         const QString targetName = Texto::tr("Rendimento ponderado");
         charts.writeText(0, column, title + QStringLiteral(": ") + realName);

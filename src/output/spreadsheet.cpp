@@ -417,12 +417,17 @@ void writeQueryByText(db::Query& query, const QString& path, int columnCount) {
     file.commit();
 }
 
-void writeQueryByFieldType(db::Query& query, const QString& path) {
+namespace {
+
+void writeRowsByFieldType(db::Query& query, const QString& path, const QString& sheetName,
+                          bool emptySheetAfter) {
     query.first();
     const int fields = query.fieldCount();
     XlsxFile file(path);
-    XlsxSheet sheet = file.addSheet(QStringLiteral("Relatório"));
-    file.addSheet();
+    XlsxSheet sheet = file.addSheet(sheetName);
+    if (emptySheetAfter) {
+        file.addSheet();
+    }
     for (int c = 0; c < fields; ++c) {
         sheet.writeText(0, c, query.fieldName(c));
     }
@@ -432,6 +437,16 @@ void writeQueryByFieldType(db::Query& query, const QString& path) {
         }
     }
     file.commit();
+}
+
+}  // namespace
+
+void writeQueryByFieldType(db::Query& query, const QString& path) {
+    writeRowsByFieldType(query, path, QStringLiteral("Relatório"), true);
+}
+
+void writeTableByFieldType(db::Query& query, const QString& path, const QString& sheetName) {
+    writeRowsByFieldType(query, path, sheetName, false);
 }
 
 }  // namespace norva::output

@@ -144,4 +144,8 @@ void writeQueryByText(db::Query& query, const QString& path, int columnCount);
 // as the value's display text. Null values leave the cell blank.
 void writeQueryByFieldType(db::Query& query, const QString& path);
 
+// The same into the one sheet `sheetName`: a table whose headers and sheet are named for the
+// reader (say, in the session's language), with no empty sheet after it.
+void writeTableByFieldType(db::Query& query, const QString& path, const QString& sheetName);
+
 }  // namespace norva::output

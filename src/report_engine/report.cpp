@@ -93,7 +93,8 @@ struct Report::State {
     bool checked = false;
     double sum = 0;
     std::shared_ptr<const ChartData> chart;
-    QVariantMap dataKey;  // band: what its elements were printed from
+    std::function<QString(const QString&)> valueText;  // data text: what a text value shows
+    QVariantMap dataKey;                               // band: what its elements were printed from
     std::vector<Callback> callbacks;
 };
 
@@ -270,6 +271,10 @@ void Report::setCaption(const QString& name, const QString& caption, const db::V
     s.caption = caption;
     s.captionValue = value;
     s.captionMask = mask;
+}
+
+void Report::setValueText(const QString& name, std::function<QString(const QString&)> show) {
+    state(name).valueText = std::move(show);
 }
 
 QString Report::caption(const QString& name) const {
@@ -700,7 +705,9 @@ class Filler {
                 out.back().mask = cs.captionMask;
                 break;
             case ComponentKind::DataText: {
-                const db::Value v = fieldValue(level, c.field);
+                db::Value v = fieldValue(level, c.field);
+                if (cs.valueText && v.type() == db::Type::Text)
+                    v = db::Value(cs.valueText(v.toString()));
                 emitText(level, band, c, y, formatValue(v, c), v, out);
                 break;
             }

@@ -76,6 +76,10 @@ class Report {
     bool isVisible(const QString& name) const;
     void setChecked(const QString& name, bool checked);
     bool isChecked(const QString& name) const;
+    // What a data text prints for a text value: `show` of it (say, a statement's code in the
+    // session's language). The element carries the shown text as its value too; unset, the
+    // value prints as it is.
+    void setValueText(const QString& name, std::function<QString(const QString&)> show);
     // The data a chart component draws from now on; until it has some it draws nothing.
     void setChart(const QString& name, ChartData data);
     // The data key of a band: every element the band prints from then on carries it

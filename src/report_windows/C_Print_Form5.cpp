@@ -280,6 +280,12 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
     writeSpreadsheet([&] { output::writeQueryByFieldType(Q_Registro, caminho); }, caminho);
 }
 
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho,
+                                     const QString& planilha) {
+    writeSpreadsheet([&] { output::writeTableByFieldType(Q_Registro, caminho, planilha); },
+                     caminho);
+}
+
 void TF_Print_Form5::exportar_excel2(const engine::Document& documento, const QString& caminho) {
     writeSpreadsheet([&] { output::writeDocumentXlsx(documento, caminho); }, caminho);
 }

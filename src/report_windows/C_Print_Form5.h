@@ -72,6 +72,8 @@ class TF_Print_Form5 : public QDialog {
     // `caminho`, typed by field type, replacing any existing file; then offers to open it.
     // Any failure is reported to the user instead of propagating.
     void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    // The same into the one sheet `planilha` (headers and sheet named for the reader).
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho, const QString& planilha);
     // The same for a filled report: its printed rows go to the sheet "Report".
     void exportar_excel2(const engine::Document& documento, const QString& caminho);
 

@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "plantdb/dialect.h"
+#include "reports/deboning_yield/printed_values.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_trace.h"
 #include "shared/U_NORVA.h"
@@ -197,6 +198,11 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
         usuario_ = cabecalho(QStringLiteral("NOME_USUARIO"));
         // The fixed captions in the language active for this run.
         engine::translateCaptions(*report_, kContexto);
+        // The statements' operation, type and unnamed slaughter line, as the language names them.
+        for (const QString& c :
+             {QStringLiteral("TIPO_PROCESSO"), QStringLiteral("DESCRICAO_LINHA_ABATE"),
+              QStringLiteral("subTIPO_LABEL"), nomeGemeo(QStringLiteral("subTIPO_LABEL"), true)})
+            report_->setValueText(c, valorImpresso);
         report_->setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"), f.quebraLinhaAbate);
         report_->setVisible(QStringLiteral("ppGroupHeaderBand10"), f.quebraLinhaAbate);
         report_->setVisible(QStringLiteral("ppGroupFooterBand10"), f.quebraLinhaAbate);
@@ -261,7 +267,12 @@ void RelatorioRendimentoDesossa::linhaDados(bool contrato) {
     for (const ColunaDados& c : colunasDados_) {
         db::Value v =
             (c.principal ? dados_.Q_Relatorio : linha).fieldByName(QString::fromLatin1(c.campo));
-        if (v.type() == db::Type::Text)
+        // The operation and types as the pages print them; the rest as stored.
+        static const QStringList impressos = {QStringLiteral("TIPO_PROCESSO"),
+                                              QStringLiteral("TIPO"), QStringLiteral("TIPO_LABEL")};
+        if (v.type() == db::Type::Text && impressos.contains(QLatin1String(c.campo)))
+            v = db::Value(valorImpresso(v.toString().trimmed()));
+        else if (v.type() == db::Type::Text)
             v = db::Value(v.toString().trimmed());
         else if (c.brancoZero && !v.isNull() && v.toDouble() == 0)
             v = db::Value();  // printed blank

@@ -6,6 +6,7 @@
 
 #include "core/format_datetime.h"
 #include "db/query.h"
+#include "reports/deboning_yield/printed_values.h"
 #include "reports/deboning_yield/report_captions.h"
 #include "reports/deboning_yield/report_layout.h"
 
@@ -68,10 +69,13 @@ Band banda(const QString& name, BandKind kind, double height) {
 
 Component rotulo(const QString& name, const char* caption, double left, double right, double top,
                  const FontSpec& font, Align align = Align::Left) {
+    // A fixed caption shrinks where its translation is wider than its cell: cut, it would lose
+    // its meaning.
     return Component::label(name, QString::fromUtf8(caption))
         .at(left, top, right - left, 0)
         .withFont(font)
-        .aligned(align);
+        .aligned(align)
+        .fitting(TextFit::Shrink);
 }
 
 Component campo(const QString& field, double left, double right, double top, const FontSpec& font,
@@ -233,7 +237,7 @@ ChartData graficoTendencia(const Tendencia& t, const QString& operacao,
     for (int k = 0; k < int(tiposMp.size()); ++k) {
         const auto cor = cores[k % 3];
         const QString sufixo =
-            tiposMp.size() > 1 ? QStringLiteral(" (%1)").arg(tiposMp[k]) : QString();
+            tiposMp.size() > 1 ? QStringLiteral(" (%1)").arg(valorImpresso(tiposMp[k])) : QString();
         ChartSeries variacao{Textos::tr("Variação (kg)") + sufixo, ChartSeries::Style::Bar,
                              QColor(QLatin1String(cor[2])), 1,
                              std::vector<std::optional<double>>(n)};
@@ -264,6 +268,9 @@ Document documentoTendencia(const Tendencia& t, const FillOptions& options) {
     Report report(definicao(pipeline));
     translateCaptions(report, kContexto);
     report.setCaption(QStringLiteral("ppLblTitulo"), Textos::tr("Tendência do Rendimento"));
+    // The statements' operation and types, as the language names them.
+    for (const char* campo : {"OPERACAO", "TIPO_MATERIA_PRIMA", "TIPO"})
+        report.setValueText(QStringLiteral("tnd") + QLatin1String(campo), valorImpresso);
     report.setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"),
                       t.parametros.filtros.quebraLinhaAbate);
     report.setChecked(QStringLiteral("mChkBxQuebrarContrato"), t.parametros.quebraContrato);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "db/query.h"
 #include "forms/dispatch.h"
 #include "report_windows/C_Print_Form5.h"
+#include "reports/deboning_yield/printed_values.h"
 #include "services/modal_hook.h"
 
 namespace norva {
@@ -122,26 +124,14 @@ void JanelaRastreio::preencher() {
     if (!k("contrato").isEmpty())
         linha += QStringLiteral(" · ") + tr("Contrato %1").arg(k("contrato"));
     lblLinha->setText(linha + QStringLiteral(" · ") +
-                      tr("Família %1, operação %2").arg(k("familia"), k("operacao")));
+                      tr("Família %1, operação %2")
+                          .arg(k("familia"), deboning_yield::nomeOperacao(k("operacao"))));
 
-    const QStringList titulos = {tr("Tipo"),   tr("Origem"), tr("Data"),    tr("OP"),
-                                 tr("Lote"),   tr("Id"),     tr("Produto"), tr("Contrato"),
-                                 tr("Caixas"), tr("Peças"),  tr("Peso")};
+    const QStringList titulos = titulosColunas();
     tabela->clear();
     tabela->setColumnCount(int(titulos.size()));
     tabela->setHorizontalHeaderLabels(titulos);
     tabela->setRowCount(int(linhas_.size()));
-    const auto nomeKind = [this](const QString& kind) {
-        if (kind == QLatin1String("PRODUCAO"))
-            return tr("Produção");
-        if (kind == QLatin1String("SOBRA_PERIODO"))
-            return tr("Sobra do período");
-        if (kind == QLatin1String("SOBRA_ANTERIOR"))
-            return tr("Sobra anterior");
-        if (kind == QLatin1String("CONDENACAO"))
-            return tr("Condenação");
-        return tr("Entrada");
-    };
     struct Soma {
         double caixas = 0, pecas = 0, peso = 0;
     };
@@ -152,7 +142,7 @@ void JanelaRastreio::preencher() {
                                  ? core::formatShortDate(l.data.toDateTime())
                                  : l.data.toString();
         const QStringList textos = {nomeKind(l.kind),
-                                    l.origem,
+                                    deboning_yield::nomeOrigem(l.origem),
                                     data,
                                     deboning_yield::textoChave(l.idTabelaPcp),
                                     deboning_yield::textoChave(l.idLoteEntrada),
@@ -196,6 +186,56 @@ void JanelaRastreio::preencher() {
     totais->resizeColumnsToContents();
 }
 
+QStringList JanelaRastreio::titulosColunas() {
+    return {tr("Tipo"),    tr("Origem"),   tr("Data"),   tr("OP"),    tr("Lote"), tr("Id"),
+            tr("Produto"), tr("Contrato"), tr("Caixas"), tr("Peças"), tr("Peso")};
+}
+
+QString JanelaRastreio::nomeKind(const QString& kind) {
+    if (kind == QLatin1String("PRODUCAO"))
+        return tr("Produção");
+    if (kind == QLatin1String("SOBRA_PERIODO"))
+        return tr("Sobra do período");
+    if (kind == QLatin1String("SOBRA_ANTERIOR"))
+        return tr("Sobra anterior");
+    if (kind == QLatin1String("CONDENACAO"))
+        return tr("Condenação");
+    return tr("Entrada");
+}
+
+db::Result JanelaRastreio::tabelaExportada() const {
+    // The rows as the tool lists them, headed and worded as this window shows them.
+    db::Result t = deboning_yield::tabelaRastreio(linhas_, contrato_);
+    const QHash<QString, QString> titulos = {
+        {QStringLiteral("RUN"), tr("Grupo de matéria-prima")},
+        {QStringLiteral("LINHA"), tr("Linha")},
+        {QStringLiteral("CODIGO_PRODUTO"), tr("Produto")},
+        {QStringLiteral("DESCRICAO_PRODUTO"), tr("Descrição")},
+        {QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO"), tr("Contrato")},
+        {QStringLiteral("KIND"), tr("Tipo")},
+        {QStringLiteral("ORIGEM"), tr("Origem")},
+        {QStringLiteral("DATA"), tr("Data")},
+        {QStringLiteral("ID_TABELA_PCP"), tr("OP")},
+        {QStringLiteral("ID_LOTE_ENTRADA"), tr("Lote")},
+        {QStringLiteral("ID_ORIGEM"), tr("Id")},
+        {QStringLiteral("CAIXAS"), tr("Caixas")},
+        {QStringLiteral("PECAS"), tr("Peças")},
+        {QStringLiteral("PESO"), tr("Peso")},
+    };
+    const qsizetype largura = t.columns.size();
+    const qsizetype kind = t.columns.indexOf(QStringLiteral("KIND"));
+    const qsizetype origem = t.columns.indexOf(QStringLiteral("ORIGEM"));
+    for (qsizetype r = 0; r < t.rowCount; ++r) {
+        db::Value& k = t.cells[size_t(r * largura + kind)];
+        k = db::Value(nomeKind(k.toString()));
+        db::Value& o = t.cells[size_t(r * largura + origem)];
+        o = db::Value(deboning_yield::nomeOrigem(o.toString()));
+    }
+    for (QString& c : t.columns)
+        c = titulos.value(c, c);
+    return t;
+}
+
 void JanelaRastreio::B_ExportarClick() {
     QFileDialog dialogo(this, tr("Exportar"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
@@ -204,8 +244,9 @@ void JanelaRastreio::B_ExportarClick() {
     if (services::execModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
     db::Query tabelaRastreio;
-    tabelaRastreio.openWith(deboning_yield::tabelaRastreio(linhas_, contrato_));
-    exportador_.exportar_excel2(tabelaRastreio, dialogo.selectedFiles().constFirst());
+    tabelaRastreio.openWith(tabelaExportada());
+    exportador_.exportar_excel2(tabelaRastreio, dialogo.selectedFiles().constFirst(),
+                                tr("Relatório"));
 }
 
 }  // namespace norva

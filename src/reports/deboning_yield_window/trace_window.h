@@ -37,12 +37,18 @@ class JanelaRastreio : public QDialog {
     // Asks for a file and writes the list there.
     void B_ExportarClick();
 
+    // What Exportar writes: the rows of `norva-desossa trace`, their headers, kinds and
+    // sources in the session's language.
+    db::Result tabelaExportada() const;
+
   protected:
     void changeEvent(QEvent* event) override;
 
   private:
     void retranslateUi();
     void preencher();
+    static QStringList titulosColunas();
+    static QString nomeKind(const QString& kind);
 
     std::vector<deboning_yield::LinhaRastreio> linhas_;
     bool contrato_;

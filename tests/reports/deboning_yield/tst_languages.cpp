@@ -252,30 +252,42 @@ class TestLanguages : public QObject {
         QTest::addColumn<QStringList>("captions");  // title, company, period, "to", lot, page,
                                                     // mother order (from the statement)
         QTest::addColumn<QString>("totalGeral");
+        // The statements' operation and product type as printed (the data stays Portuguese).
+        QTest::addColumn<QStringList>("valores");
         QTest::newRow("Portuguese")
             << 1
             << QStringList({"Rendimento Desossa", "Empresa:", "Período Programação:", "a",
                             "0 - <Todos>", "Página 1 de 3", "<Todas>"})
-            << "Total Geral";
+            << "Total Geral" << QStringList({"Produção", "PRODUTO"});
         QTest::newRow("Spanish") << 2
                                  << QStringList({"Rendimiento Deshuese",
                                                  "Empresa:", "Período Programación:", "a",
                                                  "0 - <Todos>", "Página 1 de 3", "<Todas>"})
-                                 << "Total General";
+                                 << "Total General" << QStringList({"Producción", "PRODUCTO"});
         QTest::newRow("English") << 3
                                  << QStringList({"Deboning Yield", "Company:", "Scheduling Period:",
                                                  "to", "0 - <All>", "Page 1 of 3", "<All>"})
-                                 << "Grand Total";
+                                 << "Grand Total" << QStringList({"Production", "PRODUCT"});
     }
     void printedReport() {
         QFETCH(int, language);
         QFETCH(QStringList, captions);
         QFETCH(QString, totalGeral);
+        QFETCH(QStringList, valores);
         ParametrosRelatorio p = novembro();
         p.filtros.familia = 10;
         const QStringList portugues = impresso(p);
         idiomas_->setActiveLanguage(language);
         const QStringList doc = impresso(p);
+        QCOMPARE(QStringList({texto(doc, "TIPO_PROCESSO"), texto(doc, "subTIPO_LABEL")}), valores);
+        // The sheet of printed lines names them alike; the preview's keys keep the data.
+        const engine::Document documento = gerar(p);
+        QVERIFY(!documento.tables.empty() && !documento.tables[0].rows.empty());
+        QCOMPARE(documento.tables[0].rows[0][0].toString(), valores[0]);
+        bool chave = false;
+        for (const engine::Element& e : documento.pages[0].elements)
+            chave = chave || e.dataKey.value("tipo").toString() == QLatin1String("PRODUTO");
+        QVERIFY(chave);
 
         QCOMPARE(QStringList({texto(doc, "ppLblTitulo"), texto(doc, "ppLblEmpresa"),
                               texto(doc, "ppLblPeriodo"), texto(doc, "ppLblPeriodoA"),

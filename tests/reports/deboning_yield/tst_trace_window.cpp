@@ -20,6 +20,7 @@
 #include "report_windows/U_Preview.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 #include "reports/deboning_yield_window/trace_window.h"
+#include "services/language_dispatcher.h"
 
 using namespace norva;
 
@@ -32,6 +33,7 @@ struct Aberta {
     QStringList kinds;              // KIND of each row
     QMap<QString, double> peso;     // sum of the weights by kind
     QMap<QString, QString> totais;  // weight column of the totals, by kind caption
+    QStringList origens;            // the source column as shown
     int linhas = 0;
 };
 
@@ -96,6 +98,8 @@ class TestTraceWindow : public QObject {
                 Aberta a;
                 a.linha = janela->lblLinha->text();
                 a.linhas = janela->tabela->rowCount();
+                for (int r = 0; r < a.linhas; ++r)
+                    a.origens << janela->tabela->item(r, 1)->text();
                 for (const auto& l : janela->linhas()) {
                     a.kinds << l.kind;
                     a.peso[l.kind] += l.peso.toDouble();
@@ -151,6 +155,9 @@ class TestTraceWindow : public QObject {
         QCOMPARE(produto.totais.value("Produção"), "80,000");
         QCOMPARE(produto.totais.value("Condenação"), "5,500");
         QVERIFY2(produto.linha.contains("3001 - Peito"), qPrintable(produto.linha));
+        // Operation and sources in words, not the statements' codes.
+        QVERIFY2(produto.linha.endsWith("operação Produção"), qPrintable(produto.linha));
+        QCOMPARE(produto.origens, (QStringList{"Lote produzido", "Movimento de condenação"}));
 
         const Aberta& grupo = abertas_[1];
         QCOMPARE(grupo.linhas, 40);
@@ -162,12 +169,25 @@ class TestTraceWindow : public QObject {
         const Aberta& entrada = abertas_[3];
         QCOMPARE(entrada.kinds, (QStringList{"ENTRADA", "ENTRADA"}));
         QCOMPARE(entrada.totais.value("Entrada"), "1.000,000");
+        QCOMPARE(entrada.origens, (QStringList{"Pesagem de desossa", "Pesagem de desossa"}));
         QCOMPARE(abertas_[4].kinds, entrada.kinds);
     }
 
-    // Exportar writes the list to a spreadsheet.
+    // Exportar writes the list to a spreadsheet of one sheet, named, headed and worded in the
+    // session's language.
+    void exportar_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("expected");  // sheets | headers of kind, source, weight | kinds
+        QTest::newRow("Portuguese") << 1 << "['Relatório'] Tipo Origem Peso {'Produção'}";
+        QTest::newRow("Spanish") << 2 << "['Informe'] Tipo Origen Peso {'Producción'}";
+        QTest::newRow("English") << 3 << "['Report'] Kind Source Weight {'Production'}";
+    }
     void exportar() {
+        QFETCH(int, language);
+        QFETCH(QString, expected);
         NORVA_REQUIRE_READER(test_support::hasOpenpyxl(), "openpyxl (python3-openpyxl)");
+        services::LanguageDispatcher idiomas;
+        idiomas.setActiveLanguage(language);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("rastreio.xlsx"));
         auto w = abrir();
@@ -189,7 +209,8 @@ class TestTraceWindow : public QObject {
             });
             janela.B_Exportar->click();
             QCOMPARE(respostas.opened.size(), 2);
-            QCOMPARE(respostas.opened[1].title, QStringLiteral(".:: Processo Concluído ::."));
+            if (language == 1)
+                QCOMPARE(respostas.opened[1].title, QStringLiteral(".:: Processo Concluído ::."));
         };
         w->B_Visualiza->click();
         QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
@@ -198,13 +219,15 @@ class TestTraceWindow : public QObject {
         python.start(QStringLiteral("/usr/bin/python3"),
                      {"-c",
                       "import sys, openpyxl\n"
-                      "rows = list(openpyxl.load_workbook(sys.argv[1]).worksheets[0]"
-                      ".iter_rows(values_only=True))\n"
-                      "i = rows[0].index('PESO')\n"
-                      "print(len(rows) - 1, sum(r[i] for r in rows[1:]))\n",
+                      "book = openpyxl.load_workbook(sys.argv[1])\n"
+                      "rows = list(book.worksheets[0].iter_rows(values_only=True))\n"
+                      "h = rows[0]\n"
+                      "print(len(rows) - 1, sum(r[-1] for r in rows[1:]))\n"
+                      "print(book.sheetnames, h[4], h[5], h[-1], {r[4] for r in rows[1:]})\n",
                       path});
         QVERIFY(python.waitForFinished(60000));
-        QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("40 700.0"));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("40 700.0\n") + expected);
     }
 };
 

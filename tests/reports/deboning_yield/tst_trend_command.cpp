@@ -125,12 +125,29 @@ class TestTrendCommand : public QObject {
         const QString t = QString::fromUtf8(text.out);
         const int pages = int(t.count(QLatin1Char('\f')));
         QVERIFY(pages >= 2);
-        // English captions, the chart's legend and axes, the table, the footer.
+        // English captions, the chart's legend and axes, the table, the footer, in the
+        // report's words; the statements' operation and types in English too.
         for (const QString& expected :
-             {QStringLiteral("Real yield"), QStringLiteral("Weighted yield"),
-              QStringLiteral("Variation (kg)"), QStringLiteral("Start"), QStringLiteral("Ana"),
-              QStringLiteral("07/12/2026 08:00"), QStringLiteral("02/11/26")})
+             {QStringLiteral("Actual yield"), QStringLiteral("Weighted yield"),
+              QStringLiteral("Variance (kg)"), QStringLiteral("Actual Yield"),
+              QStringLiteral("Variance %"), QStringLiteral("Start"), QStringLiteral("Ana"),
+              QStringLiteral("07/12/2026 08:00"), QStringLiteral("02/11/26"),
+              QStringLiteral("Operation: Production"), QStringLiteral("RAW MATERIAL"),
+              QStringLiteral("PRODUCT")})
             QVERIFY2(t.contains(expected), qPrintable(expected));
+        for (const QString& portuguese :
+             {QStringLiteral("Produção"), QStringLiteral("MATÉRIA-PRIMA"),
+              QStringLiteral("PRODUTO"), QStringLiteral("Variation"), QStringLiteral("Real")})
+            QVERIFY2(!t.contains(portuguese), qPrintable(portuguese));
+
+        // In Spanish the operation's caption is whole, never cut with an ellipsis.
+        const QString es = out.filePath(QStringLiteral("tendencia.pdf"));
+        const Run spanish = trend({"--format", "pdf", "--language", "2", "-o", es});
+        QVERIFY2(spanish.exitCode == 0, spanish.err.constData());
+        const QString textoEs = QString::fromUtf8(exec(pdftotext, {"-layout", es, "-"}).out);
+        QVERIFY2(textoEs.contains(QStringLiteral("Operación: Producción")), qPrintable(textoEs));
+        QVERIFY(textoEs.contains(QStringLiteral("MATERIA PRIMA")));
+        QVERIFY(!textoEs.contains(QStringLiteral("…")));
 
         // The chart is drawn, not pasted: the file holds no image.
         const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
