@@ -1617,7 +1617,7 @@ Check that one of them is installed!</translation>
     </message>
     <message>
         <source>Lista as pesagens, lotes, condenações e entradas de estoque que formam cada linha impressa do relatório Rendimento Desossa.</source>
-        <translation>Lists the weighings, lots, condemnations and stock entries that make each printed line of the Rendimento Desossa report.</translation>
+        <translation>Lists the weighings, lots, condemnations and stock entries that make each printed line of the Deboning Yield report.</translation>
     </message>
     <message>
         <source>só as linhas deste produto</source>

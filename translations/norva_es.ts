@@ -648,7 +648,7 @@
     </message>
     <message>
         <source>Movimento de condenação</source>
-        <translation>Movimiento de condena</translation>
+        <translation>Movimiento de decomiso</translation>
     </message>
     <message>
         <source>Pesagem de desossa</source>
@@ -1617,7 +1617,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Lista as pesagens, lotes, condenações e entradas de estoque que formam cada linha impressa do relatório Rendimento Desossa.</source>
-        <translation>Lista los pesajes, lotes, condenas y entradas de stock que forman cada línea impresa del informe Rendimento Desossa.</translation>
+        <translation>Lista los pesajes, lotes, decomisos y entradas de stock que forman cada línea impresa del informe Rendimiento Deshuese.</translation>
     </message>
     <message>
         <source>só as linhas deste produto</source>
@@ -1744,7 +1744,7 @@ Verifique se algum destes softwares estão instalado!</source>
     </message>
     <message>
         <source>Condenação</source>
-        <translation>Condena</translation>
+        <translation>Decomiso</translation>
     </message>
     <message>
         <source>Entrada</source>
