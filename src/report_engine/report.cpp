@@ -93,9 +93,9 @@ struct Report::State {
     bool checked = false;
     double sum = 0;
     std::shared_ptr<const ChartData> chart;
-    std::function<QString(const QString&)> valueText;  // data text: what a text value shows
-    QVariantMap dataKey;                               // band: what its elements were printed from
+    QVariantMap dataKey;  // band: what its elements were printed from
     std::vector<Callback> callbacks;
+    std::function<QString(const QString&)> valueText;  // data text: what a text value shows
 };
 
 // ---------------------------------------------------------------------------------------
@@ -706,8 +706,9 @@ class Filler {
                 break;
             case ComponentKind::DataText: {
                 db::Value v = fieldValue(level, c.field);
-                if (cs.valueText && v.type() == db::Type::Text)
+                if (cs.valueText && v.type() == db::Type::Text) {
                     v = db::Value(cs.valueText(v.toString()));
+                }
                 emitText(level, band, c, y, formatValue(v, c), v, out);
                 break;
             }
