@@ -106,10 +106,6 @@
 <context>
     <name>ExibeFormulario</name>
     <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>The server date/time is very different from the local computer.</translation>
     </message>
@@ -736,10 +732,6 @@
 <context>
     <name>norva::TF_PesquisaGlobal</name>
     <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
         <source>Erro no filtro!</source>
         <translation>Error in the filter!</translation>
     </message>
@@ -784,10 +776,6 @@
     <message>
         <source>Inativos</source>
         <translation>Inactive</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Information</translation>
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
@@ -884,40 +872,14 @@
 <context>
     <name>norva::TF_Print_Form5</name>
     <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Information</translation>
-    </message>
-    <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
         <translation>The file given already exists. 
 Do you want to overwrite the existing file?</translation>
     </message>
     <message>
-        <source>Relatório exportado com sucesso</source>
-        <translation>Report exported successfully</translation>
-    </message>
-    <message>
-        <source>Exportação concluída! 
-Deseja visualizar a planilha?</source>
-        <translation>Export finished! 
-Do you want to view the spreadsheet?</translation>
-    </message>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Process Finished ::.</translation>
-    </message>
-    <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
         <translation>Error generating the file! Please check that Office or OpenOffice is installed.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
     </message>
     <message>
         <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
@@ -968,6 +930,18 @@ Check that one of them is installed!</translation>
     <message>
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso:
+%1</source>
+        <translation>Report exported successfully:
+%1</translation>
+    </message>
+    <message>
+        <source>Exportação concluída: %1
+Deseja visualizar a planilha?</source>
+        <translation>Export finished: %1
+Do you want to view the spreadsheet?</translation>
     </message>
 </context>
 <context>
@@ -1120,16 +1094,8 @@ Check that one of them is installed!</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
-    </message>
-    <message>
         <source>Lote não encontrado!</source>
         <translation>Lot not found!</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
     </message>
     <message>
         <source>Ordem de Produção Mãe não cadastrada no Sistema!</source>
@@ -1685,6 +1651,17 @@ Check that one of them is installed!</translation>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Spreadsheets (*.xlsx)</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Finished ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
     </message>
 </context>
 </TS>

@@ -106,10 +106,6 @@
 <context>
     <name>ExibeFormulario</name>
     <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
     </message>
@@ -736,10 +732,6 @@
 <context>
     <name>norva::TF_PesquisaGlobal</name>
     <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
-    <message>
         <source>Erro no filtro!</source>
         <translation>¡Error en el filtro!</translation>
     </message>
@@ -784,10 +776,6 @@
     <message>
         <source>Inativos</source>
         <translation>Inactivos</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Información</translation>
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
@@ -884,40 +872,14 @@
 <context>
     <name>norva::TF_Print_Form5</name>
     <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Información</translation>
-    </message>
-    <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
         <translation>El archivo indicado ya existe. 
 ¿Desea sobrescribir el archivo existente?</translation>
     </message>
     <message>
-        <source>Relatório exportado com sucesso</source>
-        <translation>Informe exportado con éxito</translation>
-    </message>
-    <message>
-        <source>Exportação concluída! 
-Deseja visualizar a planilha?</source>
-        <translation>¡Exportación concluida! 
-¿Desea ver la planilla?</translation>
-    </message>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Proceso Concluido ::.</translation>
-    </message>
-    <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
         <translation>¡Error al generar el archivo! Por favor verifique si está instalado el programa: Office u OpenOffice.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
     </message>
     <message>
         <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
@@ -968,6 +930,18 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Fechar a janela</source>
         <translation>Cierre la ventana</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso:
+%1</source>
+        <translation>Informe exportado con éxito:
+%1</translation>
+    </message>
+    <message>
+        <source>Exportação concluída: %1
+Deseja visualizar a planilha?</source>
+        <translation>Exportación concluida: %1
+¿Desea ver la planilla?</translation>
     </message>
 </context>
 <context>
@@ -1120,16 +1094,8 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
-    </message>
-    <message>
         <source>Lote não encontrado!</source>
         <translation>¡Lote no encontrado!</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
     </message>
     <message>
         <source>Ordem de Produção Mãe não cadastrada no Sistema!</source>
@@ -1685,6 +1651,17 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Hojas de cálculo (*.xlsx)</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso Concluido ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
     </message>
 </context>
 </TS>

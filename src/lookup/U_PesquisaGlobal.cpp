@@ -68,7 +68,7 @@ void OrdenaGrid(TDBGrid* grid, const QString& fieldName) {
         grid->refresh();
     } catch (const std::exception&) {
         grid->refresh();
-        showMessage(QMessageBox::Critical, TF_PesquisaGlobal::tr("Erro"),
+        showMessage(QMessageBox::Critical, MessageKind::Warning,
                     TF_PesquisaGlobal::tr("Erro no filtro!"), QMessageBox::Ok, grid->window());
         query->setSql(oldSql);
         restoreParams();

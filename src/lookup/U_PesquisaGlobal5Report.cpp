@@ -110,7 +110,7 @@ void TF_PesquisaGlobal5Report::afterSearchStatement() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        showMessage(QMessageBox::Information, tr("Informação"),
+        showMessage(QMessageBox::Information, MessageKind::Warning,
                     tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok,
                     this);
         return;

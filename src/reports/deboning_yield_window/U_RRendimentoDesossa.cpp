@@ -517,7 +517,7 @@ void TF_RRendimentoDesossa::nedtLoteExit() {
         lblLote->setText(*legenda);
     } else {
         nedtLote->setFocus();
-        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Lote não encontrado!"),
+        ask({QMessageBox::Warning, MessageKind::Warning, tr("Lote não encontrado!"),
              QMessageBox::Ok});
     }
 }
@@ -615,7 +615,7 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                      core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
     if (!descricao) {
-        ask({QMessageBox::Warning, tr("Aviso"),
+        ask({QMessageBox::Warning, MessageKind::Warning,
              tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
         lblOpMae->setText(deboning_yield::todas());
         edtOpMae->SetValue(0);
