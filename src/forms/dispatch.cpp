@@ -37,18 +37,22 @@ class CentredMessageBox : public QMessageBox {
         QMessageBox::showEvent(event);
         if (!anchor_ || !anchor_->isVisible())
             return;
+        // The window manager frames the box only later: it gets the frame its window has.
         const QRect over = anchor_->frameGeometry();
-        QRect box = frameGeometry();
+        const QRect inner = anchor_->geometry();
+        const QMargins frame(inner.left() - over.left(), inner.top() - over.top(),
+                             over.right() - inner.right(), over.bottom() - inner.bottom());
+        QRect box(QPoint(), size().grownBy(frame));
         box.moveCenter(over.center());
         if (const QScreen* screen = anchor_->screen()) {
-            // Kept on the screen the window is on, title bar reachable.
+            // On the window's screen, the title bar within reach.
             const QRect room = screen->availableGeometry();
             box.moveLeft(
                 qBound(room.left(), box.left(), qMax(room.left(), room.right() - box.width())));
             box.moveTop(
                 qBound(room.top(), box.top(), qMax(room.top(), room.bottom() - box.height())));
         }
-        move(box.topLeft());
+        setGeometry(QRect(box.topLeft() + QPoint(frame.left(), frame.top()), size()));
     }
 
   private:

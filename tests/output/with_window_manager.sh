@@ -4,7 +4,7 @@
 set -u
 if ! command -v xvfb-run >/dev/null || ! command -v openbox >/dev/null; then
   NORVA_TEST_NO_WM="xvfb-run or openbox is not installed (scripts/bootstrap installs them)" \
-    exec "$@"
+    QT_QPA_PLATFORM=offscreen exec "$@"
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/norva-wm.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
