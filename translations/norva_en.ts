@@ -649,6 +649,22 @@
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
+    <message>
+        <source>Campo da pesquisa</source>
+        <translation>Search field</translation>
+    </message>
+    <message>
+        <source>Condição da pesquisa</source>
+        <translation>Search condition</translation>
+    </message>
+    <message>
+        <source>Texto a pesquisar</source>
+        <translation>Text to search for</translation>
+    </message>
+    <message>
+        <source>Resultados da pesquisa</source>
+        <translation>Search results</translation>
+    </message>
 </context>
 <context>
     <name>norva::MultiLookupForm</name>
@@ -708,6 +724,10 @@
     <message>
         <source>%1 de %2</source>
         <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Localizar no relatório</source>
+        <translation>Find in the report</translation>
     </message>
 </context>
 <context>
@@ -868,6 +888,18 @@
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
+    <message>
+        <source>Número da página</source>
+        <translation>Page number</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Report pages</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Page thumbnails</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Print_Form5</name>
@@ -1014,6 +1046,10 @@ Do you want to view the spreadsheet?</translation>
         <source>%1 a %2</source>
         <translation>%1 to %2</translation>
     </message>
+    <message>
+        <source>Lista de inconsistências</source>
+        <translation>List of inconsistencies</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RRendimentoDesossa</name>
@@ -1125,6 +1161,34 @@ Do you want to view the spreadsheet?</translation>
         <source>Lendo a semana %1 de %2</source>
         <translation>Reading week %1 of %2</translation>
     </message>
+    <message>
+        <source>Início do período</source>
+        <translation>Start of the period</translation>
+    </message>
+    <message>
+        <source>Fim do período</source>
+        <translation>End of the period</translation>
+    </message>
+    <message>
+        <source>Pesquisar família</source>
+        <translation>Search family</translation>
+    </message>
+    <message>
+        <source>Pesquisar lote</source>
+        <translation>Search lot</translation>
+    </message>
+    <message>
+        <source>Pesquisar recepção de produto</source>
+        <translation>Search product reception</translation>
+    </message>
+    <message>
+        <source>Pesquisar ordem de produção mãe</source>
+        <translation>Search parent production order</translation>
+    </message>
+    <message>
+        <source>Escolher as ordens de produção</source>
+        <translation>Choose the production orders</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1159,6 +1223,10 @@ Do you want to view the spreadsheet?</translation>
     <message>
         <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
         <translation>No path was given to save the file. Please check!</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo</source>
+        <translation>Choose the file</translation>
     </message>
 </context>
 <context>
@@ -1651,6 +1719,14 @@ Do you want to view the spreadsheet?</translation>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Spreadsheets (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Source rows</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totals by kind</translation>
     </message>
 </context>
 <context>

@@ -649,6 +649,22 @@
         <source>Localizar</source>
         <translation>Localizar</translation>
     </message>
+    <message>
+        <source>Campo da pesquisa</source>
+        <translation>Campo de la búsqueda</translation>
+    </message>
+    <message>
+        <source>Condição da pesquisa</source>
+        <translation>Condición de la búsqueda</translation>
+    </message>
+    <message>
+        <source>Texto a pesquisar</source>
+        <translation>Texto a buscar</translation>
+    </message>
+    <message>
+        <source>Resultados da pesquisa</source>
+        <translation>Resultados de la búsqueda</translation>
+    </message>
 </context>
 <context>
     <name>norva::MultiLookupForm</name>
@@ -708,6 +724,10 @@
     <message>
         <source>%1 de %2</source>
         <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>Localizar no relatório</source>
+        <translation>Localizar en el informe</translation>
     </message>
 </context>
 <context>
@@ -868,6 +888,18 @@
         <source>Localizar</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>Número da página</source>
+        <translation>Número de página</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Páginas del informe</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Miniaturas de las páginas</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Print_Form5</name>
@@ -1014,6 +1046,10 @@ Deseja visualizar a planilha?</source>
         <source>%1 a %2</source>
         <translation>%1 a %2</translation>
     </message>
+    <message>
+        <source>Lista de inconsistências</source>
+        <translation>Lista de inconsistencias</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RRendimentoDesossa</name>
@@ -1125,6 +1161,34 @@ Deseja visualizar a planilha?</source>
         <source>Lendo a semana %1 de %2</source>
         <translation>Leyendo la semana %1 de %2</translation>
     </message>
+    <message>
+        <source>Início do período</source>
+        <translation>Inicio del período</translation>
+    </message>
+    <message>
+        <source>Fim do período</source>
+        <translation>Fin del período</translation>
+    </message>
+    <message>
+        <source>Pesquisar família</source>
+        <translation>Buscar familia</translation>
+    </message>
+    <message>
+        <source>Pesquisar lote</source>
+        <translation>Buscar lote</translation>
+    </message>
+    <message>
+        <source>Pesquisar recepção de produto</source>
+        <translation>Buscar recepción de producto</translation>
+    </message>
+    <message>
+        <source>Pesquisar ordem de produção mãe</source>
+        <translation>Buscar orden de producción madre</translation>
+    </message>
+    <message>
+        <source>Escolher as ordens de produção</source>
+        <translation>Elegir las órdenes de producción</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1159,6 +1223,10 @@ Deseja visualizar a planilha?</source>
     <message>
         <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
         <translation>No se indicó la ruta para guardar el archivo. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo</source>
+        <translation>Elegir el archivo</translation>
     </message>
 </context>
 <context>
@@ -1651,6 +1719,14 @@ Deseja visualizar a planilha?</source>
     <message>
         <source>Planilhas (*.xlsx)</source>
         <translation>Hojas de cálculo (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Líneas de origen</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totales por tipo</translation>
     </message>
 </context>
 <context>

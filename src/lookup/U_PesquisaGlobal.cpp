@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include "forms/accessible_names.h"
 #include "forms/db_grid.h"
 #include "forms/dispatch.h"
 
@@ -133,6 +134,7 @@ void TF_PesquisaGlobal::retranslateUi() {
     RadioConteudo->setText(tr("Conteúdo"));
     RadioIniciado->setText(tr("Iniciado por"));
     RadioFinalizado->setText(tr("Finalizado por"));
+    nameControls(this);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 
 namespace norva {
@@ -67,6 +68,7 @@ void TF_PesquisaGlobal5Report::retranslateUi() {
     MultiLookupForm::retranslateUi();
     chkAtivos->setText(tr("Ativos"));
     chkInativos->setText(tr("Inativos"));
+    nameControls(this);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {

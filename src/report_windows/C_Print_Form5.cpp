@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
@@ -135,6 +136,7 @@ void TF_Print_Form5::retranslateUi() {
     B_Envia->setToolTip(tr("Enviar E-mail"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a janela"));
+    nameControls(this);
 }
 
 void TF_Print_Form5::changeEvent(QEvent* event) {

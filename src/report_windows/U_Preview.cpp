@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "forms/NumEdit.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
 #include "report_engine/render.h"
@@ -274,6 +275,11 @@ void TF_Preview::retranslateUi() {
     Irparapgina1->setText(tr("Ir para página ..."));
     Zoom1->setText(tr("Zoom"));
     Sair1->setText(tr("Sair"));
+    // The page buttons show only a picture: their tool tips name them.
+    NumEdit1->setAccessibleName(tr("Número da página"));
+    ppViewer1->setAccessibleName(tr("Páginas do relatório"));
+    Thumbnails->setAccessibleName(tr("Miniaturas das páginas"));
+    nameControls(this);
 }
 
 void TF_Preview::changeEvent(QEvent* event) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "report_windows/C_Print_Form5.h"
 #include "services/modal_hook.h"
@@ -72,6 +73,8 @@ void TF_RelatorioExportar::retranslateUi() {
     B_Localiza->setToolTip(tr("Salvar"));
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));
+    b_arquivo->setToolTip(tr("Escolher o arquivo"));
+    nameControls(this);
 }
 
 void TF_RelatorioExportar::changeEvent(QEvent* event) {

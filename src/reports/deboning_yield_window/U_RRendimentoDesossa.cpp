@@ -21,6 +21,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "forms/NumEdit.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
@@ -360,6 +361,7 @@ void TF_RRendimentoDesossa::retranslateUi() {
     lblOrdenar->setText(tr("Ordenar"));
     rbPorCodigo->setText(tr("Por Código"));
     rbPorOrdemAlfabetica->setText(tr("Por Ordem Alfabética"));
+    nomearControles();
 
     // A description that reads "all" follows the language; one read from the database stays.
     const QString todas = deboning_yield::todas();
@@ -378,6 +380,26 @@ void TF_RRendimentoDesossa::retranslateUi() {
         progress_->setMinimumWidth(widthForTitle(windowTitle()));
         progress_->setCancelButtonText(tr("Cancelar"));
     }
+}
+
+// The accessible names: each field is named by its caption, each "..." button by what it looks
+// up; the rest by their captions (nameControls).
+void TF_RRendimentoDesossa::nomearControles() {
+    DBLookupComboBox1->setAccessibleName(lblEmpresa->text());
+    dblLinhaProducao->setAccessibleName(lblLinhaProducao->text());
+    dtMovimento->setAccessibleName(tr("Início do período"));
+    dtMovimentoFinal->setAccessibleName(tr("Fim do período"));
+    nedtFamilia->setAccessibleName(lblFamiliaTitulo->text());
+    nedtLote->setAccessibleName(lblLoteTitulo->text());
+    nedtRecepcaoProduto->setAccessibleName(lblRecepcaoTitulo->text());
+    edtOpMae->setAccessibleName(lblOpMaeTitulo->text());
+    edtOrdemProducao->setAccessibleName(lblOrdemProducaoTitulo->text());
+    btnFamilia->setAccessibleName(tr("Pesquisar família"));
+    btnLote->setAccessibleName(tr("Pesquisar lote"));
+    btnRecepcao->setAccessibleName(tr("Pesquisar recepção de produto"));
+    btnOpMae->setAccessibleName(tr("Pesquisar ordem de produção mãe"));
+    btnOrdemProducao->setAccessibleName(tr("Escolher as ordens de produção"));
+    nameControls(this);
 }
 
 TF_RRendimentoDesossa::~TF_RRendimentoDesossa() = default;

@@ -14,6 +14,7 @@
 #include "core/format_float.h"
 #include "core/format_settings.h"
 #include "db/query.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "report_windows/C_Print_Form5.h"
 #include "services/modal_hook.h"
@@ -98,6 +99,9 @@ void JanelaRastreio::retranslateUi() {
     B_Exportar->setText(tr("E&xportar"));
     B_Exportar->setToolTip(tr("Gravar a lista em uma planilha"));
     B_Sair->setText(tr("&Sair"));
+    tabela->setAccessibleName(tr("Linhas de origem"));
+    totais->setAccessibleName(tr("Totais por tipo"));
+    nameControls(this);
     preencher();
 }
 
