@@ -71,6 +71,7 @@ void TstWindowsWm::escClosesTheZoomListOnly() {
     bool listWasOpen = false;
     bool openAfterFirstEsc = false;
     bool listClosedByEsc = false;
+    bool closedBySecondEsc = false;
     QTimer::singleShot(0, &preview, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&preview));
         QTest::qWait(200);
@@ -95,6 +96,8 @@ void TstWindowsWm::escClosesTheZoomListOnly() {
         if (openAfterFirstEsc) {
             QTRY_VERIFY(QApplication::activeWindow() == &preview);
             xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            QTRY_VERIFY(!preview.isVisible());
+            closedBySecondEsc = true;
         }
     });
     QTimer::singleShot(20000, &preview, [&] { preview.close(); });
@@ -102,6 +105,7 @@ void TstWindowsWm::escClosesTheZoomListOnly() {
     QVERIFY(listWasOpen);
     QVERIFY(listClosedByEsc);
     QVERIFY2(openAfterFirstEsc, "Esc on the open zoom list closed the preview");
+    QVERIFY(closedBySecondEsc);
     QCOMPARE(zoom->currentIndex(), 0);
 }
 
