@@ -72,16 +72,7 @@ QString derivedName(QWidget* control, QWidget* window) {
     return QString();
 }
 
-// The control `widget` is a part of, if any.
-bool insideControl(const QWidget* widget, const QWidget* window) {
-    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget())
-        if (isControl(p))
-            return true;
-    return false;
-}
-
-}  // namespace
-
+// A widget the user operates, as opposed to a label or a panel.
 bool isControl(const QWidget* widget) {
     if (!widget || widget->isWindow())
         return false;
@@ -97,6 +88,16 @@ bool isControl(const QWidget* widget) {
            (qobject_cast<const QAbstractScrollArea*>(widget) &&
             widget->focusPolicy() != Qt::NoFocus);
 }
+
+// Whether `widget` is a part of another control.
+bool insideControl(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isControl(p))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 void nameControls(QWidget* root) {
     if (!root)
