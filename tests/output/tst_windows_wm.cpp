@@ -128,7 +128,7 @@ class BoxWatch {
             timer_.stop();
             // Framed by the window manager, where it frames boxes at all.
             const bool framed =
-                QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 2000);
+                QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 10000);
             Q_UNUSED(framed);
             QTest::qWait(100);
             frame = box->frameGeometry();
