@@ -12,6 +12,8 @@
 #include "forms/dispatch.h"
 #include "library_windows/U_Erro.h"
 #include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
+#include "lookup/U_PesquisaGlobal.h"
+#include "lookup/U_PesquisaGlobal2.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/lookup_form.h"
@@ -145,7 +147,8 @@ class TestAccessibleNames : public QObject {
     }
 
     // Preview (icon-only page buttons, page box, zoom list, find bar, thumbnails, pages), export
-    // dialog, the window of a line's rows, error window and accounting inconsistencies.
+    // dialog, the window of a line's rows, error window, accounting inconsistencies and the
+    // lookups the report window does not open.
     void otherWindows() {
         deboning_yield::ParametrosRelatorio p;
         p.filtros.empresa = 1;
@@ -163,8 +166,10 @@ class TestAccessibleNames : public QObject {
         JanelaRastreio rastreio({}, false, {{QStringLiteral("produto"), 101001}}, exportador);
         TF_Erro erro;
         TF_ProcessarContabilizacaoInconsistencia contabil;
-        for (QWidget* janela :
-             std::initializer_list<QWidget*>{&preview, &exportar, &rastreio, &erro, &contabil}) {
+        TF_PesquisaGlobal global;
+        TF_PesquisaGlobal2 global2;
+        for (QWidget* janela : std::initializer_list<QWidget*>{
+                 &preview, &exportar, &rastreio, &erro, &contabil, &global, &global2}) {
             checkLanguages([&] { return names(*janela); });
         }
         // The page buttons show only a picture: their names say where they go.
