@@ -115,8 +115,8 @@ struct Asking : norva::TF_Print_Form5 {
     using TF_Print_Form5::ask;
 };
 
-// Where the next message box stood once the window manager had framed it; the box is
-// answered then.
+// Where the next message box stood (its client area: the window manager may tell its frame
+// late) once the window manager had placed it; the box is answered then.
 class BoxWatch {
   public:
     BoxWatch() {
@@ -126,17 +126,14 @@ class BoxWatch {
             if (!box || !box->isVisible())
                 return;
             timer_.stop();
-            // Framed by the window manager, where it frames boxes at all.
-            const bool framed =
-                QTest::qWaitFor([box] { return box->frameGeometry() != box->geometry(); }, 10000);
-            Q_UNUSED(framed);
-            QTest::qWait(100);
-            frame = box->frameGeometry();
+            // The window manager has placed and framed it by now, or left it where it was.
+            QTest::qWait(500);
+            placed = box->geometry();
             box->done(QMessageBox::No);
         });
         timer_.start();
     }
-    QRect frame;
+    QRect placed;
 
   private:
     QTimer timer_;
@@ -150,7 +147,8 @@ void TstWindowsWm::messageBoxesSitOverTheirWindow_data() {
     QTest::newRow("a report window's question") << false;
 }
 
-// A message box stands centred over the window it is about, wherever that window is.
+// A message box stands centred over the window it is about, wherever that window is. Both get
+// the same frame, so their client areas share a centre as their frames do.
 void TstWindowsWm::messageBoxesSitOverTheirWindow() {
     QFETCH(bool, exportDialog);
     QTemporaryDir dir;
@@ -166,7 +164,7 @@ void TstWindowsWm::messageBoxesSitOverTheirWindow() {
         QTest::qWait(300);
         dialog->cxComboFormaExportar->setCurrentIndex(1);
         dialog->caminho->setText(dir.filePath(QStringLiteral("x")));
-        window = dialog->frameGeometry();
+        window = dialog->geometry();
         dialog->B_Localiza->click();
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("x.pdf"))));
     } else {
@@ -175,20 +173,20 @@ void TstWindowsWm::messageBoxesSitOverTheirWindow() {
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::qWait(300);
-        window = form.frameGeometry();
+        window = form.geometry();
         QCOMPARE(
             form.ask({QMessageBox::Question, norva::MessageKind::Warning,
                       QStringLiteral("Substituir o arquivo?"), QMessageBox::Yes | QMessageBox::No}),
             QMessageBox::No);
     }
-    QVERIFY(watch.frame.isValid());
-    const QPoint off = watch.frame.center() - window.center();
+    QVERIFY(watch.placed.isValid());
+    const QPoint off = watch.placed.center() - window.center();
     QVERIFY2(off.manhattanLength() <= 4,
              qPrintable(QStringLiteral("box %1,%2 %3x%4 over window %5,%6 %7x%8")
-                            .arg(watch.frame.x())
-                            .arg(watch.frame.y())
-                            .arg(watch.frame.width())
-                            .arg(watch.frame.height())
+                            .arg(watch.placed.x())
+                            .arg(watch.placed.y())
+                            .arg(watch.placed.width())
+                            .arg(watch.placed.height())
                             .arg(window.x())
                             .arg(window.y())
                             .arg(window.width())
