@@ -275,7 +275,7 @@ void TF_Preview::retranslateUi() {
     Irparapgina1->setText(tr("Ir para página ..."));
     Zoom1->setText(tr("Zoom"));
     Sair1->setText(tr("Sair"));
-    // The page buttons show only a picture: their tool tips name them.
+    // Controls without a caption to read; the icon-only page buttons go by their tool tips.
     NumEdit1->setAccessibleName(tr("Número da página"));
     ppViewer1->setAccessibleName(tr("Páginas do relatório"));
     Thumbnails->setAccessibleName(tr("Miniaturas das páginas"));
