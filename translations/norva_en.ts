@@ -106,10 +106,6 @@
 <context>
     <name>ExibeFormulario</name>
     <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>The server date/time is very different from the local computer.</translation>
     </message>
@@ -713,6 +709,22 @@
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
+    <message>
+        <source>Campo da pesquisa</source>
+        <translation>Search field</translation>
+    </message>
+    <message>
+        <source>Condição da pesquisa</source>
+        <translation>Search condition</translation>
+    </message>
+    <message>
+        <source>Texto a pesquisar</source>
+        <translation>Text to search for</translation>
+    </message>
+    <message>
+        <source>Resultados da pesquisa</source>
+        <translation>Search results</translation>
+    </message>
 </context>
 <context>
     <name>norva::MultiLookupForm</name>
@@ -773,6 +785,10 @@
         <source>%1 de %2</source>
         <translation>%1 of %2</translation>
     </message>
+    <message>
+        <source>Localizar no relatório</source>
+        <translation>Find in the report</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Erro</name>
@@ -795,10 +811,6 @@
 </context>
 <context>
     <name>norva::TF_PesquisaGlobal</name>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
     <message>
         <source>Erro no filtro!</source>
         <translation>Error in the filter!</translation>
@@ -844,10 +856,6 @@
     <message>
         <source>Inativos</source>
         <translation>Inactive</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Information</translation>
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
@@ -940,17 +948,21 @@
         <source>Localizar</source>
         <translation>Find</translation>
     </message>
+    <message>
+        <source>Número da página</source>
+        <translation>Page number</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Report pages</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Page thumbnails</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Print_Form5</name>
-    <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Information</translation>
-    </message>
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
@@ -958,26 +970,8 @@ Deseja sobrescrever o arquivo existente?</source>
 Do you want to overwrite the existing file?</translation>
     </message>
     <message>
-        <source>Relatório exportado com sucesso</source>
-        <translation>Report exported successfully</translation>
-    </message>
-    <message>
-        <source>Exportação concluída! 
-Deseja visualizar a planilha?</source>
-        <translation>Export finished! 
-Do you want to view the spreadsheet?</translation>
-    </message>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Process Finished ::.</translation>
-    </message>
-    <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
         <translation>Error generating the file! Please check that Office or OpenOffice is installed.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
     </message>
     <message>
         <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
@@ -1028,6 +1022,18 @@ Check that one of them is installed!</translation>
     <message>
         <source>Fechar a janela</source>
         <translation>Close the window</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso:
+%1</source>
+        <translation>Report exported successfully:
+%1</translation>
+    </message>
+    <message>
+        <source>Exportação concluída: %1
+Deseja visualizar a planilha?</source>
+        <translation>Export finished: %1
+Do you want to view the spreadsheet?</translation>
     </message>
 </context>
 <context>
@@ -1099,6 +1105,10 @@ Check that one of them is installed!</translation>
     <message>
         <source>%1 a %2</source>
         <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Lista de inconsistências</source>
+        <translation>List of inconsistencies</translation>
     </message>
 </context>
 <context>
@@ -1180,16 +1190,8 @@ Check that one of them is installed!</translation>
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
-    </message>
-    <message>
         <source>Lote não encontrado!</source>
         <translation>Lot not found!</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Warning</translation>
     </message>
     <message>
         <source>Ordem de Produção Mãe não cadastrada no Sistema!</source>
@@ -1227,6 +1229,34 @@ Check that one of them is installed!</translation>
         <source>A data final do período é anterior à data inicial!</source>
         <translation>The period's last date is before its first date!</translation>
     </message>
+    <message>
+        <source>Início do período</source>
+        <translation>Start of the period</translation>
+    </message>
+    <message>
+        <source>Fim do período</source>
+        <translation>End of the period</translation>
+    </message>
+    <message>
+        <source>Pesquisar família</source>
+        <translation>Search family</translation>
+    </message>
+    <message>
+        <source>Pesquisar lote</source>
+        <translation>Search lot</translation>
+    </message>
+    <message>
+        <source>Pesquisar recepção de produto</source>
+        <translation>Search product reception</translation>
+    </message>
+    <message>
+        <source>Pesquisar ordem de produção mãe</source>
+        <translation>Search parent production order</translation>
+    </message>
+    <message>
+        <source>Escolher as ordens de produção</source>
+        <translation>Choose the production orders</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1261,6 +1291,10 @@ Check that one of them is installed!</translation>
     <message>
         <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
         <translation>No path was given to save the file. Please check!</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo</source>
+        <translation>Choose the file</translation>
     </message>
 </context>
 <context>
@@ -1777,6 +1811,25 @@ Check that one of them is installed!</translation>
     <message>
         <source>Relatório</source>
         <translation>Report</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Source rows</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totals by kind</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Finished ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
     </message>
 </context>
 </TS>

@@ -106,10 +106,6 @@
 <context>
     <name>ExibeFormulario</name>
     <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
         <translation>La fecha/hora del servidor es muy diferente de la del equipo local.</translation>
     </message>
@@ -713,6 +709,22 @@
         <source>Localizar</source>
         <translation>Localizar</translation>
     </message>
+    <message>
+        <source>Campo da pesquisa</source>
+        <translation>Campo de la búsqueda</translation>
+    </message>
+    <message>
+        <source>Condição da pesquisa</source>
+        <translation>Condición de la búsqueda</translation>
+    </message>
+    <message>
+        <source>Texto a pesquisar</source>
+        <translation>Texto a buscar</translation>
+    </message>
+    <message>
+        <source>Resultados da pesquisa</source>
+        <translation>Resultados de la búsqueda</translation>
+    </message>
 </context>
 <context>
     <name>norva::MultiLookupForm</name>
@@ -773,6 +785,10 @@
         <source>%1 de %2</source>
         <translation>%1 de %2</translation>
     </message>
+    <message>
+        <source>Localizar no relatório</source>
+        <translation>Localizar en el informe</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Erro</name>
@@ -795,10 +811,6 @@
 </context>
 <context>
     <name>norva::TF_PesquisaGlobal</name>
-    <message>
-        <source>Erro</source>
-        <translation>Error</translation>
-    </message>
     <message>
         <source>Erro no filtro!</source>
         <translation>¡Error en el filtro!</translation>
@@ -844,10 +856,6 @@
     <message>
         <source>Inativos</source>
         <translation>Inactivos</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Información</translation>
     </message>
     <message>
         <source>Informe uma das situações, &quot;Ativo&quot; ou &quot;Inativo&quot; !</source>
@@ -940,17 +948,21 @@
         <source>Localizar</source>
         <translation>Buscar</translation>
     </message>
+    <message>
+        <source>Número da página</source>
+        <translation>Número de página</translation>
+    </message>
+    <message>
+        <source>Páginas do relatório</source>
+        <translation>Páginas del informe</translation>
+    </message>
+    <message>
+        <source>Miniaturas das páginas</source>
+        <translation>Miniaturas de las páginas</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_Print_Form5</name>
-    <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
-    </message>
-    <message>
-        <source>Informação</source>
-        <translation>Información</translation>
-    </message>
     <message>
         <source>O Arquivo informado já existe. 
 Deseja sobrescrever o arquivo existente?</source>
@@ -958,26 +970,8 @@ Deseja sobrescrever o arquivo existente?</source>
 ¿Desea sobrescribir el archivo existente?</translation>
     </message>
     <message>
-        <source>Relatório exportado com sucesso</source>
-        <translation>Informe exportado con éxito</translation>
-    </message>
-    <message>
-        <source>Exportação concluída! 
-Deseja visualizar a planilha?</source>
-        <translation>¡Exportación concluida! 
-¿Desea ver la planilla?</translation>
-    </message>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Proceso Concluido ::.</translation>
-    </message>
-    <message>
         <source>Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.</source>
         <translation>¡Error al generar el archivo! Por favor verifique si está instalado el programa: Office u OpenOffice.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
     </message>
     <message>
         <source>Não foi possível iniciar o Microsoft Excel ou o OpenOffice.
@@ -1028,6 +1022,18 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Fechar a janela</source>
         <translation>Cierre la ventana</translation>
+    </message>
+    <message>
+        <source>Relatório exportado com sucesso:
+%1</source>
+        <translation>Informe exportado con éxito:
+%1</translation>
+    </message>
+    <message>
+        <source>Exportação concluída: %1
+Deseja visualizar a planilha?</source>
+        <translation>Exportación concluida: %1
+¿Desea ver la planilla?</translation>
     </message>
 </context>
 <context>
@@ -1099,6 +1105,10 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>%1 a %2</source>
         <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Lista de inconsistências</source>
+        <translation>Lista de inconsistencias</translation>
     </message>
 </context>
 <context>
@@ -1180,16 +1190,8 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>Cancelar</translation>
     </message>
     <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
-    </message>
-    <message>
         <source>Lote não encontrado!</source>
         <translation>¡Lote no encontrado!</translation>
-    </message>
-    <message>
-        <source>Aviso</source>
-        <translation>Aviso</translation>
     </message>
     <message>
         <source>Ordem de Produção Mãe não cadastrada no Sistema!</source>
@@ -1227,6 +1229,34 @@ Verifique se algum destes softwares estão instalado!</source>
         <source>A data final do período é anterior à data inicial!</source>
         <translation>¡La fecha final del período es anterior a la fecha inicial!</translation>
     </message>
+    <message>
+        <source>Início do período</source>
+        <translation>Inicio del período</translation>
+    </message>
+    <message>
+        <source>Fim do período</source>
+        <translation>Fin del período</translation>
+    </message>
+    <message>
+        <source>Pesquisar família</source>
+        <translation>Buscar familia</translation>
+    </message>
+    <message>
+        <source>Pesquisar lote</source>
+        <translation>Buscar lote</translation>
+    </message>
+    <message>
+        <source>Pesquisar recepção de produto</source>
+        <translation>Buscar recepción de producto</translation>
+    </message>
+    <message>
+        <source>Pesquisar ordem de produção mãe</source>
+        <translation>Buscar orden de producción madre</translation>
+    </message>
+    <message>
+        <source>Escolher as ordens de produção</source>
+        <translation>Elegir las órdenes de producción</translation>
+    </message>
 </context>
 <context>
     <name>norva::TF_RelatorioExportar</name>
@@ -1261,6 +1291,10 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Não foi informado o caminho para salvar o arquivo. Por favor, verifique!</source>
         <translation>No se indicó la ruta para guardar el archivo. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Escolher o arquivo</source>
+        <translation>Elegir el archivo</translation>
     </message>
 </context>
 <context>
@@ -1777,6 +1811,25 @@ Verifique se algum destes softwares estão instalado!</source>
     <message>
         <source>Relatório</source>
         <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Líneas de origen</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totales por tipo</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso Concluido ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
     </message>
 </context>
 </TS>

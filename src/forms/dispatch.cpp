@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QtGlobal>
 
 #include "core/error.h"
@@ -16,6 +17,46 @@ namespace {
 
 struct Textos {
     Q_DECLARE_TR_FUNCTIONS(ExceptionDispatch)
+};
+
+struct Mensagens {
+    Q_DECLARE_TR_FUNCTIONS(norva::Mensagens)
+};
+
+// A message box that, once it has taken its final size, sits centred over its window. Qt
+// places a dialog before a message box sizes itself, and a window never shown stands at the
+// screen's corner, so neither can be left to place it.
+class CentredMessageBox : public QMessageBox {
+  public:
+    CentredMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                      QWidget* anchor)
+        : QMessageBox(icon, title, text, buttons, anchor), anchor_(anchor) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!anchor_ || !anchor_->isVisible())
+            return;
+        // The window manager frames the box only later: it gets the frame its window has.
+        const QRect over = anchor_->frameGeometry();
+        const QRect inner = anchor_->geometry();
+        const QMargins frame(inner.left() - over.left(), inner.top() - over.top(),
+                             over.right() - inner.right(), over.bottom() - inner.bottom());
+        QRect box(QPoint(), size().grownBy(frame));
+        box.moveCenter(over.center());
+        if (const QScreen* screen = anchor_->screen()) {
+            // On the window's screen, the title bar within reach.
+            const QRect room = screen->availableGeometry();
+            box.moveLeft(
+                qBound(room.left(), box.left(), qMax(room.left(), room.right() - box.width())));
+            box.moveTop(
+                qBound(room.top(), box.top(), qMax(room.top(), room.bottom() - box.height())));
+        }
+        setGeometry(QRect(box.topLeft() + QPoint(frame.left(), frame.top()), size()));
+    }
+
+  private:
+    QPointer<QWidget> anchor_;
 };
 
 ExceptionHandler& installedHandler() {
@@ -84,8 +125,8 @@ void showExceptionMessage(const QString& text) noexcept {
             qCritical("%s", qPrintable(text));
             return;
         }
-        QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, QApplication::activeWindow());
+        CentredMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                              text, QMessageBox::Ok, messageAnchor(nullptr));
         box.setObjectName(QStringLiteral("ExceptionMessageBox"));
         fitTitle(box);
         services::execModal(box);
@@ -94,12 +135,40 @@ void showExceptionMessage(const QString& text) noexcept {
     }
 }
 
+QString messageTitle(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Done:
+            return Mensagens::tr(".:: Processo Concluído ::.");
+        case MessageKind::Warning:
+            break;
+    }
+    return Mensagens::tr(".:: Advertência ::.");
+}
+
+QWidget* messageAnchor(QWidget* widget) {
+    // A window that is not shown (a helper form a dialog owns) hands over to its opener.
+    for (QWidget* w = widget ? widget->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w->isVisible())
+            return w;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QWidget* parent) {
-    QMessageBox box(icon, title, text, buttons, parent);
+    CentredMessageBox box(icon, title, text, buttons, messageAnchor(parent));
     fitTitle(box);
     return static_cast<QMessageBox::StandardButton>(services::execModal(box));
+}
+
+QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, MessageKind kind,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QWidget* parent) {
+    return showMessage(icon, messageTitle(kind), text, buttons, parent);
 }
 
 int widthForTitle(const QString& title) {

@@ -47,8 +47,24 @@ int widthForTitle(const QString& title);
 // Widens a message box to widthForTitle() of its title where its text leaves it narrower.
 void fitTitle(QMessageBox& box);
 
-// A message box run modally through the modal hook; the button the user chose.
+// The kinds of message the library's windows put to the user, each with one title: a warning
+// (something to check or decide before going on, a step that could not be done) and the end
+// of a process (a file written). Failures caught by the dispatcher keep their own box.
+enum class MessageKind { Warning, Done };
+// ".:: Advertência ::." or ".:: Processo Concluído ::.", in the session's language.
+QString messageTitle(MessageKind kind);
+
+// The visible window a message about `widget` belongs over: `widget`'s own window, else the
+// nearest shown window it was opened from, else the active window (may be null).
+QWidget* messageAnchor(QWidget* widget);
+
+// A message box run modally through the modal hook, centred over the window of `parent`
+// (see messageAnchor); the button the user chose.
 QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, const QString& title,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QWidget* parent = nullptr);
+QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, MessageKind kind,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QWidget* parent = nullptr);

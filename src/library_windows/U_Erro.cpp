@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "db/query.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
 #include "services/modal_hook.h"
@@ -165,6 +166,8 @@ void TF_Erro::retranslateUi() {
     SpeedButton1->setText(tr("&OK"));
     Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
     Fechar1->setText(tr("Fechar"));
+    Memo1->setAccessibleName(tr("Mensagem"));
+    nameControls(this);
 }
 
 void TF_Erro::changeEvent(QEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "core/format_float.h"
 #include "core/format_settings.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "forms/query_model.h"
 #include "report_engine/definition.h"
@@ -271,6 +272,8 @@ void TF_ProcessarContabilizacaoInconsistencia::retranslateUi() {
     Sair1->setText(tr("&Sair"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setToolTip(tr("Imprimir o relatório"));
+    cxGrid1->setAccessibleName(tr("Lista de inconsistências"));
+    nameControls(this);
     if (QAbstractItemModel* model = cxGrid1->model())
         emit model->headerDataChanged(Qt::Horizontal, 0, model->columnCount() - 1);
 }

@@ -30,7 +30,7 @@ ClockReading readClocks(const Clocks& clocks) {
 bool execIfClocksAgree(QDialog& form, const ClockReading& reading) {
     if (clocksTooFarApart(reading.server, reading.workstation)) {
         norva::showMessage(
-            QMessageBox::Warning, Textos::tr("Aviso"),
+            QMessageBox::Warning, MessageKind::Warning,
             Textos::tr("Data/hora do servidor é muito diferente do computador local."));
         return false;
     }

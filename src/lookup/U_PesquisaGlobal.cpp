@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include "forms/accessible_names.h"
 #include "forms/db_grid.h"
 #include "forms/dispatch.h"
 
@@ -68,7 +69,7 @@ void OrdenaGrid(TDBGrid* grid, const QString& fieldName) {
         grid->refresh();
     } catch (const std::exception&) {
         grid->refresh();
-        showMessage(QMessageBox::Critical, TF_PesquisaGlobal::tr("Erro"),
+        showMessage(QMessageBox::Critical, MessageKind::Warning,
                     TF_PesquisaGlobal::tr("Erro no filtro!"), QMessageBox::Ok, grid->window());
         query->setSql(oldSql);
         restoreParams();
@@ -133,6 +134,7 @@ void TF_PesquisaGlobal::retranslateUi() {
     RadioConteudo->setText(tr("Conteúdo"));
     RadioIniciado->setText(tr("Iniciado por"));
     RadioFinalizado->setText(tr("Finalizado por"));
+    nameControls(this);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() {

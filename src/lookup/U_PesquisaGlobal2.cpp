@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 
 namespace norva {
@@ -34,6 +35,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
 void TF_PesquisaGlobal2::retranslateUi() {
     SingleLookupForm::retranslateUi();
     B_Pesquisa->setText(tr("&Pesquisar"));
+    nameControls(this);
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {

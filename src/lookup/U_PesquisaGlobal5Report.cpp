@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 
 namespace norva {
@@ -67,6 +68,7 @@ void TF_PesquisaGlobal5Report::retranslateUi() {
     MultiLookupForm::retranslateUi();
     chkAtivos->setText(tr("Ativos"));
     chkInativos->setText(tr("Inativos"));
+    nameControls(this);
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
@@ -110,7 +112,7 @@ void TF_PesquisaGlobal5Report::afterSearchStatement() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     if (ativoShown_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        showMessage(QMessageBox::Information, tr("Informação"),
+        showMessage(QMessageBox::Information, MessageKind::Warning,
                     tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), QMessageBox::Ok,
                     this);
         return;

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "services/modal_hook.h"
 
@@ -138,6 +139,12 @@ void LookupForm::retranslateUi() {
     Cancela1->setText(tr("Cancela"));
     Pesquisar1->setText(tr("&Localizar"));
     Localizar1->setText(tr("Localizar"));
+    ComboBox1->setAccessibleName(tr("Campo da pesquisa"));
+    ComboBox2->setAccessibleName(tr("Condição da pesquisa"));
+    Word_Search->setAccessibleName(tr("Texto a pesquisar"));
+    if (grid_)
+        grid_->setAccessibleName(tr("Resultados da pesquisa"));
+    nameControls(this);
 }
 
 void LookupForm::changeEvent(QEvent* event) {
@@ -156,6 +163,7 @@ lookup::CaseMode LookupForm::caseMode() const {
 
 void LookupForm::setGrid(QWidget* grid) {
     grid_ = grid;
+    grid->setAccessibleName(tr("Resultados da pesquisa"));
     body_->addWidget(grid, 1);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 
 namespace norva {
@@ -56,6 +57,7 @@ void MultiLookupForm::retranslateUi() {
     b_SelecionarTodos->setToolTip(tr("Selecionar Todos"));
     b_DesmarcarTodos->setToolTip(tr("Desmarcar Todos"));
     b_InverterSelecao->setToolTip(tr("Inverter Seleção"));
+    nameControls(this);
 }
 
 void MultiLookupForm::refreshGrid() {

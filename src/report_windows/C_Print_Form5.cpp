@@ -1,6 +1,7 @@
 #include "report_windows/C_Print_Form5.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
@@ -30,27 +32,26 @@ namespace norva {
 namespace {
 
 // Texts of the messages, translated when shown.
-const char* const kTituloAviso = QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Aviso");
-const char* const kTituloInformacao = QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Informação");
 const char* const kSobrescrever =
     QT_TRANSLATE_NOOP("norva::TF_Print_Form5",
                       "O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
-const char* const kExportado =
-    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Relatório exportado com sucesso");
-const char* const kConcluido = QT_TRANSLATE_NOOP(
-    "norva::TF_Print_Form5", "Exportação concluída! \nDeseja visualizar a planilha?");
-const char* const kTituloConcluido =
-    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", ".:: Processo Concluído ::.");
+const char* const kExportadoArquivo =
+    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", "Relatório exportado com sucesso:\n%1");
+const char* const kConcluidoArquivo = QT_TRANSLATE_NOOP(
+    "norva::TF_Print_Form5", "Exportação concluída: %1\nDeseja visualizar a planilha?");
 const char* const kErroGerar = QT_TRANSLATE_NOOP(
     "norva::TF_Print_Form5",
     "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
     "OpenOffice.");
-const char* const kTituloAdvertencia =
-    QT_TRANSLATE_NOOP("norva::TF_Print_Form5", ".:: Advertência ::.");
 const char* const kSemPlanilha = QT_TRANSLATE_NOOP(
     "norva::TF_Print_Form5",
     "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\nVerifique se algum destes "
     "softwares estão instalado!");
+
+// The file a message names, as the user's system writes paths.
+QString arquivoMostrado(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 // The window's wait cursor for the length of a database walk, restored also on failure.
 class WaitCursor {
@@ -135,6 +136,7 @@ void TF_Print_Form5::retranslateUi() {
     B_Envia->setToolTip(tr("Enviar E-mail"));
     B_Sair->setText(tr("&Sair"));
     B_Sair->setToolTip(tr("Fechar a janela"));
+    nameControls(this);
 }
 
 void TF_Print_Form5::changeEvent(QEvent* event) {
@@ -260,12 +262,12 @@ void TF_Print_Form5::setSpreadsheetOpener(SpreadsheetOpener opener) {
 }
 
 QMessageBox::StandardButton TF_Print_Form5::ask(const Message& message) {
-    return showMessage(message.icon, message.title, message.text, message.buttons, this);
+    return showMessage(message.icon, message.kind, message.text, message.buttons, this);
 }
 
 void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho,
                                     int NumeroTotalColunas) {
-    if (fileExists(caminho) && ask({QMessageBox::Warning, tr(kTituloAviso), tr(kSobrescrever),
+    if (fileExists(caminho) && ask({QMessageBox::Warning, MessageKind::Warning, tr(kSobrescrever),
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
         return;
     }
@@ -273,7 +275,8 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
         WaitCursor wait(this);
         output::writeQueryByText(Q_Registro, caminho, NumeroTotalColunas);
     }
-    ask({QMessageBox::Information, tr(kTituloInformacao), tr(kExportado), QMessageBox::Ok});
+    ask({QMessageBox::Information, MessageKind::Done,
+         tr(kExportadoArquivo).arg(arquivoMostrado(caminho)), QMessageBox::Ok});
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
@@ -293,14 +296,15 @@ void TF_Print_Form5::exportar_excel2(const engine::Document& documento, const QS
 void TF_Print_Form5::writeSpreadsheet(const std::function<void()>& write, const QString& caminho) {
     try {
         write();
-        if (ask({QMessageBox::Question, tr(kTituloConcluido), tr(kConcluido),
+        if (ask({QMessageBox::Question, MessageKind::Done,
+                 tr(kConcluidoArquivo).arg(arquivoMostrado(caminho)),
                  QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes) {
             abrir_planilha(caminho);
         }
     } catch (const std::exception& e) {
         // The wording is about a missing office suite; the line below says what really
         // failed (a full disk, a denied path).
-        ask({QMessageBox::Information, tr(kTituloInformacao),
+        ask({QMessageBox::Information, MessageKind::Warning,
              tr(kErroGerar) + QLatin1Char('\n') + exceptionMessage(e), QMessageBox::Ok});
     }
 }
@@ -324,7 +328,7 @@ void TF_Print_Form5::exportar_pdf(const engine::Document& documento, const QStri
 }
 
 void TF_Print_Form5::writePdfFile(const std::function<void()>& write, const QString& caminho) {
-    if (fileExists(caminho) && ask({QMessageBox::Warning, tr(kTituloAviso), tr(kSobrescrever),
+    if (fileExists(caminho) && ask({QMessageBox::Warning, MessageKind::Warning, tr(kSobrescrever),
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes) {
         return;
     }
@@ -332,7 +336,8 @@ void TF_Print_Form5::writePdfFile(const std::function<void()>& write, const QStr
         WaitCursor wait(this);
         write();
     }
-    ask({QMessageBox::Information, tr(kTituloInformacao), tr(kExportado), QMessageBox::Ok});
+    ask({QMessageBox::Information, MessageKind::Done,
+         tr(kExportadoArquivo).arg(arquivoMostrado(caminho)), QMessageBox::Ok});
 }
 
 void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, engine::Report* ppRelatorio,
@@ -348,7 +353,7 @@ void TF_Print_Form5::abrir_planilha(const QString& path) {
     const bool started =
         opener_ ? opener_(path) : abrir_planilha_padrao(path) || abrir_planilha_libreoffice(path);
     if (!started) {
-        ask({QMessageBox::Warning, tr(kTituloAdvertencia), tr(kSemPlanilha), QMessageBox::Ok});
+        ask({QMessageBox::Warning, MessageKind::Warning, tr(kSemPlanilha), QMessageBox::Ok});
     }
 }
 

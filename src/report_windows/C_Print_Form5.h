@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "forms/dispatch.h"
+
 class QPrintDialog;
 
 namespace norva {
@@ -37,7 +39,7 @@ class TF_Print_Form5 : public QDialog {
     // A question or message the window puts to the user.
     struct Message {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString title;
+        MessageKind kind = MessageKind::Warning;  // gives the title
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     };

@@ -5,12 +5,14 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <iterator>
 #include <memory>
 
 #include "forms/NumEdit.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
 #include "report_engine/render.h"
@@ -113,6 +115,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     NumEdit1->setFont(bold);
     NumEdit1->setFixedSize(60, 25);
+    // The window's own keys (Ctrl+Z is the zoom list) win over the box's editing keys.
+    NumEdit1->installEventFilter(this);
     SpeedButton5 = navButton("SpeedButton5", Glyph::NextPage);
     SpeedButton6 = navButton("SpeedButton6", Glyph::LastPage);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
@@ -200,6 +204,11 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
         addItem("Zoom1", QString(), QKeySequence(Qt::CTRL | Qt::Key_Z), &TF_Preview::Zoom1Click);
     PopupMenu1->addSeparator();
     Sair1 = addItem("Sair1", QString(), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
+    // Esc is the window's key, not a shortcut (keyPressEvent): under a window manager the
+    // key that closes the zoom list comes back to the shortcut map once the list is gone,
+    // and would close the window too. The menu still shows it.
+    Sair1->setShortcutContext(Qt::WidgetShortcut);
+    removeAction(Sair1);
 
     // Find keys, outside the menu: Ctrl+F to the find box, F3 and Shift+F3 through the hits.
     auto addKey = [this](const QKeySequence& key, auto handler) {
@@ -266,6 +275,11 @@ void TF_Preview::retranslateUi() {
     Irparapgina1->setText(tr("Ir para página ..."));
     Zoom1->setText(tr("Zoom"));
     Sair1->setText(tr("Sair"));
+    // Controls without a caption to read; the icon-only page buttons go by their tool tips.
+    NumEdit1->setAccessibleName(tr("Número da página"));
+    ppViewer1->setAccessibleName(tr("Páginas do relatório"));
+    Thumbnails->setAccessibleName(tr("Miniaturas das páginas"));
+    nameControls(this);
 }
 
 void TF_Preview::changeEvent(QEvent* event) {
@@ -304,6 +318,28 @@ void TF_Preview::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();
     }
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == NumEdit1 && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* action : actions()) {
+            if (action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Preview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Sair1Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {

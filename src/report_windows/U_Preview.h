@@ -96,6 +96,8 @@ class TF_Preview : public QDialog {
     void changeEvent(QEvent* event) override;
     void retranslateUi();
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void applyZoom(int item);

@@ -3,13 +3,32 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <stdexcept>
 
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "report_windows/C_Print_Form5.h"
 #include "services/modal_hook.h"
 
 namespace norva {
+
+namespace {
+
+constexpr int kFormatoPdf = 1;
+
+// The file a format writes for the name in the box: a PDF name gets ".pdf" unless it already
+// ends in it (in any case); a spreadsheet name gets ".xlsx" only when it has no extension.
+QString nomeArquivo(const QString& typed, bool pdf) {
+    if (pdf) {
+        return typed.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+                   ? typed
+                   : typed + QStringLiteral(".pdf");
+    }
+    return QFileInfo(typed).suffix().isEmpty() ? typed + QStringLiteral(".xlsx") : typed;
+}
+
+}  // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent) {
     setObjectName(QStringLiteral("F_RelatorioExportar"));
@@ -54,6 +73,8 @@ void TF_RelatorioExportar::retranslateUi() {
     B_Localiza->setToolTip(tr("Salvar"));
     Label1->setText(tr("Formato"));
     Label11->setText(tr("Caminho"));
+    b_arquivo->setToolTip(tr("Escolher o arquivo"));
+    nameControls(this);
 }
 
 void TF_RelatorioExportar::changeEvent(QEvent* event) {
@@ -79,11 +100,12 @@ void TF_RelatorioExportar::FormDestroy(QObject* Sender) {
     printForm_.reset();
 }
 
-QString TF_RelatorioExportar::SaveDialog1(const QString& defaultSuffix) {
+QString TF_RelatorioExportar::SaveDialog1(bool pdf) {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
+    dialog.setNameFilter(pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
     if (services::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
@@ -91,7 +113,7 @@ QString TF_RelatorioExportar::SaveDialog1(const QString& defaultSuffix) {
 }
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*) {
-    const QString chosen = SaveDialog1(QStringLiteral("xlsx"));
+    const QString chosen = SaveDialog1(cxComboFormaExportar->currentIndex() == kFormatoPdf);
     if (!chosen.isEmpty()) {
         caminho->setText(chosen);
     }
@@ -102,27 +124,28 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     if (!printForm_) {
         runFormCreate();
     }
-    const QString path = caminho->text();
-    if (path.isEmpty()) {
-        printForm_->ask({QMessageBox::Information, windowTitle(),
+    if (caminho->text().isEmpty()) {
+        printForm_->ask({QMessageBox::Information, MessageKind::Warning,
                          tr("Não foi informado o caminho para salvar o arquivo. Por favor, "
                             "verifique!"),
                          QMessageBox::Ok});
         caminho->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const bool pdf = cxComboFormaExportar->currentIndex() == kFormatoPdf;
+    const QString path = nomeArquivo(caminho->text(), pdf);
     if (documento) {
-        if (cxComboFormaExportar->currentIndex() == 1)
-            printForm_->exportar_pdf(*documento, path + QStringLiteral(".pdf"));
+        if (pdf)
+            printForm_->exportar_pdf(*documento, path);
         else
             printForm_->exportar_excel2(*documento, path);
         return;
     }
-    if (cxComboFormaExportar->currentIndex() == 1) {
+    if (pdf) {
         if (!ppRelatorio) {
             throw std::logic_error("export dialog: no report to write as PDF");
         }
-        printForm_->exportar_pdf(*ppRelatorio, path + QStringLiteral(".pdf"));
+        printForm_->exportar_pdf(*ppRelatorio, path);
     } else {
         if (!Q_Registro) {
             throw std::logic_error("export dialog: no data set to write as a spreadsheet");

@@ -58,7 +58,8 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
 
   private:
     void retranslateUi();
-    QString SaveDialog1(const QString& defaultSuffix);
+    // The save dialog, its filter and default suffix those of the chosen format.
+    QString SaveDialog1(bool pdf);
 
     std::unique_ptr<TF_Print_Form5> printForm_;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "forms/accessible_names.h"
 #include "forms/toolbar_button.h"
 
 namespace norva {
@@ -88,6 +89,8 @@ void PreviewFindBar::retranslateUi() {
            "anterior)"));
     btnAnterior->setToolTip(tr("Ocorrência anterior"));
     btnProximo->setToolTip(tr("Próxima ocorrência"));
+    edtLocalizar->setAccessibleName(tr("Localizar no relatório"));
+    nameControls(this);
     showPosition();
 }
 

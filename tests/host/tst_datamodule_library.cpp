@@ -363,7 +363,7 @@ class TestDataModuleLibrary : public QObject {
         if (refused) {
             QCOMPARE(opened.name, "QMessageBox");
             QCOMPARE(opened.icon, QMessageBox::Warning);
-            QCOMPARE(opened.title, "Aviso");
+            QCOMPARE(opened.title, ".:: Advertência ::.");
             QCOMPARE(opened.text, "Data/hora do servidor é muito diferente do computador local.");
             QCOMPARE(opened.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         } else {

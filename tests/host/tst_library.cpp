@@ -240,7 +240,7 @@ class TestLibrary : public QObject {
             shiftServerClock(4 * 3600);
             exRelatorio_(0, 1);
         }
-        QCOMPARE(titles, QStringList({"Deboning Yield", "Warning"}));
+        QCOMPARE(titles, QStringList({"Deboning Yield", ".:: Warning ::."}));
 
         dbSync_(0, handle_, 0);  // no parameters left: Portuguese
         QCOMPARE(lookupTitle(), QStringLiteral("Pesquisa "));
@@ -305,7 +305,7 @@ class TestLibrary : public QObject {
         QVERIFY(!opened.leftOpen);
         if (refused) {
             QCOMPARE(opened.name, "QMessageBox");
-            QCOMPARE(opened.title, "Aviso");
+            QCOMPARE(opened.title, ".:: Advertência ::.");
             QCOMPARE(opened.text, kClockWarning);
             QCOMPARE(opened.icon, QMessageBox::Warning);
             QCOMPARE(opened.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

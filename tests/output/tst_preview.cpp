@@ -31,6 +31,8 @@ class TstPreview : public QObject {
     void findMovesToThePage();
     void thumbnailsFollowThePage();
     void escClosesTheZoomListFirst();
+    void escClosesFromEveryControl_data();
+    void escClosesFromEveryControl();
 
   private:
     // Shows the window at a size where a page at page width scrolls vertically.
@@ -360,6 +362,25 @@ void TstPreview::escClosesTheZoomListFirst() {
     QVERIFY(preview_->isVisible());
     QCOMPARE(preview_->AdrockComboBox1->currentIndex(), 0);
     QTest::keyClick(preview_->AdrockComboBox1, Qt::Key_Escape);
+    QTRY_VERIFY(!preview_->isVisible());
+}
+
+// Esc is the window's key wherever the focus is.
+void TstPreview::escClosesFromEveryControl_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name :
+         {"NumEdit1", "AdrockComboBox1", "edtLocalizar", "ppViewer1", "Thumbnails"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TstPreview::escClosesFromEveryControl() {
+    QFETCH(QString, control);
+    showPreview();
+    auto* focus = preview_->findChild<QWidget*>(control);
+    QVERIFY(focus);
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+    QTest::keyClick(focus, Qt::Key_Escape);
     QTRY_VERIFY(!preview_->isVisible());
 }
 

@@ -342,7 +342,7 @@ void TstPrintForm5::modalWindowsGoThroughTheHook() {
                 pageRange = print->testOption(QAbstractPrintDialog::PrintPageRange);
         }));
     w.B_ConfiguraClick(&w);
-    QCOMPARE(w.ask({QMessageBox::Question, QStringLiteral("Título"), QStringLiteral("Pergunta?"),
+    QCOMPARE(w.ask({QMessageBox::Question, norva::MessageKind::Done, QStringLiteral("Pergunta?"),
                     QMessageBox::Yes | QMessageBox::No}),
              QMessageBox::No);
     QCOMPARE(hook.opened.size(), 2);
@@ -350,7 +350,7 @@ void TstPrintForm5::modalWindowsGoThroughTheHook() {
     QVERIFY(hook.opened[0].active);
     QVERIFY(pageRange);
     QVERIFY(hook.opened[1].messageBox);
-    QCOMPARE(hook.opened[1].title, QStringLiteral("Título"));
+    QCOMPARE(hook.opened[1].title, QStringLiteral(".:: Processo Concluído ::."));
     QCOMPARE(hook.opened[1].text, QStringLiteral("Pergunta?"));
     QVERIFY(w.isActiveWindow());  // back to the window once they closed
 }

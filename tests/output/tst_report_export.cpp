@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -50,7 +51,10 @@ struct Messages {
 
 const QString kOverwrite =
     QStringLiteral("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
-const QString kDone = QStringLiteral("Relatório exportado com sucesso");
+// The success message, naming the file written.
+QString done(const QString& path) {
+    return QStringLiteral("Relatório exportado com sucesso:\n") + path;
+}
 const QString kNoPath =
     QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!");
 
@@ -101,7 +105,9 @@ void TstReportExport::cleanup() {
 void TstReportExport::pdfReadBack() {
     const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
     form_->exportar_pdf(fixture_->report(), path);
-    QCOMPARE(messages_->texts(), QStringList{kDone});
+    QCOMPARE(messages_->texts(), QStringList{done(path)});
+    QCOMPARE(messages_->hook.messages().first().title,
+             QStringLiteral(".:: Processo Concluído ::."));
     QCOMPARE(fixture_->report().device(), norva::engine::Device::PdfFile);
     const QString text = pdfText(path);
     for (const char* expected :
@@ -130,7 +136,8 @@ void TstReportExport::pdfOverwriteQuestion() {
     messages_->answer = QMessageBox::StandardButton(answer);
     form_->exportar_pdf(fixture_->report(), path);
     QCOMPARE(messages_->texts(),
-             replaced ? (QStringList{kOverwrite, kDone}) : QStringList{kOverwrite});
+             replaced ? (QStringList{kOverwrite, done(path)}) : QStringList{kOverwrite});
+    QCOMPARE(messages_->hook.messages().first().title, QStringLiteral(".:: Advertência ::."));
     QCOMPARE(readAll(path).startsWith("%PDF"), replaced);
 }
 
@@ -162,7 +169,7 @@ void TstReportExport::pdfFailureKeepsExistingFile() {
         f.write("old");
     }
     QVERIFY_THROWS_EXCEPTION(std::exception, form_->exportar_pdf(fixture_->report(), path));
-    QVERIFY(!messages_->texts().contains(kDone));
+    QVERIFY(!messages_->texts().contains(done(path)));
     if (failingFill) {
         QCOMPARE(messages_->texts(), QStringList{kOverwrite});
         QCOMPARE(readAll(path), QByteArray("old"));
@@ -203,28 +210,39 @@ void TstReportExport::previewFailureReleasesWindow() {
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+// The name in the box and the file each format writes: a PDF gets ".pdf" unless the name ends
+// in it (any case), a spreadsheet ".xlsx" only when the name has no extension.
 void TstReportExport::dialogPaths_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::newRow("pdf gets .pdf") << 1 << "saida"
                                    << "saida.pdf";
-    QTest::newRow("pdf after .pdf") << 1 << "saida.pdf"
-                                    << "saida.pdf.pdf";
+    QTest::newRow("pdf keeps .pdf") << 1 << "export1.pdf"
+                                    << "export1.pdf";
+    QTest::newRow("pdf keeps .PDF") << 1 << "export1.PDF"
+                                    << "export1.PDF";
     QTest::newRow("pdf after .xlsx") << 1 << "saida.xlsx"
                                      << "saida.xlsx.pdf";
-    QTest::newRow("excel as typed") << 0 << "planilha"
-                                    << "planilha";
+    QTest::newRow("excel gets .xlsx") << 0 << "planilha"
+                                      << "planilha.xlsx";
+    QTest::newRow("excel keeps .xlsx") << 0 << "planilha.xlsx"
+                                       << "planilha.xlsx";
+    QTest::newRow("excel keeps its extension") << 0 << "planilha.dados"
+                                               << "planilha.dados";
+    QTest::newRow("excel, dot in the folder only") << 0 << "v1.2/planilha"
+                                                   << "v1.2/planilha.xlsx";
     QTest::newRow("excel blanks") << 0 << "   "
-                                  << "   ";
+                                  << "   .xlsx";
 }
 
-// Several exports from one showing; the dialog stays open.
+// Several exports from one showing; the dialog stays open; the message names the file.
 void TstReportExport::dialogPaths() {
     QFETCH(int, format);
     QFETCH(QString, typed);
     QFETCH(QString, written);
     const QString previous = QDir::currentPath();
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("v1.2")));
     QVERIFY(QDir::setCurrent(dir_->path()));
     auto dialog = norva::createForm<TF_RelatorioExportar>();
     Messages messages;
@@ -239,10 +257,17 @@ void TstReportExport::dialogPaths() {
     dialog->caminho->setText(typed);
     dialog->B_Localiza->click();
     QVERIFY(QDir::setCurrent(previous));
-    const QByteArray bytes = readAll(dir_->filePath(written));
+    const QString path = dir_->filePath(written);
+    const QByteArray bytes = readAll(path);
     QVERIFY2(bytes.startsWith(format == 1 ? "%PDF" : "PK"), qPrintable(written));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 1);
-    QVERIFY(!messages.texts().contains(kNoPath));
+    QDirIterator files(dir_->path(), QDir::Files, QDirIterator::Subdirectories);
+    QStringList all;
+    while (files.hasNext())
+        all << files.next();
+    QCOMPARE(all, QStringList{path});
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().contains(QDir::toNativeSeparators(path)),
+             qPrintable(messages.texts().first()));
     QVERIFY(dialog->isVisible());
 }
 
@@ -259,33 +284,43 @@ void TstReportExport::dialogEmptyPathAndFileChoice() {
     dialog->cxComboFormaExportar->setCurrentIndex(1);
     dialog->B_Localiza->click();
     QCOMPARE(messages.texts(), QStringList{kNoPath});
+    QCOMPARE(messages.hook.messages().first().title, QStringLiteral(".:: Advertência ::."));
     QTRY_VERIFY(dialog->caminho->hasFocus());
     QVERIFY(QDir(dir_->path()).isEmpty());
 
-    // The save dialog's name goes into the box for either format; cancelling keeps the box.
-    QString asked;
-    const QString chosen = dir_->filePath(QStringLiteral("escolhido.xlsx"));
+    // The save dialog offers the chosen format; its name goes into the box as it was saved
+    // there, and the export writes that very file. Cancelling keeps the box.
+    QStringList asked;
     messages.window = [&](QDialog& d) {
         auto* save = qobject_cast<QFileDialog*>(&d);
         QVERIFY(save);
-        asked = save->defaultSuffix();
+        asked << save->defaultSuffix() + QLatin1Char('|') + save->nameFilters().join(';');
         QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
         // Typed into the name box, as the user does, and saved.
         save->setDirectory(dir_->path());
         auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        name->setText(QStringLiteral("escolhido.xlsx"));
+        name->setText(QStringLiteral("escolhido"));
         d.accept();  // QFileDialog::accept, as the Save button calls it
     };
     dialog->b_arquivo->click();
-    QCOMPARE(asked, QStringLiteral("xlsx"));
-    QCOMPARE(dialog->caminho->text(), chosen);
+    const QString pdf = dir_->filePath(QStringLiteral("escolhido.pdf"));
+    QCOMPARE(dialog->caminho->text(), pdf);
+    dialog->cxComboFormaExportar->setCurrentIndex(0);
+    dialog->b_arquivo->click();
+    const QString xlsx = dir_->filePath(QStringLiteral("escolhido.xlsx"));
+    QCOMPARE(dialog->caminho->text(), xlsx);
+    QCOMPARE(asked, QStringList({"pdf|PDF (*.pdf)", "xlsx|Excel (*.xlsx)"}));
     messages.window = [](QDialog& d) { d.reject(); };
     dialog->b_arquivo->click();
-    QCOMPARE(dialog->caminho->text(), chosen);
+    QCOMPARE(dialog->caminho->text(), xlsx);
+
+    dialog->caminho->setText(pdf);
+    dialog->cxComboFormaExportar->setCurrentIndex(1);
     dialog->B_Localiza->click();
-    QVERIFY(readAll(chosen + QStringLiteral(".pdf")).startsWith("%PDF"));
-    QCOMPARE(messages.texts().last(), kDone);
+    QVERIFY(readAll(pdf).startsWith("%PDF"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"escolhido.pdf"});
+    QCOMPARE(messages.texts().last(), done(QDir::toNativeSeparators(pdf)));
 }
 
 void TstReportExport::exportarRelatorioOpensDialog() {
@@ -340,7 +375,7 @@ void TstReportExport::exportFromPreview() {
     QVERIFY(QFileInfo::exists(path));
     QString text;
     if (format == 1) {
-        QCOMPARE(messages_->texts(), QStringList{kDone});
+        QCOMPARE(messages_->texts(), QStringList{done(path)});
         text = pdfText(path);
         QCOMPARE(text.count(QLatin1Char('\f')), 3);
     } else {

@@ -223,7 +223,8 @@ void TstSpreadsheetExport::excelTypesCellsFromText() {
     window.exportar_excel(*q, path, 0);
 
     QCOMPARE(messages().size(), 1);
-    QCOMPARE(messages()[0].text, QStringLiteral("Relatório exportado com sucesso"));
+    QCOMPARE(messages()[0].text, QStringLiteral("Relatório exportado com sucesso:\n") + path);
+    QCOMPARE(messages()[0].title, QStringLiteral(".:: Processo Concluído ::."));
     QCOMPARE(messages()[0].icon, QMessageBox::Information);
     QCOMPARE(messages()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
@@ -345,7 +346,7 @@ void TstSpreadsheetExport::excelAsksBeforeOverwriting() {
         QCOMPARE(fileBytes(path), QByteArray("conteudo anterior"));
     } else {
         QCOMPARE(messages().size(), 2);
-        QCOMPARE(messages()[1].text, QStringLiteral("Relatório exportado com sucesso"));
+        QCOMPARE(messages()[1].text, QStringLiteral("Relatório exportado com sucesso:\n") + path);
         const QJsonObject cells = onlySheet(readBack(path));
         QCOMPARE(cells.value("B2").toArray().at(1).toString(), QStringLiteral("Picanha"));
     }
@@ -367,7 +368,7 @@ void TstSpreadsheetExport::excel2TypesCellsByFieldType() {
     QCOMPARE(messages()[0].icon, QMessageBox::Question);
     QCOMPARE(messages()[0].title, QStringLiteral(".:: Processo Concluído ::."));
     QCOMPARE(messages()[0].text,
-             QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"));
+             QStringLiteral("Exportação concluída: %1\nDeseja visualizar a planilha?").arg(full));
     QCOMPARE(messages()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(opened_.isEmpty());
 

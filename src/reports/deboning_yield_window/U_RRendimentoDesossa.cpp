@@ -21,6 +21,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "forms/NumEdit.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
@@ -360,6 +361,7 @@ void TF_RRendimentoDesossa::retranslateUi() {
     lblOrdenar->setText(tr("Ordenar"));
     rbPorCodigo->setText(tr("Por Código"));
     rbPorOrdemAlfabetica->setText(tr("Por Ordem Alfabética"));
+    nomearControles();
 
     // A description that reads "all" follows the language; one read from the database stays.
     const QString todas = deboning_yield::todas();
@@ -378,6 +380,26 @@ void TF_RRendimentoDesossa::retranslateUi() {
         progress_->setMinimumWidth(widthForTitle(windowTitle()));
         progress_->setCancelButtonText(tr("Cancelar"));
     }
+}
+
+// The accessible names: each field is named by its caption, each "..." button by what it looks
+// up; the rest by their captions (nameControls).
+void TF_RRendimentoDesossa::nomearControles() {
+    DBLookupComboBox1->setAccessibleName(lblEmpresa->text());
+    dblLinhaProducao->setAccessibleName(lblLinhaProducao->text());
+    dtMovimento->setAccessibleName(tr("Início do período"));
+    dtMovimentoFinal->setAccessibleName(tr("Fim do período"));
+    nedtFamilia->setAccessibleName(lblFamiliaTitulo->text());
+    nedtLote->setAccessibleName(lblLoteTitulo->text());
+    nedtRecepcaoProduto->setAccessibleName(lblRecepcaoTitulo->text());
+    edtOpMae->setAccessibleName(lblOpMaeTitulo->text());
+    edtOrdemProducao->setAccessibleName(lblOrdemProducaoTitulo->text());
+    btnFamilia->setAccessibleName(tr("Pesquisar família"));
+    btnLote->setAccessibleName(tr("Pesquisar lote"));
+    btnRecepcao->setAccessibleName(tr("Pesquisar recepção de produto"));
+    btnOpMae->setAccessibleName(tr("Pesquisar ordem de produção mãe"));
+    btnOrdemProducao->setAccessibleName(tr("Escolher as ordens de produção"));
+    nameControls(this);
 }
 
 TF_RRendimentoDesossa::~TF_RRendimentoDesossa() = default;
@@ -487,7 +509,7 @@ void TF_RRendimentoDesossa::nedtFamiliaExit() {
     // An unknown family would run an empty report under a blank caption: warned as a lot is.
     if (nedtFamilia->Value() != 0 && !deboning_yield::familiaExiste(nedtFamilia->Value())) {
         nedtFamilia->setFocus();
-        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Família não encontrada!"),
+        ask({QMessageBox::Warning, MessageKind::Warning, tr("Família não encontrada!"),
              QMessageBox::Ok});
     }
 }
@@ -523,7 +545,7 @@ void TF_RRendimentoDesossa::nedtLoteExit() {
         lblLote->setText(*legenda);
     } else {
         nedtLote->setFocus();
-        ask({QMessageBox::Warning, tr(".:: Advertência ::."), tr("Lote não encontrado!"),
+        ask({QMessageBox::Warning, MessageKind::Warning, tr("Lote não encontrado!"),
              QMessageBox::Ok});
     }
 }
@@ -623,7 +645,7 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
     if (!descricao) {
         // The user corrects the code where they typed it; the order list keeps their orders.
         edtOpMae->setFocus();
-        ask({QMessageBox::Warning, tr("Aviso"),
+        ask({QMessageBox::Warning, MessageKind::Warning,
              tr("Ordem de Produção Mãe não cadastrada no Sistema!"), QMessageBox::Ok});
         lblOpMae->setText(deboning_yield::todas());
         edtOpMae->SetValue(0);
@@ -695,7 +717,7 @@ void TF_RRendimentoDesossa::B_VisualizaClick(QObject* Sender) {
     // A reversed period would run an empty report: the user is told before anything runs.
     if (dtMovimentoFinal->date() < dtMovimento->date()) {
         dtMovimentoFinal->setFocus();
-        ask({QMessageBox::Warning, tr(".:: Advertência ::."),
+        ask({QMessageBox::Warning, MessageKind::Warning,
              tr("A data final do período é anterior à data inicial!"), QMessageBox::Ok});
         return;
     }

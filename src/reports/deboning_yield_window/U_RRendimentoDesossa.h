@@ -168,6 +168,7 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     void retranslateUi() override;
 
   private:
+    void nomearControles();
     // Ids of the chosen company and line rows (the first row when the combo shows nothing).
     double empresaAtual();
     double linhaAtual();

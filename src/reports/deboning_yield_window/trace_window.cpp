@@ -15,6 +15,7 @@
 #include "core/format_float.h"
 #include "core/format_settings.h"
 #include "db/query.h"
+#include "forms/accessible_names.h"
 #include "forms/dispatch.h"
 #include "report_windows/C_Print_Form5.h"
 #include "reports/deboning_yield/printed_values.h"
@@ -100,6 +101,9 @@ void JanelaRastreio::retranslateUi() {
     B_Exportar->setText(tr("E&xportar"));
     B_Exportar->setToolTip(tr("Gravar a lista em uma planilha"));
     B_Sair->setText(tr("&Sair"));
+    tabela->setAccessibleName(tr("Linhas de origem"));
+    totais->setAccessibleName(tr("Totais por tipo"));
+    nameControls(this);
     preencher();
 }
 

@@ -178,7 +178,7 @@ class TestRRendimentoDesossa : public QObject {
             << "edtOpMae"
             << "9"
             << "<Todas>"
-            << "Aviso: Ordem de Produção Mãe não cadastrada no Sistema!";
+            << ".:: Advertência ::.: Ordem de Produção Mãe não cadastrada no Sistema!";
     }
     void codeDescriptions() {
         QFETCH(QString, campo);
