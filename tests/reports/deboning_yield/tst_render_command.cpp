@@ -548,14 +548,11 @@ class TestRenderCommand : public QObject {
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("p"))));
     }
 
-    // No command, or one the tool does not know: the usage, status 1.
+    // No command: the usage, status 1 (an unknown one gets a line and a hint instead).
     void usage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("first");
         QTest::newRow("none") << QStringList() << "uso: norva-desossa make-demo";
-        QTest::newRow("unknown") << QStringList{"forecast"} << "uso: norva-desossa make-demo";
-        QTest::newRow("unknown, in English")
-            << QStringList{"forecast", "--language", "3"} << "usage: norva-desossa make-demo";
     }
     void usage() {
         QFETCH(QStringList, arguments);
