@@ -219,7 +219,7 @@ void OutputFile::commit() {
     if (::stat(target.constData(), &st) == 0 && ::fchmod(fd_, st.st_mode & 07777) != 0)
         fail(errno);
     // On disk before it takes the name, so a crash leaves the old file or the new one.
-    if (::fsync(fd_) != 0)
+    if (::fdatasync(fd_) != 0)
         fail(errno);
     if (::close(std::exchange(fd_, -1)) != 0)
         fail(errno);
