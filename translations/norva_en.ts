@@ -1339,8 +1339,12 @@ Check that one of them is installed!</translation>
         <translation>Database error: %1</translation>
     </message>
     <message>
-        <source>Erro do servidor da planta &apos;%1&apos;: %2</source>
-        <translation>Error from the plant&apos;s server &apos;%1&apos;: %2</translation>
+        <source>Erro do servidor da planta (%1): %2</source>
+        <translation>Error from the plant&apos;s server (%1): %2</translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados de %1: %2</source>
+        <translation>Error in the database of %1: %2</translation>
     </message>
     <message>
         <source>Erro nos arquivos da planta %1: %2</source>

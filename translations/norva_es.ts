@@ -1339,8 +1339,12 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>Error de la base de datos: %1</translation>
     </message>
     <message>
-        <source>Erro do servidor da planta &apos;%1&apos;: %2</source>
-        <translation>Error del servidor de la planta &apos;%1&apos;: %2</translation>
+        <source>Erro do servidor da planta (%1): %2</source>
+        <translation>Error del servidor de la planta (%1): %2</translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados de %1: %2</source>
+        <translation>Error de la base de datos de %1: %2</translation>
     </message>
     <message>
         <source>Erro nos arquivos da planta %1: %2</source>

@@ -1030,16 +1030,16 @@ int run(const QString& command, const QStringList& args) {
                   "ou trace; veja norva-desossa --help)"));
 }
 
-// The plant a command names, for the engine's messages: --db, or the folders or servers
-// given as the command's arguments.
-QString plantOf(const QStringList& args) {
+// The plants a command names, for the engine's messages: --db, or the folders or servers
+// given as the command's arguments (make-demo, info, copy).
+QStringList plantsOf(const QStringList& args) {
     QStringList named;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--db") && i + 1 < args.size())
-            return args.at(i + 1);
+            return {args.at(i + 1)};
         if (arg.startsWith(QLatin1String("--db=")))
-            return arg.mid(5);
+            return {arg.mid(5)};
         if (arg.startsWith(QLatin1Char('-'))) {
             // The options of make-demo, info and copy that take a value.
             if (!arg.contains(QLatin1Char('=')) &&
@@ -1048,21 +1048,26 @@ QString plantOf(const QStringList& args) {
                 ++i;
             continue;
         }
-        named << QStringLiteral("'%1'").arg(db::describeConnection(arg));
+        named << arg;
     }
-    return named.join(Texto::tr(" ou "));
+    return named;
 }
 
 // The engine's own text, after what it is about: the plant's files or its server.
-QString aboutPlant(const QString& plant, const QString& engineText) {
-    if (plant.isEmpty())
+QString aboutPlant(const QStringList& plants, const QString& engineText) {
+    QStringList shown;
+    // A server's description quotes its own parts.
+    for (const QString& plant : plants)
+        shown << (db::isServerText(plant) ? db::describeConnection(plant)
+                                          : QStringLiteral("'%1'").arg(plant));
+    if (plants.size() == 1 && db::isServerText(plants.first()))
+        return Texto::tr("Erro do servidor da planta (%1): %2").arg(shown.first(), engineText);
+    if (plants.size() == 1)
+        return Texto::tr("Erro nos arquivos da planta %1: %2").arg(shown.first(), engineText);
+    if (plants.isEmpty())
         return Texto::tr("Erro do banco de dados: %1").arg(engineText);
-    if (db::isServerText(plant))
-        return Texto::tr("Erro do servidor da planta '%1': %2")
-            .arg(db::describeConnection(plant), engineText);
-    const QString shown =
-        plant.startsWith(QLatin1Char('\'')) ? plant : QStringLiteral("'%1'").arg(plant);
-    return Texto::tr("Erro nos arquivos da planta %1: %2").arg(shown, engineText);
+    return Texto::tr("Erro do banco de dados de %1: %2")
+        .arg(shown.join(Texto::tr(" ou ")), engineText);
 }
 
 }  // namespace
@@ -1104,7 +1109,7 @@ int main(int argc, char** argv) {
         fail(e.message());
         return BadArguments;
     } catch (const db::EngineError& e) {
-        fail(aboutPlant(plantOf(args), e.message()));
+        fail(aboutPlant(plantsOf(args), e.message()));
     } catch (const std::exception& e) {
         fail(core::messageOf(e));
     }

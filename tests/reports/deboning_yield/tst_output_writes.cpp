@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../../support/test_server.h"
+
 namespace {
 
 const QString kTool = QStringLiteral(NORVA_DESOSSA_PATH);
@@ -122,6 +124,13 @@ class TestOutputWrites : public QObject {
     }
 
   private slots:
+    // The server pass runs the server's case only; the rest runs in the first pass.
+    void init() {
+        if (!testServer().isEmpty() &&
+            qstrcmp(QTest::currentTestFunction(), "engineTextNamesTheServer") != 0)
+            QSKIP("a plant-file case: it runs in the pass without a server");
+    }
+
     void initTestCase() {
         QVERIFY(work_.isValid());
         QVERIFY(runtime_.isValid());
@@ -447,6 +456,32 @@ sys.exit(r.returncode)
             QVERIFY2(line.startsWith(QString::fromUtf8(about).arg(damaged)), run.err.constData());
             QVERIFY2(line.contains(QStringLiteral("no such column")), run.err.constData());
         }
+    }
+
+    // A server's text comes after the server it is about.
+    void engineTextNamesTheServer() {
+        const QString server = testServerDatabase();
+        if (server.isEmpty())
+            QSKIP("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
+        const Run demo = exec({"make-demo", server, "--scale", "0.01", "--force"});
+        QVERIFY2(demo.exitCode == 0, demo.err.constData());
+        PGconn* c = PQconnectdb(server.toUtf8().constData());
+        PGresult* r = PQexec(c,
+                             "alter table norva_pcp.tabela_pcp rename column "
+                             "data_programacao to programada_em");
+        const bool altered = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        PQfinish(c);
+        QVERIFY(altered);
+
+        const Run run = exec({"query", "--db", server, "--company", "1", "--from", "2026-11-01",
+                              "--to", "2026-11-30", "main"});
+        QCOMPARE(run.exitCode, 3);
+        const QString line = failureLine(run, QStringLiteral("query"));
+        QVERIFY2(line.startsWith(QStringLiteral("Erro do servidor da planta (servidor ")),
+                 run.err.constData());
+        QVERIFY2(line.contains(QStringLiteral("): column t.data_programacao does not exist")),
+                 run.err.constData());
     }
 };
 
