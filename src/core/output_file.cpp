@@ -138,16 +138,20 @@ int writeAll(int fd, const char* data, qint64 size) {
 }
 
 bool isStandardOutput(const QString& path) {
-    return path == QLatin1String("-");
+    return path == QLatin1String("-") || path == QLatin1String("/dev/stdout") ||
+           path == QLatin1String("/dev/fd/1") || path == QLatin1String("/proc/self/fd/1");
 }
 
 bool writesInPlace(const QString& path) {
     if (isStandardOutput(path))
         return true;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    // What the system's own folders name (/dev/stderr, /proc/self/fd/N) is someone's open
+    // file even where it is a regular one: replacing it would cut it off.
+    return !S_ISREG(st.st_mode) || path.startsWith(QLatin1String("/dev/")) ||
+           path.startsWith(QLatin1String("/proc/"));
 }
 
 OutputFile::OutputFile(const QString& path) : path_(path), target_(resolved(path)) {
@@ -157,9 +161,9 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(resolved(path
     }
     if (path.isEmpty())
         fail(ENOENT);
-    if (writesInPlace(target_)) {
+    if (writesInPlace(path) || writesInPlace(target_)) {
         // A device or a FIFO is written as it is: replacing it would turn it into a file.
-        fd_ = ::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC);
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0)
             fail(errno);
         return;

@@ -25,11 +25,12 @@ QString cannotWriteMessage(const QString& path, const QString& reason);
 // Writes the whole of `data` to `fd`, again after a signal or a short write: 0, or errno.
 int writeAll(int fd, const char* data, qint64 size);
 
-// "-": the standard output.
+// "-" (or /dev/stdout): the standard output.
 bool isStandardOutput(const QString& path);
 
 // A target that exists and is neither a regular file nor a folder (a device, a FIFO, a
-// socket), or "-": written in place, never replaced.
+// socket), one under /dev or /proc, or the standard output: written in place, never
+// replaced.
 bool writesInPlace(const QString& path);
 
 // One output: the standard output for "-", the target itself when it is a device or a FIFO,

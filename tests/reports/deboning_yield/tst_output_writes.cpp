@@ -52,6 +52,11 @@ QStringList temporaries(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
 }
 
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
 bool isCharacterDevice(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
@@ -286,26 +291,44 @@ class TestOutputWrites : public QObject {
         QVERIFY(isFifo(fifo));
     }
 
-    // "-o -" is the standard output; the closing line goes to standard error.
+    // "-o -" and "-o /dev/stdout" are the standard output, written in place even where it is
+    // a regular file (the same file, not a new one by its name); the closing line goes to
+    // standard error.
     void dashIsStandardOutput_data() {
         QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("output");
         QTest::addColumn<QByteArray>("starts");
-        QTest::newRow("elements") << QStringList{"render", "--format", "elements"}
+        QTest::newRow("elements") << QStringList{"render", "--format", "elements"} << "-"
                                   << QByteArray("1|");
-        QTest::newRow("trend csv") << QStringList{"trend"} << QByteArray("OPERACAO,");
-        QTest::newRow("trace csv") << QStringList{"trace"} << QByteArray("RUN,");
-        QTest::newRow("pdf") << QStringList{"render", "--format", "pdf"} << QByteArray("%PDF");
-        QTest::newRow("xlsx") << QStringList{"render", "--format", "xlsx"} << QByteArray("PK");
+        QTest::newRow("elements, /dev/stdout")
+            << QStringList{"render", "--format", "elements"} << "/dev/stdout" << QByteArray("1|");
+        QTest::newRow("trend csv") << QStringList{"trend"} << "-" << QByteArray("OPERACAO,");
+        QTest::newRow("trace csv") << QStringList{"trace"} << "-" << QByteArray("RUN,");
+        QTest::newRow("pdf") << QStringList{"render", "--format", "pdf"} << "-"
+                             << QByteArray("%PDF");
+        QTest::newRow("pdf, /dev/stdout")
+            << QStringList{"render", "--format", "pdf"} << "/dev/stdout" << QByteArray("%PDF");
+        QTest::newRow("xlsx") << QStringList{"render", "--format", "xlsx"} << "-"
+                              << QByteArray("PK");
     }
     void dashIsStandardOutput() {
         QFETCH(QStringList, command);
+        QFETCH(QString, output);
         QFETCH(QByteArray, starts);
         QTemporaryDir out;
         const QString captured = out.filePath(QStringLiteral("stdout"));
-        const Run run = exec(writing(command, QStringLiteral("-")), captured);
+        QVERIFY(writeFile(captured, QByteArray()));
+        struct stat before {};
+        QVERIFY(::stat(QFile::encodeName(captured).constData(), &before) == 0);
+        const Run run = exec(writing(command, output), captured);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY2(fileBytes(captured).startsWith(starts), fileBytes(captured).left(40).constData());
+        QVERIFY(!fileBytes(captured).contains("gravada(s)"));
+        struct stat after {};
+        QVERIFY(::stat(QFile::encodeName(captured).constData(), &after) == 0);
+        QCOMPARE(after.st_ino, before.st_ino);
         QVERIFY(!QFileInfo::exists(QStringLiteral("-")));
+        QCOMPARE(entries(out.path()), QStringList{"stdout"});
     }
 
     // pdf, png and xlsx are not written to a terminal.
