@@ -975,31 +975,31 @@ int languageOf(const QStringList& args) {
     return language;
 }
 
-void printUsage(QTextStream& stream) {
-    stream << Texto::tr("uso:") << " norva-desossa make-demo DIR|" << Texto::tr("CONEXAO")
-           << " [--scale X] [--seed N] [--force]\n"
-           << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << "\n"
-           << "     norva-desossa copy " << Texto::tr("ORIGEM DESTINO") << " [--force]\n"
-           << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
-              "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
-              "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
-              "main|production|contract\n"
-           << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
-              "AAAA-MM-DD [--reception N] [--contract] [--user "
-           << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
-           << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
-           << "     norva-desossa trend --db DIR --company N --from AAAA-MM-DD --to "
-              "AAAA-MM-DD [--reception N] [--by week|month] [--contract] "
-              "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
-           << Texto::tr("ARQUIVO") << "]\n"
-           << "     norva-desossa trace --db DIR --company N --from AAAA-MM-DD --to AAAA-MM-DD "
-              "[--reception N] [--product "
-           << Texto::tr("CODIGO") << "] [--contract] [--format csv|xlsx] [-o "
-           << Texto::tr("ARQUIVO") << "]\n"
-           << Texto::tr(
-                  "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
-                  "3 inglês) e --help.")
-           << "\n";
+void printUsage() {
+    err() << Texto::tr("uso:") << " norva-desossa make-demo DIR|" << Texto::tr("CONEXAO")
+          << " [--scale X] [--seed N] [--force]\n"
+          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << "\n"
+          << "     norva-desossa copy " << Texto::tr("ORIGEM DESTINO") << " [--force]\n"
+          << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
+             "[--orders N,N,...] [--by-slaughter-line] [--order C|R] [--format csv] "
+             "main|production|contract\n"
+          << "     norva-desossa render --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--reception N] [--contract] [--user "
+          << Texto::tr("NOME") << "] [--printed-at 'AAAA-MM-DD HH:MM'] "
+          << "[--format pdf|png|xlsx|elements] [--dpi N] [-o " << Texto::tr("ARQUIVO") << "]\n"
+          << "     norva-desossa trend --db DIR --company N --from AAAA-MM-DD --to "
+             "AAAA-MM-DD [--reception N] [--by week|month] [--contract] "
+             "[--format csv|pdf|png|xlsx] [--dpi N] [-o "
+          << Texto::tr("ARQUIVO") << "]\n"
+          << "     norva-desossa trace --db DIR --company N --from AAAA-MM-DD --to AAAA-MM-DD "
+             "[--reception N] [--product "
+          << Texto::tr("CODIGO") << "] [--contract] [--format csv|xlsx] [-o "
+          << Texto::tr("ARQUIVO") << "]\n"
+          << Texto::tr(
+                 "Todos os comandos aceitam --language N (1 português, 2 espanhol, "
+                 "3 inglês) e --help.")
+          << "\n";
 }
 
 int run(const QString& command, const QStringList& args) {
@@ -1018,11 +1018,15 @@ int run(const QString& command, const QStringList& args) {
     if (command == QLatin1String("trace"))
         return trace(args);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        printUsage(out());
+        // Asked for, the usage is the output; nothing else is written after it.
+        err().flush();
+        err().setDevice(&standardOutput());
+        printUsage();
+        err().flush();
         return Ok;
     }
     if (command.isEmpty()) {
-        printUsage(err());
+        printUsage();
         return BadArguments;
     }
     throw BadArgument(
