@@ -1298,6 +1298,81 @@ Do you want to view the spreadsheet?</translation>
     </message>
 </context>
 <context>
+    <name>norva::core::OutputFile</name>
+    <message>
+        <source>Não há espaço disponível no dispositivo</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>Cota de disco excedida</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>Permissão negada</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Operação não permitida</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>Sistema de arquivos somente para leitura</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Arquivo ou pasta inexistente</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>Não é uma pasta</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>É uma pasta</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>O leitor fechou a saída (pipe quebrado)</source>
+        <translation>The reader closed the output (broken pipe)</translation>
+    </message>
+    <message>
+        <source>Erro de entrada e saída</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Arquivo grande demais</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>Nome de arquivo longo demais</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Dispositivo ou endereço inexistente</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Dispositivo ou recurso ocupado</source>
+        <translation>Device or resource busy</translation>
+    </message>
+    <message>
+        <source>Arquivos abertos demais</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Links simbólicos demais</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar na saída padrão: %1</source>
+        <translation>Could not write to the standard output: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar &apos;%1&apos;: %2</source>
+        <translation>Could not write &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Render</name>
     <message>
         <source>Não foi possível iniciar a página %1 da saída.</source>
@@ -1336,6 +1411,46 @@ Do you want to view the spreadsheet?</translation>
     <message>
         <source>idioma das mensagens e do relatório: 1 português, 2 espanhol, 3 inglês</source>
         <translation>language of the messages and the report: 1 Portuguese, 2 Spanish, 3 English</translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar a imagem da página %1.</source>
+        <translation>Could not make the image of page %1.</translation>
+    </message>
+    <message>
+        <source>As páginas novas foram gravadas, mas não foi possível remover a página antiga &apos;%1&apos;: %2</source>
+        <translation>The new pages were written, but the old page &apos;%1&apos; could not be removed: %2</translation>
+    </message>
+    <message>
+        <source>O formato %1 não é escrito num terminal: redirecione a saída padrão ou informe um arquivo com -o.</source>
+        <translation>The %1 format is not written to a terminal: redirect the standard output or give a file with -o.</translation>
+    </message>
+    <message>
+        <source>; %1 página(s) antiga(s) removida(s): %2</source>
+        <translation>; %1 old page(s) removed: %2</translation>
+    </message>
+    <message>
+        <source>comando desconhecido (make-demo, info, copy, query, render, trend ou trace; veja norva-desossa --help)</source>
+        <translation>unknown command (make-demo, info, copy, query, render, trend or trace; see norva-desossa --help)</translation>
+    </message>
+    <message>
+        <source> ou </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados: %1</source>
+        <translation>Database error: %1</translation>
+    </message>
+    <message>
+        <source>Erro do servidor da planta (%1): %2</source>
+        <translation>Error from the plant&apos;s server (%1): %2</translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados de %1: %2</source>
+        <translation>Error in the database of %1: %2</translation>
+    </message>
+    <message>
+        <source>Erro nos arquivos da planta %1: %2</source>
+        <translation>Error in the plant&apos;s files %1: %2</translation>
     </message>
     <message>
         <source>Cria a planta de demonstração em DIR.</source>

@@ -1298,6 +1298,81 @@ Deseja visualizar a planilha?</source>
     </message>
 </context>
 <context>
+    <name>norva::core::OutputFile</name>
+    <message>
+        <source>Não há espaço disponível no dispositivo</source>
+        <translation>No queda espacio en el dispositivo</translation>
+    </message>
+    <message>
+        <source>Cota de disco excedida</source>
+        <translation>Cuota de disco superada</translation>
+    </message>
+    <message>
+        <source>Permissão negada</source>
+        <translation>Permiso denegado</translation>
+    </message>
+    <message>
+        <source>Operação não permitida</source>
+        <translation>Operación no permitida</translation>
+    </message>
+    <message>
+        <source>Sistema de arquivos somente para leitura</source>
+        <translation>Sistema de archivos de solo lectura</translation>
+    </message>
+    <message>
+        <source>Arquivo ou pasta inexistente</source>
+        <translation>No existe el archivo o la carpeta</translation>
+    </message>
+    <message>
+        <source>Não é uma pasta</source>
+        <translation>No es una carpeta</translation>
+    </message>
+    <message>
+        <source>É uma pasta</source>
+        <translation>Es una carpeta</translation>
+    </message>
+    <message>
+        <source>O leitor fechou a saída (pipe quebrado)</source>
+        <translation>El lector cerró la salida (tubería rota)</translation>
+    </message>
+    <message>
+        <source>Erro de entrada e saída</source>
+        <translation>Error de entrada y salida</translation>
+    </message>
+    <message>
+        <source>Arquivo grande demais</source>
+        <translation>Archivo demasiado grande</translation>
+    </message>
+    <message>
+        <source>Nome de arquivo longo demais</source>
+        <translation>Nombre de archivo demasiado largo</translation>
+    </message>
+    <message>
+        <source>Dispositivo ou endereço inexistente</source>
+        <translation>No existe el dispositivo o la dirección</translation>
+    </message>
+    <message>
+        <source>Dispositivo ou recurso ocupado</source>
+        <translation>Dispositivo o recurso ocupado</translation>
+    </message>
+    <message>
+        <source>Arquivos abertos demais</source>
+        <translation>Demasiados archivos abiertos</translation>
+    </message>
+    <message>
+        <source>Links simbólicos demais</source>
+        <translation>Demasiados niveles de enlaces simbólicos</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar na saída padrão: %1</source>
+        <translation>No fue posible grabar en la salida estándar: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar &apos;%1&apos;: %2</source>
+        <translation>No fue posible grabar &apos;%1&apos;: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Render</name>
     <message>
         <source>Não foi possível iniciar a página %1 da saída.</source>
@@ -1336,6 +1411,46 @@ Deseja visualizar a planilha?</source>
     <message>
         <source>idioma das mensagens e do relatório: 1 português, 2 espanhol, 3 inglês</source>
         <translation>idioma de los mensajes y del informe: 1 portugués, 2 español, 3 inglés</translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar a imagem da página %1.</source>
+        <translation>No fue posible generar la imagen de la página %1.</translation>
+    </message>
+    <message>
+        <source>As páginas novas foram gravadas, mas não foi possível remover a página antiga &apos;%1&apos;: %2</source>
+        <translation>Las páginas nuevas se grabaron, pero no fue posible eliminar la página antigua &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>O formato %1 não é escrito num terminal: redirecione a saída padrão ou informe um arquivo com -o.</source>
+        <translation>El formato %1 no se escribe en un terminal: redirija la salida estándar o indique un archivo con -o.</translation>
+    </message>
+    <message>
+        <source>; %1 página(s) antiga(s) removida(s): %2</source>
+        <translation>; %1 página(s) antigua(s) eliminada(s): %2</translation>
+    </message>
+    <message>
+        <source>comando desconhecido (make-demo, info, copy, query, render, trend ou trace; veja norva-desossa --help)</source>
+        <translation>comando desconocido (make-demo, info, copy, query, render, trend o trace; vea norva-desossa --help)</translation>
+    </message>
+    <message>
+        <source> ou </source>
+        <translation> o </translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados: %1</source>
+        <translation>Error de la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>Erro do servidor da planta (%1): %2</source>
+        <translation>Error del servidor de la planta (%1): %2</translation>
+    </message>
+    <message>
+        <source>Erro do banco de dados de %1: %2</source>
+        <translation>Error de la base de datos de %1: %2</translation>
+    </message>
+    <message>
+        <source>Erro nos arquivos da planta %1: %2</source>
+        <translation>Error en los archivos de la planta %1: %2</translation>
     </message>
     <message>
         <source>Cria a planta de demonstração em DIR.</source>

@@ -2,23 +2,29 @@
 // data, renders the report and its yield trend without a display. Every command speaks the
 // session's language (--language) and ends with 0, 1 for bad arguments or 3 for a failure of
 // the plant, the report or the output file.
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "core/error.h"
+#include "core/output_file.h"
 #include "db/database.h"
+#include "db/errors.h"
 #include "db/postgres_driver.h"
 #include "db/query.h"
 #include "output/document_xlsx.h"
@@ -40,8 +46,14 @@ using namespace norva;
 
 namespace {
 
+// The standard output, every write checked: a full disk or a closed pipe is a failure.
+core::StandardOutput& standardOutput() {
+    static core::StandardOutput device;
+    return device;
+}
+
 QTextStream& out() {
-    static QTextStream stream(stdout);
+    static QTextStream stream(&standardOutput());
     return stream;
 }
 
@@ -107,13 +119,13 @@ int makeDemo(const QStringList& args) {
     if (!parse(parser, args))
         return Ok;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
+    if (positional.size() != 2 || positional.at(1).trimmed().isEmpty())
         throw BadArgument(Texto::tr("Informe a pasta da planta."));
 
     bool ok = false;
     plantdb::DemoOptions options;
     options.scale = parser.value(QStringLiteral("scale")).toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(options.scale) || options.scale <= 0)
         throw BadArgument(Texto::tr("--scale inválido: %1").arg(parser.value("scale")));
     options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
     if (!ok)
@@ -162,7 +174,7 @@ int info(const QStringList& args) {
     if (!parse(parser, args))
         return Ok;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
+    if (positional.size() != 2 || positional.at(1).trimmed().isEmpty())
         throw BadArgument(Texto::tr("Informe a pasta da planta."));
 
     db::Database database;
@@ -245,7 +257,8 @@ int copy(const QStringList& args) {
     if (!parse(parser, args))
         return Ok;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 3)
+    if (positional.size() != 3 || positional.at(1).trimmed().isEmpty() ||
+        positional.at(2).trimmed().isEmpty())
         throw BadArgument(Texto::tr("Informe a origem e o destino."));
     const auto counts = plantdb::copyPlant(positional.at(1), positional.at(2),
                                            parser.isSet(QStringLiteral("force")));
@@ -256,6 +269,20 @@ int copy(const QStringList& args) {
     for (const auto& [table, rows] : counts)
         out() << "  " << table.leftJustified(42, QLatin1Char('.')) << " " << rows << "\n";
     return Ok;
+}
+
+// Bytes to the standard output after what the text stream holds, every write checked.
+void writeStandardOutput(const QByteArray& bytes) {
+    out().flush();
+    core::OutputFile output(QStringLiteral("-"));
+    output.write(bytes);
+    output.commit();
+}
+
+// Where a command says what it wrote: on standard error when the output itself went to
+// standard output.
+QTextStream& closingLine(const QString& output) {
+    return output.isEmpty() || core::isStandardOutput(output) ? err() : out();
 }
 
 // ---- query: the report's data as CSV ----
@@ -460,7 +487,7 @@ int query(const QStringList& args) {
         dados.percorrerGrupos(contrato,
                               [&](db::Query& producao) { writeCsvRows(csv, producao, ++run); });
     }
-    std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+    writeStandardOutput(csv);
     return Ok;
 }
 
@@ -475,20 +502,70 @@ QString pagePath(const QString& path, int page) {
         suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
-void commitAll(std::vector<std::unique_ptr<QSaveFile>>& files) {
-    for (auto& file : files)
-        if (!file->commit())
-            throw core::Error(Texto::tr("Não foi possível gravar %1: %2")
-                                  .arg(file->fileName(), file->errorString()));
+// One page as PNG bytes.
+QByteArray pageImage(const engine::Document& document, int page, double dpi) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!engine::renderPageImage(document, page, dpi).save(&png, "PNG"))
+        throw core::Error(Texto::tr("Não foi possível gerar a imagem da página %1.").arg(page + 1));
+    return png.data();
 }
 
-std::unique_ptr<QSaveFile> openOutput(const QString& path) {
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        throw core::Error(
-            Texto::tr("Não foi possível gravar %1: %2").arg(path, file->errorString()));
-    return file;
+// The numbered pages an earlier, longer run left past `pageCount` ("report-5.png" on after a
+// run of four), up to the first number missing; only regular files.
+QStringList removeStalePages(const QString& output, int pageCount) {
+    QStringList removed;
+    for (int page = pageCount + 1;; ++page) {
+        const QString path = pagePath(output, page);
+        const QFileInfo info(path);
+        if (info.isSymLink() || !info.isFile())
+            break;
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            throw core::WriteError(
+                Texto::tr("As páginas novas foram gravadas, mas não foi possível remover a "
+                          "página antiga '%1': %2")
+                    .arg(path, core::systemReason(errno)));
+        removed << path;
+    }
+    return removed;
 }
+
+// The spreadsheet writer prints notes of its own on standard error before it reports a
+// failure, which the tool's one line already says: they are held back while a workbook is
+// written, and anything else written meanwhile is passed on.
+class WriterNotesHeld {
+  public:
+    WriterNotesHeld() {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(::fileno(held_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~WriterNotesHeld() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            std::rewind(held_);
+            char line[1024];
+            while (std::fgets(line, sizeof line, held_))
+                if (std::strncmp(line, "[ERROR]", 7) != 0 &&
+                    std::strncmp(line, "[WARNING]", 9) != 0)
+                    std::fputs(line, stderr);
+        }
+        if (held_)
+            std::fclose(held_);
+    }
+    WriterNotesHeld(const WriterNotesHeld&) = delete;
+    WriterNotesHeld& operator=(const WriterNotesHeld&) = delete;
+
+  private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
 
 // The emission time of --printed-at, when given.
 // The options of the commands that print pages (render, trend), after their filters.
@@ -516,6 +593,11 @@ std::pair<QString, QString> formatAndOutput(const QCommandLineParser& parser,
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty() && format != QLatin1String(toStdout))
         throw BadArgument(Texto::tr("Informe o arquivo de saída (-o)."));
+    const bool text = format == QLatin1String("csv") || format == QLatin1String("elements");
+    if (core::isStandardOutput(output) && !text && ::isatty(STDOUT_FILENO))
+        throw BadArgument(Texto::tr("O formato %1 não é escrito num terminal: redirecione a saída "
+                                    "padrão ou informe um arquivo com -o.")
+                              .arg(format));
     return {format, output};
 }
 
@@ -562,53 +644,70 @@ void writeCsvOutput(const db::Query& table, const QString& output, qsizetype row
     QByteArray csv;
     writeCsvHeader(csv, table, false);
     writeCsvRows(csv, table, 0);
-    if (output.isEmpty()) {
-        std::fwrite(csv.constData(), 1, size_t(csv.size()), stdout);
+    if (output.isEmpty() || core::isStandardOutput(output)) {
+        writeStandardOutput(csv);
         return;
     }
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    files.push_back(openOutput(output));
-    files.back()->write(csv);
-    commitAll(files);
+    core::OutputFile file(output);
+    file.write(csv);
+    file.commit();
     out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(rows).arg(output) << "\n";
 }
 
-// Writes the pages as pdf, png, xlsx or elements (standard output without a file).
+// Writes the pages as pdf, png, xlsx or elements (standard output without a file). A device,
+// a FIFO or "-" gets the bytes in place, a PNG's pages one after another.
 int writeDocument(const engine::Document& document, const QString& format, const QString& output,
                   double dpi) {
     QString written = output;
+    QStringList removed;
     if (format == QLatin1String("pdf")) {
         engine::writePdf(document, output);
     } else if (format == QLatin1String("xlsx")) {
+        const WriterNotesHeld notes;
         output::writeDocumentXlsx(document, output, QStringLiteral("Report"));
     } else if (format == QLatin1String("png")) {
-        std::vector<std::unique_ptr<QSaveFile>> files;
-        for (int i = 0; i < document.pageCount(); ++i) {
-            files.push_back(openOutput(pagePath(output, i + 1)));
-            if (!engine::renderPageImage(document, i, dpi).save(files.back().get(), "PNG"))
-                throw core::Error(
-                    Texto::tr("Não foi possível gravar %1").arg(files.back()->fileName()));
+        if (core::writesInPlace(output)) {
+            core::OutputFile file(output);
+            for (int i = 0; i < document.pageCount(); ++i)
+                file.write(pageImage(document, i, dpi));
+            file.commit();
+        } else {
+            // Each page's temporary takes its place only once every page is written.
+            std::vector<std::unique_ptr<core::OutputFile>> files;
+            for (int i = 0; i < document.pageCount(); ++i) {
+                files.push_back(std::make_unique<core::OutputFile>(pagePath(output, i + 1)));
+                files.back()->write(pageImage(document, i, dpi));
+            }
+            for (auto& file : files)
+                file->commit();
+            removed = removeStalePages(output, document.pageCount());
+            written = pagePath(output, 1);
+            if (document.pageCount() > 1)
+                written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
         }
-        commitAll(files);
-        written = pagePath(output, 1);
-        if (document.pageCount() > 1)
-            written += QStringLiteral(" … ") + pagePath(output, document.pageCount());
     } else {
         QByteArray dump = document.serializePrinted().join(QLatin1Char('\n')).toUtf8();
         if (!dump.isEmpty())
             dump += '\n';
-        if (output.isEmpty()) {
-            std::fwrite(dump.constData(), 1, size_t(dump.size()), stdout);
+        if (output.isEmpty() || core::isStandardOutput(output)) {
+            writeStandardOutput(dump);
             err() << Texto::tr("%1 página(s)").arg(document.pageCount()) << "\n";
             return Ok;
         }
-        std::vector<std::unique_ptr<QSaveFile>> files;
-        files.push_back(openOutput(output));
-        files.back()->write(dump);
-        commitAll(files);
+        core::OutputFile file(output);
+        file.write(dump);
+        file.commit();
     }
-    out() << Texto::tr("%1 página(s) gravada(s) em %2").arg(document.pageCount()).arg(written)
-          << "\n";
+    QTextStream& line = closingLine(output);
+    line << Texto::tr("%1 página(s) gravada(s) em %2").arg(document.pageCount()).arg(written);
+    if (!removed.isEmpty()) {
+        const QString range = removed.size() == 1
+                                  ? removed.first()
+                                  : removed.first() + QStringLiteral(" … ") + removed.last();
+        line
+            << Texto::tr("; %1 página(s) antiga(s) removida(s): %2").arg(removed.size()).arg(range);
+    }
+    line << "\n";
     return Ok;
 }
 
@@ -791,9 +890,13 @@ int trend(const QStringList& args) {
         return Ok;
     }
     if (format == QLatin1String("xlsx")) {
-        writeTrendXlsx(tendencia, output);
-        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(tendencia.linhas.size()).arg(output)
-              << "\n";
+        {
+            const WriterNotesHeld notes;
+            writeTrendXlsx(tendencia, output);
+        }
+        closingLine(output)
+            << Texto::tr("%1 linha(s) gravada(s) em %2").arg(tendencia.linhas.size()).arg(output)
+            << "\n";
         return Ok;
     }
     return writeDocument(deboning_yield::documentoTendencia(tendencia, options), format, output,
@@ -846,8 +949,12 @@ int trace(const QStringList& args) {
     db::Query tabela;
     tabela.openWith(deboning_yield::tabelaRastreio(linhas, p.quebraContrato));
     if (format == QLatin1String("xlsx")) {
-        output::writeQueryByFieldType(tabela, output);
-        out() << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
+        {
+            const WriterNotesHeld notes;
+            output::writeQueryByFieldType(tabela, output);
+        }
+        closingLine(output)
+            << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
         return Ok;
     }
     writeCsvOutput(tabela, output, qsizetype(linhas.size()));
@@ -927,8 +1034,61 @@ int run(const QString& command, const QStringList& args) {
         return trend(args);
     if (command == QLatin1String("trace"))
         return trace(args);
-    printUsage();
-    return BadArguments;
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        // Asked for, the usage is the output; nothing else is written after it.
+        err().flush();
+        err().setDevice(&standardOutput());
+        printUsage();
+        err().flush();
+        return Ok;
+    }
+    if (command.isEmpty()) {
+        printUsage();
+        return BadArguments;
+    }
+    throw BadArgument(
+        Texto::tr("comando desconhecido (make-demo, info, copy, query, render, trend "
+                  "ou trace; veja norva-desossa --help)"));
+}
+
+// The plants a command names, for the engine's messages: --db, or the folders or servers
+// given as the command's arguments (make-demo, info, copy).
+QStringList plantsOf(const QStringList& args) {
+    QStringList named;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--db") && i + 1 < args.size())
+            return {args.at(i + 1)};
+        if (arg.startsWith(QLatin1String("--db=")))
+            return {arg.mid(5)};
+        if (arg.startsWith(QLatin1Char('-'))) {
+            // The options of make-demo, info and copy that take a value.
+            if (!arg.contains(QLatin1Char('=')) &&
+                (arg == QLatin1String("--scale") || arg == QLatin1String("--seed") ||
+                 arg == QLatin1String("--language")))
+                ++i;
+            continue;
+        }
+        named << arg;
+    }
+    return named;
+}
+
+// The engine's own text, after what it is about: the plant's files or its server.
+QString aboutPlant(const QStringList& plants, const QString& engineText) {
+    QStringList shown;
+    // A server's description quotes its own parts.
+    for (const QString& plant : plants)
+        shown << (db::isServerText(plant) ? db::describeConnection(plant)
+                                          : QStringLiteral("'%1'").arg(plant));
+    if (plants.size() == 1 && db::isServerText(plants.first()))
+        return Texto::tr("Erro do servidor da planta (%1): %2").arg(shown.first(), engineText);
+    if (plants.size() == 1)
+        return Texto::tr("Erro nos arquivos da planta %1: %2").arg(shown.first(), engineText);
+    if (plants.isEmpty())
+        return Texto::tr("Erro do banco de dados: %1").arg(engineText);
+    return Texto::tr("Erro do banco de dados de %1: %2")
+        .arg(shown.join(Texto::tr(" ou ")), engineText);
 }
 
 }  // namespace
@@ -949,15 +1109,28 @@ int main(int argc, char** argv) {
     const QString command = args.size() > 1 ? args.at(1) : QString();
     // A failure is one line, the command first.
     const auto fail = [&](const QString& message) {
+        out().flush();
         err() << "norva-desossa " << command << ": " << oneLine(message) << "\n";
+        err().flush();
     };
+    // A reader that went away is a failed write, not a silent end; an interrupted run leaves
+    // no temporary file behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    core::removeTemporariesOnSignals();
+    services::LanguageDispatcher languages;
     try {
-        services::LanguageDispatcher languages;
         languages.setActiveLanguage(languageOf(args));
-        return run(command, args);
+        const int status = run(command, args);
+        out().flush();
+        if (const int error = standardOutput().error())
+            throw core::WriteError(
+                core::cannotWriteMessage(QStringLiteral("-"), core::systemReason(error)));
+        return status;
     } catch (const BadArgument& e) {
         fail(e.message());
         return BadArguments;
+    } catch (const db::EngineError& e) {
+        fail(aboutPlant(plantsOf(args), e.message()));
     } catch (const std::exception& e) {
         fail(core::messageOf(e));
     }

@@ -17,6 +17,13 @@ class DbError : public core::Error {
     QString sqlState_;
 };
 
+// The engine's own text about a statement or a session (a missing column, a damaged file, a
+// lost server), as the engine wrote it: whoever shows it says which plant it is about.
+class EngineError : public DbError {
+  public:
+    using DbError::DbError;
+};
+
 // A statement stopped on request (interrupt() or a progress handler that returned false), so
 // that callers can tell a cancel from a failure.
 class Interrupted : public DbError {

@@ -378,7 +378,7 @@ void PostgresConnection::reconnectIfLost() {
 }
 
 void PostgresConnection::failConnection() {
-    throw DbError(connectionMessage(conn_), QStringLiteral("08006"));
+    throw EngineError(connectionMessage(conn_), QStringLiteral("08006"));
 }
 
 void PostgresConnection::failResult(PGresult* result) {
@@ -392,12 +392,12 @@ void PostgresConnection::failResult(PGresult* result) {
     if (!primary) {
         if (PQstatus(conn_) == CONNECTION_BAD)
             failConnection();
-        throw DbError(connectionMessage(conn_), sqlState);
+        throw EngineError(connectionMessage(conn_), sqlState);
     }
     QString message = QString::fromUtf8(primary);
     if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         message += QLatin1Char(' ') + QString::fromUtf8(detail);
-    throw DbError(withoutSecrets(message), sqlState);
+    throw EngineError(withoutSecrets(message), sqlState);
 }
 
 void PostgresConnection::waitForResult() {
@@ -507,7 +507,7 @@ Result PostgresConnection::execute(const QString& sql, const std::vector<Value>&
                            nullptr, nullptr, 0)) {
         if (PQstatus(conn_) == CONNECTION_BAD)
             failConnection();
-        throw DbError(connectionMessage(conn_));
+        throw EngineError(connectionMessage(conn_));
     }
     waitForResult();
 

@@ -215,7 +215,7 @@ void SqliteConnection::fail(int rc) {
         std::rethrow_exception(std::exchange(handlerError_, nullptr));
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         throw Interrupted();
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 
 int SqliteConnection::onProgress(void* self) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/format_settings.h"
+#include "core/output_file.h"
 #include "db/query.h"
 #include "db/value.h"
 
@@ -31,35 +32,21 @@ constexpr double kLastSerialDay = 2958466.0;
 constexpr std::int64_t kExactIntegerLimit = std::int64_t(1) << 53;
 
 QString cannotWrite(const QString& path, const QString& reason) {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return core::cannotWriteMessage(path, reason);
+}
+
+// The checked writes of the core layer, raised as this layer's error.
+template <class F>
+auto spreadsheetWrite(F&& write) {
+    try {
+        return write();
+    } catch (const core::WriteError& e) {
+        throw SpreadsheetError(e.message());
+    }
 }
 
 QString lxwReason(lxw_error error) {
     return QString::fromUtf8(lxw_strerror(error));
-}
-
-// Creates an empty file with a fresh name beside `target`, with the permissions a new file
-// gets (the writer reopens and fills it).
-QString reserveTemporary(const QString& target) {
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString candidate =
-            QStringLiteral("%1/.%2.%3.tmp")
-                .arg(folder, info.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QByteArray native = QFile::encodeName(candidate);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST) {
-            throw SpreadsheetError(cannotWrite(target, qt_error_string(errno)));
-        }
-    }
-    throw SpreadsheetError(cannotWrite(target, qt_error_string(EEXIST)));
 }
 
 // Day zero is also what unreadable text converts to, so it counts only when the text says so.
@@ -195,19 +182,29 @@ void XlsxSheet::setAutoFilter(int firstRow, int firstColumn, int lastRow, int la
 // ---------------------------------------------------------------------------------------
 
 XlsxFile::XlsxFile(const QString& targetPath) : target_(targetPath) {
-    QFileInfo info(targetPath);
-    if (info.isSymLink()) {
-        // Replace the file the link points to, not the link.
-        target_ = info.symLinkTarget();
-        info = QFileInfo(target_);
+    if (core::writesInPlace(targetPath)) {
+        // A device, a FIFO or the standard output gets the finished workbook's bytes; the
+        // writer needs a file of its own to seek in first.
+        temp_ = spreadsheetWrite([&] {
+            return core::reserveTemporary(QDir(QDir::tempPath()).filePath(QStringLiteral("xlsx")),
+                                          tempSlot_);
+        });
+        inPlace_ = true;
+    } else {
+        QFileInfo info(targetPath);
+        if (info.isSymLink()) {
+            // Replace the file the link points to, not the link.
+            target_ = info.symLinkTarget();
+            info = QFileInfo(target_);
+        }
+        if (info.fileName().isEmpty() || info.isDir()) {
+            fail(core::systemReason(EISDIR));
+        }
+        if (info.exists() && !info.isWritable()) {
+            fail(core::systemReason(EACCES));
+        }
+        temp_ = spreadsheetWrite([&] { return core::reserveTemporary(target_, tempSlot_); });
     }
-    if (info.fileName().isEmpty() || info.isDir()) {
-        fail(qt_error_string(EISDIR));
-    }
-    if (info.exists() && !info.isWritable()) {
-        fail(qt_error_string(EACCES));
-    }
-    temp_ = reserveTemporary(target_);
     const QByteArray native = QFile::encodeName(temp_);
     workbook_ = workbook_new(native.constData());
     if (!workbook_) {
@@ -221,6 +218,7 @@ XlsxFile::~XlsxFile() {
     }
     if (!temp_.isEmpty()) {
         QFile::remove(temp_);
+        core::forgetTemporary(tempSlot_);
     }
 }
 
@@ -294,26 +292,47 @@ void XlsxFile::insertLineChart(XlsxSheet& sheet, int row, int column, const Xlsx
 }
 
 void XlsxFile::commit() {
+    errno = 0;
     const lxw_error closed = workbook_close(std::exchange(workbook_, nullptr));
     if (closed != LXW_NO_ERROR) {
-        fail(lxwReason(closed));
-    }
-    const QByteArray temp = QFile::encodeName(temp_);
-    const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+        // The writer's own text says only that the zip failed; the system says why.
         const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
+        const bool system = error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO ||
+                            error == EROFS || error == EACCES;
+        fail(system ? core::systemReason(error) : lxwReason(closed));
+    }
+    if (inPlace_) {
+        QFile workbook(temp_);
+        if (!workbook.open(QIODevice::ReadOnly)) {
+            fail(workbook.errorString());
         }
-        fail(qt_error_string(error));
+        spreadsheetWrite([&] {
+            core::OutputFile output(target_);
+            output.write(workbook.readAll());
+            output.commit();
+        });
+    } else {
+        const QByteArray temp = QFile::encodeName(temp_);
+        const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            fail(core::systemReason(error));
+        }
+        ::close(fd);
+        if (QFileInfo::exists(target_)) {
+            QFile::setPermissions(temp_, QFile::permissions(target_));
+        }
+        if (std::rename(temp.constData(), QFile::encodeName(target_).constData()) != 0) {
+            fail(core::systemReason(errno));
+        }
     }
-    ::close(fd);
-    if (QFileInfo::exists(target_)) {
-        QFile::setPermissions(temp_, QFile::permissions(target_));
+    if (inPlace_) {
+        QFile::remove(temp_);
     }
-    if (std::rename(temp.constData(), QFile::encodeName(target_).constData()) != 0) {
-        fail(qt_error_string(errno));
-    }
+    core::forgetTemporary(tempSlot_);
     temp_.clear();
 }
 

@@ -97,8 +97,9 @@ class XlsxFile {
     // Width of a column nobody sized, in characters.
     static constexpr double kDefaultColumnWidth = 8.43;
 
-    // Reserves the temporary file in the target's folder; raises SpreadsheetError when the
-    // folder cannot be written.
+    // Reserves the temporary file in the target's folder (in the temporary folder when the
+    // target is written in place: "-", a device, a FIFO); raises core::WriteError when it
+    // cannot be made.
     explicit XlsxFile(const QString& targetPath);
     ~XlsxFile();
     XlsxFile(const XlsxFile&) = delete;
@@ -124,6 +125,8 @@ class XlsxFile {
 
     QString target_;
     QString temp_;
+    int tempSlot_ = -1;
+    bool inPlace_ = false;  // the target is a device, a FIFO or the standard output
     lxw_workbook* workbook_ = nullptr;
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;

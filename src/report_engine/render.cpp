@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <deque>
 
+#include "core/output_file.h"
 #include "report_engine/fonts.h"
 #include "report_engine/report.h"
 
@@ -290,15 +290,16 @@ void writePdf(const Document& document, QIODevice& output) {
 }
 
 void writePdf(const Document& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw EngineError(
-            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
-    }
-    writePdf(document, file);
-    if (!file.commit()) {
-        throw EngineError(
-            Textos::tr("Não foi possível gravar '%1': %2").arg(path, file.errorString()));
+    // The target is replaced only by the whole file: a failed run leaves it as it was.
+    try {
+        core::OutputFile file(path);
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        writePdf(document, pdf);
+        file.write(pdf.data());
+        file.commit();
+    } catch (const core::WriteError& e) {
+        throw EngineError(e.message());
     }
 }
 

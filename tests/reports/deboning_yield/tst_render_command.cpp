@@ -644,14 +644,11 @@ class TestRenderCommand : public QObject {
             QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    // No command, or one the tool does not know: the usage, status 1.
+    // No command: the usage, status 1 (an unknown one gets a line and a hint instead).
     void usage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("first");
         QTest::newRow("none") << QStringList() << "uso: norva-desossa make-demo";
-        QTest::newRow("unknown") << QStringList{"forecast"} << "uso: norva-desossa make-demo";
-        QTest::newRow("unknown, in English")
-            << QStringList{"forecast", "--language", "3"} << "usage: norva-desossa make-demo";
     }
     void usage() {
         QFETCH(QStringList, arguments);
