@@ -242,6 +242,14 @@ QStringList tableNames(const QString& schema) {
     return names;
 }
 
+QStringList sessionTableNames(const QString& schema) {
+    QStringList names;
+    for (const QString& statement : scriptStatements(schema))
+        if (const auto m = sessionTablePattern().match(statement); m.hasMatch())
+            names << m.captured(1);
+    return names;
+}
+
 QList<ColumnDeclaration> tableColumns(const QString& schema, const QString& table) {
     static const QRegularExpression create(
         QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
