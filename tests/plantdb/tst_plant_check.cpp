@@ -170,7 +170,7 @@ class TestPlantCheck : public QObject {
                    "  norva_fin.cliente, coluna razao_social, registro de codigo_cliente = ",
                    ": o valor 123 não é um texto.\n"};
         QTest::newRow("a damaged page") << "norva_pec.db" << QByteArray("damage pesagem_desossa")
-                                        << QStringList{"  norva_pec.db: On tree page "};
+                                        << QStringList{"  norva_pec.db: "};
     }
 
     // Each finding names the file, or the table, column and row with the value read.
@@ -207,6 +207,9 @@ class TestPlantCheck : public QObject {
         const Run run = tool({"info", folder, "--check"});
         for (const QString& line : found)
             QVERIFY2(run.out.contains(line), qPrintable(run.out + run.err));
+        // The engine lists a damaged page's faults, or stops at the first one it cannot pass.
+        if (change.startsWith("damage "))
+            QVERIFY2(!run.out.contains("norva_pec.db: ok"), qPrintable(run.out));
         const bool sound = found.last().startsWith("Tipos dos valores: todos");
         QCOMPARE(run.exitCode, sound ? 0 : 3);
         if (!sound)
