@@ -924,7 +924,7 @@ int languageOf(const QStringList& args) {
 void printUsage() {
     err() << Texto::tr("uso:") << " norva-desossa make-demo DIR|" << Texto::tr("CONEXAO")
           << " [--scale X] [--seed N] [--force]\n"
-          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << "\n"
+          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << " [--check]\n"
           << "     norva-desossa copy " << Texto::tr("ORIGEM DESTINO") << " [--force]\n"
           << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
              "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "
