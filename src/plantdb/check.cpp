@@ -74,11 +74,18 @@ QString shownCell(sqlite3_stmt* st, int column) {
             return Textos::tr("nulo");
         case SQLITE_BLOB:
             return Textos::tr("um valor binário de %1 bytes").arg(sqlite3_column_bytes(st, column));
-        default:
-            return QLatin1Char('\'') +
-                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                                     sqlite3_column_bytes(st, column)) +
-                   QLatin1Char('\'');
+        default: {
+            // Control characters as escapes, so a finding stays on one line.
+            QString shown = QStringLiteral("'");
+            const QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                  sqlite3_column_bytes(st, column));
+            for (const QChar c : text)
+                shown += c.category() == QChar::Other_Control
+                             ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                             : QString(c);
+            return shown + QLatin1Char('\'');
+        }
     }
 }
 

@@ -145,6 +145,12 @@ class TestPlantCheck : public QObject {
             << QStringList{
                    "  norva_pec.pesagem_desossa, coluna peso, registro de "
                    "id_pesagem_desossa = 2: o valor 'abc' não é um número.\n"};
+        QTest::newRow("a line break, shown on one line")
+            << "norva_pec.db"
+            << QByteArray(
+                   "UPDATE pesagem_desossa SET peso = 'a' || char(10) || 'b' "
+                   "WHERE id_pesagem_desossa = 3")
+            << QStringList{"id_pesagem_desossa = 3: o valor 'a\\x0ab' não é um número.\n"};
         QTest::newRow("fraction in an integer column")
             << "norva_pcp.db"
             << QByteArray("UPDATE familia_lote SET id_familia = 2.5 WHERE rowid = 1")
