@@ -218,11 +218,17 @@ void checkFile(const QString& folder, const QString& schema, PlantCheck& out) {
         out.problems << line;
         return;
     }
+    // Nothing is written either way. A file the user may write is opened as the plant's
+    // other readers open it, so the last one to close it removes the write-ahead log and
+    // shared-memory files; a read-only one, read-only.
     sqlite3* db = nullptr;
+    const QFileInfo info(path);
+    const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
     const QByteArray uri =
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro";
-    const int rc =
-        sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + (writable ? "" : "?mode=ro");
+    const int rc = sqlite3_open_v2(
+        uri.constData(), &db,
+        (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_URI, nullptr);
     const auto unreadable = [&](const QString& message) {
         const QString line =
             Textos::tr("%1: o arquivo não pôde ser verificado: %2").arg(file, message);

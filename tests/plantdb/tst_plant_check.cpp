@@ -210,7 +210,9 @@ class TestPlantCheck : public QObject {
             onFile(path, change);
         }
         const auto before = snapshot(folder);
+        const QStringList files = QDir(folder).entryList(QDir::Files);
         const Run run = tool({"info", folder, "--check"});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), files);
         for (const QString& line : found)
             QVERIFY2(run.out.contains(line), qPrintable(run.out + run.err));
         // The engine lists a damaged page's faults, or stops at the first one it cannot pass.
