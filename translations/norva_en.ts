@@ -179,6 +179,90 @@
         <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
         <translation>The folder '%1' already holds a plant database.</translation>
     </message>
+    <message>
+        <source>nulo</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>um valor binário de %1 bytes</source>
+        <translation>a binary value of %1 bytes</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um número inteiro</source>
+        <translation>the value %1 is not a whole number</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um número</source>
+        <translation>the value %1 is not a number</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é uma data</source>
+        <translation>the value %1 is not a date</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um texto</source>
+        <translation>the value %1 is not a text</translation>
+    </message>
+    <message>
+        <source>%1.%2: tabela ausente do arquivo.</source>
+        <translation>%1.%2: table missing from the file.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: coluna ausente do arquivo.</source>
+        <translation>%1.%2, column %3: column missing from the file.</translation>
+    </message>
+    <message>
+        <source>linha</source>
+        <translation>row</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3, registro de %4: %5.</source>
+        <translation>%1.%2, column %3, row with %4: %5.</translation>
+    </message>
+    <message>
+        <source>%1: arquivo não encontrado.</source>
+        <translation>%1: file not found.</translation>
+    </message>
+    <message>
+        <source>%1: o arquivo não pôde ser verificado: %2</source>
+        <translation>%1: the file could not be checked: %2</translation>
+    </message>
+    <message>
+        <source>%1: ok</source>
+        <translation>%1: ok</translation>
+    </message>
+    <message>
+        <source>%1.%2: a tabela não pôde ser lida: %3</source>
+        <translation>%1.%2: the table could not be read: %3</translation>
+    </message>
+    <message>
+        <source>servidor: as páginas ficam a cargo do servidor; verificados os tipos das colunas.</source>
+        <translation>server: the server looks after its own pages; the columns' types were checked.</translation>
+    </message>
+    <message>
+        <source>%1.%2: tabela ausente do servidor.</source>
+        <translation>%1.%2: table missing from the server.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: coluna ausente do servidor.</source>
+        <translation>%1.%2, column %3: column missing from the server.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: o servidor a tem como %4, a planta a declara como %5.</source>
+        <translation>%1.%2, column %3: the server has it as %4, the plant declares it as %5.</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; não contém um banco de dados da planta.</source>
+        <translation>The folder &apos;%1&apos; holds no plant database.</translation>
+    </message>
+    <message>
+        <source>A cópia não foi feita: a tabela %1 do esquema %2 da origem não faz parte da planta.</source>
+        <translation>Nothing was copied: the source&apos;s table %1 of schema %2 is not part of the plant.</translation>
+    </message>
+    <message>
+        <source>A cópia não foi feita: a coluna %1 da tabela %2.%3 da origem não faz parte da planta.</source>
+        <translation>Nothing was copied: the column %1 of the source&apos;s table %2.%3 is not part of the plant.</translation>
+    </message>
 </context>
 <context>
     <name>RelatorioRendimentoDesossa</name>
@@ -1791,6 +1875,44 @@ Do you want to view the spreadsheet?</translation>
     <message>
         <source>--line %1 não é uma linha de desossa da empresa %2.</source>
         <translation>--line %1 is not a deboning line of company %2.</translation>
+    </message>
+    <message>
+        <source>Índices recomendados: todos presentes.</source>
+        <translation>Recommended indexes: all present.</translation>
+    </message>
+    <message>
+        <source>Índices recomendados ausentes (a leitura fica mais lenta):</source>
+        <translation>Recommended indexes missing (reading is slower):</translation>
+    </message>
+    <message>
+        <source>Integridade:</source>
+        <translation>Integrity:</translation>
+    </message>
+    <message>
+        <source>Tipos dos valores: todos conforme o esquema.</source>
+        <translation>Value types: all as the schema declares.</translation>
+    </message>
+    <message>
+        <source>Valores fora do tipo da coluna e colunas fora do esquema:</source>
+        <translation>Values not of their column&apos;s type and columns not as the schema declares:</translation>
+    </message>
+    <message numerus="yes">
+        <source>… e mais %n valor(es) fora do tipo.</source>
+        <translation>
+            <numerusform>… and %n more value not of its type.</numerusform>
+            <numerusform>… and %n more values not of their type.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>A verificação encontrou %n problema(s) na planta.</source>
+        <translation>
+            <numerusform>The check found %n problem in the plant.</numerusform>
+            <numerusform>The check found %n problems in the plant.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>verifica a integridade dos arquivos e os tipos dos valores, em vez do resumo</source>
+        <translation>checks the files&apos; integrity and the values&apos; types instead of the summary</translation>
     </message>
 </context>
 <context>

@@ -179,6 +179,90 @@
         <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
         <translation>La carpeta '%1' ya contiene una base de datos de la planta.</translation>
     </message>
+    <message>
+        <source>nulo</source>
+        <translation>nulo</translation>
+    </message>
+    <message>
+        <source>um valor binário de %1 bytes</source>
+        <translation>un valor binario de %1 bytes</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um número inteiro</source>
+        <translation>el valor %1 no es un número entero</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um número</source>
+        <translation>el valor %1 no es un número</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é uma data</source>
+        <translation>el valor %1 no es una fecha</translation>
+    </message>
+    <message>
+        <source>o valor %1 não é um texto</source>
+        <translation>el valor %1 no es un texto</translation>
+    </message>
+    <message>
+        <source>%1.%2: tabela ausente do arquivo.</source>
+        <translation>%1.%2: tabla ausente del archivo.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: coluna ausente do arquivo.</source>
+        <translation>%1.%2, columna %3: columna ausente del archivo.</translation>
+    </message>
+    <message>
+        <source>linha</source>
+        <translation>fila</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3, registro de %4: %5.</source>
+        <translation>%1.%2, columna %3, registro de %4: %5.</translation>
+    </message>
+    <message>
+        <source>%1: arquivo não encontrado.</source>
+        <translation>%1: archivo no encontrado.</translation>
+    </message>
+    <message>
+        <source>%1: o arquivo não pôde ser verificado: %2</source>
+        <translation>%1: no se pudo verificar el archivo: %2</translation>
+    </message>
+    <message>
+        <source>%1: ok</source>
+        <translation>%1: ok</translation>
+    </message>
+    <message>
+        <source>%1.%2: a tabela não pôde ser lida: %3</source>
+        <translation>%1.%2: no se pudo leer la tabla: %3</translation>
+    </message>
+    <message>
+        <source>servidor: as páginas ficam a cargo do servidor; verificados os tipos das colunas.</source>
+        <translation>servidor: las páginas quedan a cargo del servidor; se verificaron los tipos de las columnas.</translation>
+    </message>
+    <message>
+        <source>%1.%2: tabela ausente do servidor.</source>
+        <translation>%1.%2: tabla ausente del servidor.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: coluna ausente do servidor.</source>
+        <translation>%1.%2, columna %3: columna ausente del servidor.</translation>
+    </message>
+    <message>
+        <source>%1.%2, coluna %3: o servidor a tem como %4, a planta a declara como %5.</source>
+        <translation>%1.%2, columna %3: el servidor la tiene como %4, la planta la declara como %5.</translation>
+    </message>
+    <message>
+        <source>A pasta &apos;%1&apos; não contém um banco de dados da planta.</source>
+        <translation>La carpeta &apos;%1&apos; no contiene una base de datos de la planta.</translation>
+    </message>
+    <message>
+        <source>A cópia não foi feita: a tabela %1 do esquema %2 da origem não faz parte da planta.</source>
+        <translation>No se hizo la copia: la tabla %1 del esquema %2 del origen no forma parte de la planta.</translation>
+    </message>
+    <message>
+        <source>A cópia não foi feita: a coluna %1 da tabela %2.%3 da origem não faz parte da planta.</source>
+        <translation>No se hizo la copia: la columna %1 de la tabla %2.%3 del origen no forma parte de la planta.</translation>
+    </message>
 </context>
 <context>
     <name>RelatorioRendimentoDesossa</name>
@@ -1791,6 +1875,44 @@ Deseja visualizar a planilha?</source>
     <message>
         <source>--line %1 não é uma linha de desossa da empresa %2.</source>
         <translation>--line %1 no es una línea de deshuese de la empresa %2.</translation>
+    </message>
+    <message>
+        <source>Índices recomendados: todos presentes.</source>
+        <translation>Índices recomendados: todos presentes.</translation>
+    </message>
+    <message>
+        <source>Índices recomendados ausentes (a leitura fica mais lenta):</source>
+        <translation>Índices recomendados ausentes (la lectura es más lenta):</translation>
+    </message>
+    <message>
+        <source>Integridade:</source>
+        <translation>Integridad:</translation>
+    </message>
+    <message>
+        <source>Tipos dos valores: todos conforme o esquema.</source>
+        <translation>Tipos de los valores: todos conforme al esquema.</translation>
+    </message>
+    <message>
+        <source>Valores fora do tipo da coluna e colunas fora do esquema:</source>
+        <translation>Valores fuera del tipo de la columna y columnas fuera del esquema:</translation>
+    </message>
+    <message numerus="yes">
+        <source>… e mais %n valor(es) fora do tipo.</source>
+        <translation>
+            <numerusform>… y %n valor más fuera del tipo.</numerusform>
+            <numerusform>… y %n valores más fuera del tipo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>A verificação encontrou %n problema(s) na planta.</source>
+        <translation>
+            <numerusform>La verificación encontró %n problema en la planta.</numerusform>
+            <numerusform>La verificación encontró %n problemas en la planta.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>verifica a integridade dos arquivos e os tipos dos valores, em vez do resumo</source>
+        <translation>verifica la integridad de los archivos y los tipos de los valores, en lugar del resumen</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@
 #include "db/postgres_driver.h"
 #include "db/query.h"
 #include "output/document_xlsx.h"
+#include "plantdb/check.h"
 #include "plantdb/copy.h"
 #include "plantdb/demo.h"
 #include "plantdb/dialect.h"
@@ -163,6 +164,52 @@ int makeDemo(const QStringList& args) {
     return Ok;
 }
 
+// The indexes the report's statements rely on that the plant lacks, with the statement that
+// creates each: reading never creates them, the plant's database team does.
+void printMissingIndexes(const QList<plantdb::RecommendedIndex>& missing, NorvaDriverKind engine) {
+    if (missing.isEmpty()) {
+        out() << Texto::tr("Índices recomendados: todos presentes.") << "\n";
+        return;
+    }
+    out() << Texto::tr("Índices recomendados ausentes (a leitura fica mais lenta):") << "\n";
+    for (const plantdb::RecommendedIndex& index : missing)
+        out() << "  "
+              << (engine == NORVA_DRIVER_POSTGRES ? QString()
+                                                  : index.schema + QStringLiteral(".db: "))
+              << index.statement(engine) << "\n";
+}
+
+// `info --check`: the engine's integrity check of the plant and the values whose type differs
+// from their column's; status 3 when anything is found.
+int checkPlant(const QString& plant) {
+    const plantdb::PlantCheck check = plantdb::checkPlant(plant);
+    out() << Texto::tr("Integridade:") << "\n";
+    for (const QString& line : check.integrity)
+        out() << "  " << line << "\n";
+    QStringList others;
+    for (const QString& problem : check.problems)
+        if (!check.integrity.contains(problem))
+            others << problem;
+    if (others.isEmpty() && check.unlisted == 0) {
+        out() << Texto::tr("Tipos dos valores: todos conforme o esquema.") << "\n";
+    } else {
+        out() << Texto::tr("Valores fora do tipo da coluna e colunas fora do esquema:") << "\n";
+        for (const QString& line : others)
+            out() << "  " << line << "\n";
+        if (check.unlisted > 0)
+            out() << "  "
+                  << Texto::tr("… e mais %n valor(es) fora do tipo.", "", int(check.unlisted))
+                  << "\n";
+    }
+    printMissingIndexes(check.missingIndexes,
+                        db::isServerText(plant) ? NORVA_DRIVER_POSTGRES : NORVA_DRIVER_SQLITE);
+    out().flush();
+    if (check.clean())
+        return Ok;
+    throw core::Error(Texto::tr("A verificação encontrou %n problema(s) na planta.", "",
+                                int(check.problems.size() + check.unlisted)));
+}
+
 // What a plant folder holds: its companies, lines, period and table sizes.
 int info(const QStringList& args) {
     QCommandLineParser parser;
@@ -170,12 +217,17 @@ int info(const QStringList& args) {
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("info"), QString());
     parser.addPositionalArgument(QStringLiteral("DIR"), Texto::tr("pasta da planta"));
+    parser.addOption({QStringLiteral("check"),
+                      Texto::tr("verifica a integridade dos arquivos e os tipos dos valores, "
+                                "em vez do resumo")});
     addLanguageOption(parser);
     if (!parse(parser, args))
         return Ok;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2 || positional.at(1).trimmed().isEmpty())
         throw BadArgument(Texto::tr("Informe a pasta da planta."));
+    if (parser.isSet(QStringLiteral("check")))
+        return checkPlant(positional.at(1));
 
     db::Database database;
     database.setParams({QStringLiteral("SERVER NAME=") + positional.at(1)});
@@ -240,6 +292,7 @@ int info(const QStringList& args) {
                   << count.field(0).toString() << "\n";
         }
     }
+    printMissingIndexes(plantdb::missingIndexes(database.connection()), database.engine());
     return Ok;
 }
 
@@ -995,7 +1048,7 @@ int languageOf(const QStringList& args) {
 void printUsage() {
     err() << Texto::tr("uso:") << " norva-desossa make-demo DIR|" << Texto::tr("CONEXAO")
           << " [--scale X] [--seed N] [--force]\n"
-          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << "\n"
+          << "     norva-desossa info DIR|" << Texto::tr("CONEXAO") << " [--check]\n"
           << "     norva-desossa copy " << Texto::tr("ORIGEM DESTINO") << " [--force]\n"
           << "     norva-desossa query --db DIR --company N --from AAAA-MM-DD --to "
              "AAAA-MM-DD [--line N] [--family N] [--lot N] [--mother N] "

@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "core/datetime.h"
 #include "core/error.h"
 #include "db/errors.h"
 #include "db/postgres_driver.h"
 #include "db/sqlite_driver.h"
+#include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
 #include "plantdb/staging.h"
 
@@ -45,22 +49,56 @@ QString shown(const db::Value& v) {
     return QStringLiteral("nulo");
 }
 
+// Text that reads exactly as a number of the kind the column holds: digits with an optional
+// sign for an integer column, a decimal (exponent allowed) for the others.
+bool readsAsInteger(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    return pattern.match(text).hasMatch();
+}
+bool readsAsNumber(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!pattern.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok && std::isfinite(d);
+}
+
 // Why a value would not reach a server column of the script's `type` as it is (refused by
-// the server, or changed on the way: rounded, cut); empty when it would.
-QString unfitOnServer(const QString& type, const db::Value& v) {
+// the server, or changed on the way: rounded, cut); empty when it would. Text that reads
+// exactly as a value of the column's type becomes that value; a decimal stays text, which
+// the server reads into its decimal column without rounding.
+QString fitForServer(const QString& type, db::Value& v) {
     const bool integer = type == u"INTEGER";
     const bool number = integer || type == u"REAL" || type == u"NUMERIC";
     const bool date = type == u"DATE" || type == u"TIMESTAMP";
     const QString kind = integer  ? QStringLiteral("um número inteiro")
                          : number ? QStringLiteral("um número")
                                   : QStringLiteral("uma data");
+    if (v.type() == db::Type::Text) {
+        const QString text = v.toString();
+        // Text travels as a C string: whatever follows a NUL would be lost.
+        if (text.contains(QChar(0)))
+            return QStringLiteral("o texto contém um caractere nulo");
+        if (integer && readsAsInteger(text)) {
+            bool ok = false;
+            const qlonglong n = text.toLongLong(&ok);
+            if (!ok)
+                return QStringLiteral("o valor %1 excede o limite de um número inteiro")
+                    .arg(shown(v));
+            v = db::Value(std::int64_t(n));
+        } else if (number && !integer && readsAsNumber(text)) {
+            return {};
+        } else if (date) {
+            if (const auto day = core::DateTime::fromIso(QStringView(text)))
+                v = db::Value(*day);
+        }
+    }
     switch (v.type()) {
         case db::Type::Null:
             return {};
         case db::Type::Text:
-            // Text travels as a C string: whatever follows a NUL would be lost.
-            if (v.toString().contains(QChar(0)))
-                return QStringLiteral("o texto contém um caractere nulo");
             if (number || date)
                 return QStringLiteral("o valor %1 não é %2").arg(shown(v), kind);
             return {};
@@ -90,6 +128,114 @@ QString unfitOnServer(const QString& type, const db::Value& v) {
             return {};
     }
     return {};
+}
+
+// A name read from a database, for a message: quoted, its control characters shown as
+// escapes so the message stays on one line.
+QString shownName(const QString& name) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// An identifier as SQL text: quoted, so no name is ever read as SQL.
+QString quoted(const QString& name) {
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+// The tables of a schema as the source holds them: every name is the source's own and is
+// used only to compare with the plant's, never as SQL.
+QStringList sourceTables(db::Connection& from, const QString& schema) {
+    const bool server = from.kind() == NORVA_DRIVER_POSTGRES;
+    const db::Result r =
+        server ? from.execute(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                             "WHERE table_schema = %1 AND "
+                                             "table_type = 'BASE TABLE'")
+                                  .arg(from.placeholder(1)),
+                              {db::Value(schema)})
+               : from.execute(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
+                                             "'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")
+                                  .arg(schema),
+                              {});
+    QStringList names;
+    for (const db::Value& v : r.cells)
+        names << v.toString();
+    return names;
+}
+
+// The columns of a source table, by the source's own names (a server's column names in a
+// result are upper case).
+QStringList sourceColumns(db::Connection& from, const QString& schema, const QString& table) {
+    if (from.kind() != NORVA_DRIVER_POSTGRES)
+        return from
+            .execute(QStringLiteral("SELECT * FROM %1.%2 WHERE 1 = 0").arg(schema, quoted(table)),
+                     {})
+            .columns;
+    const db::Result r = from.execute(
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                       "table_schema = %1 AND table_name = %2 ORDER BY ordinal_position")
+            .arg(from.placeholder(1), from.placeholder(2)),
+        {db::Value(schema), db::Value(table)});
+    QStringList names;
+    for (const db::Value& v : r.cells)
+        names << v.toString();
+    return names;
+}
+
+// What is copied of one table: the plant's columns that the source holds, by the plant's
+// own names.
+struct TablePlan {
+    QString schema;
+    QString table;
+    QStringList columns;
+};
+
+// Compares the source's tables and columns with the plant's schema before anything is
+// written: a table or a column the schema does not know is refused by name (copying it is
+// impossible, leaving it out would lose it). The session tables hold no plant data.
+QList<TablePlan> planCopy(db::Connection& from) {
+    const bool server = from.kind() == NORVA_DRIVER_POSTGRES;
+    // A server's names are as exact as its quoted identifiers; the plant files' are not.
+    const Qt::CaseSensitivity cs = server ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QList<TablePlan> plan;
+    for (const QString& schema : schemaNames()) {
+        const QStringList known = tableNames(schema);
+        QStringList skipped = sessionTableNames(schema);
+        if (server)
+            for (const QString& session : sessionTableNames(schema))
+                skipped << session + QStringLiteral("_sessao");
+        const QStringList present = sourceTables(from, schema);
+        for (const QString& name : present)
+            if (!known.contains(name, cs) && !skipped.contains(name, cs))
+                throw core::Error(Textos::tr("A cópia não foi feita: a tabela %1 do esquema %2 "
+                                             "da origem não faz parte da planta.")
+                                      .arg(shownName(name), schema));
+        for (const QString& table : known) {
+            if (!present.contains(table, cs))
+                continue;
+            const QList<ColumnDeclaration> declared = tableColumns(schema, table);
+            TablePlan entry{schema, table, {}};
+            for (const QString& column : sourceColumns(from, schema, table)) {
+                const auto match = std::find_if(
+                    declared.begin(), declared.end(),
+                    [&](const ColumnDeclaration& d) { return d.name.compare(column, cs) == 0; });
+                if (match == declared.end())
+                    throw core::Error(Textos::tr("A cópia não foi feita: a coluna %1 da tabela "
+                                                 "%2.%3 da origem não faz parte da planta.")
+                                          .arg(shownName(column), schema, table));
+                entry.columns << match->name;
+            }
+            plan << entry;
+        }
+    }
+    return plan;
 }
 
 // How a row of a table is named to the user: its primary key, else the columns that may not
@@ -132,69 +278,73 @@ class RowNames {
     QList<qsizetype> key_;
 };
 
-// Copies every table of every schema, in the source's row order (the order of the error
+// Copies every table of the plan, in the source's row order (the order of the error
 // wordings counts). A value that the server would refuse or change stops the copy, naming
 // the table, the column and the row.
-QList<QPair<QString, qint64>> copyRows(db::Connection& from, db::Connection& to) {
+QList<QPair<QString, qint64>> copyRows(db::Connection& from, db::Connection& to,
+                                       const QList<TablePlan>& plan) {
     const bool toServer = to.kind() == NORVA_DRIVER_POSTGRES;
     QList<QPair<QString, qint64>> counts;
-    for (const QString& schema : schemaNames()) {
-        for (const QString& table : tableNames(schema)) {
-            const QString name = schema + QLatin1Char('.') + table;
-            const db::Result rows = from.execute(QStringLiteral("SELECT * FROM %1").arg(name), {});
-            const RowNames names(schema, table, rows.columns);
-            // The schema's own reference rows give way to the source's.
-            to.execute(QStringLiteral("DELETE FROM %1").arg(name), {});
-            const qsizetype columns = rows.columns.size();
-            for (qsizetype first = 0; first < rows.rowCount; first += kRowsPerInsert) {
-                const qsizetype count = std::min(kRowsPerInsert, rows.rowCount - first);
-                for (qsizetype r = first; toServer && r < first + count; ++r)
-                    for (qsizetype c = 0; c < columns; ++c) {
-                        const QString why =
-                            unfitOnServer(names.type(c), rows.cells[size_t(r * columns + c)]);
-                        if (!why.isEmpty())
-                            throw core::Error(QStringLiteral("A cópia parou na tabela %1, coluna "
-                                                             "%2, registro de %3: %4.")
-                                                  .arg(name, rows.columns.at(c).toLower(),
-                                                       names.name(rows, r), why));
-                    }
-                QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
-                                  .arg(name, rows.columns.join(QStringLiteral(", ")).toLower());
-                std::vector<db::Value> args;
-                args.reserve(size_t(count * columns));
-                for (qsizetype r = 0; r < count; ++r) {
-                    sql += r ? QStringLiteral(", (") : QStringLiteral("(");
-                    for (qsizetype c = 0; c < columns; ++c) {
-                        args.push_back(rows.cells[size_t((first + r) * columns + c)]);
-                        sql += (c ? QStringLiteral(", ") : QString()) +
-                               to.placeholder(int(args.size()));
-                    }
-                    sql += QLatin1Char(')');
+    for (const TablePlan& entry : plan) {
+        const QString name = entry.schema + QLatin1Char('.') + entry.table;
+        const QString target = entry.schema + QLatin1Char('.') + quoted(entry.table);
+        QStringList columnList;
+        for (const QString& column : entry.columns)
+            columnList << quoted(column);
+        const QString columnsSql = columnList.join(QStringLiteral(", "));
+        // The schema's own reference rows give way to the source's.
+        to.execute(QStringLiteral("DELETE FROM %1").arg(target), {});
+        db::Result rows =
+            from.execute(QStringLiteral("SELECT %1 FROM %2").arg(columnsSql, target), {});
+        const RowNames names(entry.schema, entry.table, entry.columns);
+        const qsizetype columns = entry.columns.size();
+        for (qsizetype first = 0; first < rows.rowCount; first += kRowsPerInsert) {
+            const qsizetype count = std::min(kRowsPerInsert, rows.rowCount - first);
+            for (qsizetype r = first; toServer && r < first + count; ++r)
+                for (qsizetype c = 0; c < columns; ++c) {
+                    db::Value& cell = rows.cells[size_t(r * columns + c)];
+                    const QString why = fitForServer(names.type(c), cell);
+                    if (!why.isEmpty())
+                        throw core::Error(
+                            QStringLiteral("A cópia parou na tabela %1, coluna "
+                                           "%2, registro de %3: %4.")
+                                .arg(name, entry.columns.at(c), names.name(rows, r), why));
                 }
-                try {
-                    to.execute(sql, args);
-                } catch (const db::DbError& e) {
-                    throw core::Error(
-                        QStringLiteral("A cópia parou na tabela %1, entre os registros de %2 e "
-                                       "de %3: %4")
-                            .arg(name, names.name(rows, first), names.name(rows, first + count - 1),
-                                 e.message()));
+            QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(target, columnsSql);
+            std::vector<db::Value> args;
+            args.reserve(size_t(count * columns));
+            for (qsizetype r = 0; r < count; ++r) {
+                sql += r ? QStringLiteral(", (") : QStringLiteral("(");
+                for (qsizetype c = 0; c < columns; ++c) {
+                    args.push_back(rows.cells[size_t((first + r) * columns + c)]);
+                    sql +=
+                        (c ? QStringLiteral(", ") : QString()) + to.placeholder(int(args.size()));
                 }
+                sql += QLatin1Char(')');
             }
-            counts.append({name, rows.rowCount});
+            try {
+                to.execute(sql, args);
+            } catch (const db::DbError& e) {
+                throw core::Error(
+                    QStringLiteral("A cópia parou na tabela %1, entre os registros de %2 e "
+                                   "de %3: %4")
+                        .arg(name, names.name(rows, first), names.name(rows, first + count - 1),
+                             e.message()));
+            }
         }
+        counts.append({name, rows.rowCount});
     }
     return counts;
 }
 
-QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QString& target,
-                                           bool force) {
+QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QList<TablePlan>& plan,
+                                           const QString& target, bool force) {
     std::unique_ptr<db::Connection> to = db::connectPostgres(target);
     // One transaction: the server holds the whole plant or none of it.
     exec(*to, QStringLiteral("BEGIN"));
     try {
         createServerSchemas(*to, force);
-        const auto counts = copyRows(from, *to);
+        const auto counts = copyRows(from, *to, plan);
         // Statistics of the fresh tables, so the first report runs get their plans right.
         QStringList tables;
         for (const auto& table : counts)
@@ -212,8 +362,8 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QString& 
     }
 }
 
-QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QString& folder,
-                                           bool force) {
+QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QList<TablePlan>& plan,
+                                           const QString& folder, bool force) {
     // Built beside the target and moved in only when complete.
     PlantStaging staging(folder, force, QStringLiteral("copy"));
     create(staging.path(), false);
@@ -221,7 +371,7 @@ QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QString& 
     {
         std::unique_ptr<db::Connection> to = db::wrapSqlite(open(staging.path()), true);
         exec(*to, QStringLiteral("BEGIN"));
-        counts = copyRows(from, *to);
+        counts = copyRows(from, *to, plan);
         exec(*to, QStringLiteral("COMMIT"));
     }
     staging.commit();
@@ -236,8 +386,9 @@ QList<QPair<QString, qint64>> copyPlant(const QString& source, const QString& ta
         throw core::Error(QStringLiteral("A pasta '%1' não contém um banco de dados da planta.")
                               .arg(QDir::toNativeSeparators(source)));
     std::unique_ptr<db::Connection> from = db::connectTo(source);
-    return db::isServerText(target) ? copyToServer(*from, target, force)
-                                    : copyToFolder(*from, target, force);
+    const QList<TablePlan> plan = planCopy(*from);
+    return db::isServerText(target) ? copyToServer(*from, plan, target, force)
+                                    : copyToFolder(*from, plan, target, force);
 }
 
 }  // namespace norva::plantdb

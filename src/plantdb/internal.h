@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -28,9 +29,11 @@ void registerSessionTables(sqlite3* db);
 // Replaces the session tables that the plant files still hold as ordinary tables (files made
 // before the module) by virtual ones. Only for a plant open for writing.
 void upgradeSessionTables(sqlite3* db);
-// Creates the indexes the schema scripts add with IF NOT EXISTS on every plant file open for
-// writing that lacks them, and drops the retired ones they name with DROP INDEX IF EXISTS.
-// Only for a plant open for writing.
+// Statements of a schema script without comments, split at semicolons (postgres.cpp).
+QStringList scriptStatements(const QString& schema);
+// Creates the indexes the schema scripts add with IF NOT EXISTS on the plant files that lack
+// them, and drops the retired ones they name with DROP INDEX IF EXISTS. Only for a plant
+// being written (the demo's bulk load); opening a plant never does it.
 void createAddedIndexes(sqlite3* db);
 // Drops those indexes, so a bulk load need not keep them up to date row by row.
 void dropAddedIndexes(sqlite3* db);

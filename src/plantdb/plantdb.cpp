@@ -194,10 +194,10 @@ sqlite3* open(const QString& folder, Access access) {
             }
         }
         prepareConnection(db);
-        if (sqlite3_db_readonly(db, "norva") == 0) {
+        // Indexes are never added here: reading a plant does not change it (info lists
+        // the recommended ones it lacks).
+        if (sqlite3_db_readonly(db, "norva") == 0)
             upgradeSessionTables(db);
-            createAddedIndexes(db);
-        }
     } catch (...) {
         sqlite3_close(db);
         throw;

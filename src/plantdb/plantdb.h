@@ -36,6 +36,8 @@ bool exists(const QString& folder);
 
 // The tables of a schema, as its script creates them (views and session tables left out).
 QStringList tableNames(const QString& schema);
+// The session tables a schema script declares (rows per connection, no plant data).
+QStringList sessionTableNames(const QString& schema);
 
 // A column of a plant table as the schema script declares it; `type` is the script's type in
 // upper case (INTEGER, REAL, NUMERIC, TEXT, DATE, TIMESTAMP).

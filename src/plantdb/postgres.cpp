@@ -13,6 +13,7 @@
 
 #include "core/error.h"
 #include "db/errors.h"
+#include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
 
 namespace norva::plantdb {
@@ -23,26 +24,6 @@ constexpr const char* kCompatSchema = "norva_sql";
 
 db::Result run(db::Connection& c, const QString& sql, const std::vector<db::Value>& args = {}) {
     return c.execute(sql, args);
-}
-
-// Statements of a schema script without comments, split at semicolons (the scripts are ours:
-// no semicolon or "--" inside a literal).
-QStringList scriptStatements(const QString& schema) {
-    QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
-    if (!script.open(QIODevice::ReadOnly))
-        throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
-    QStringList code;
-    for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
-        const qsizetype comment = line.indexOf(QLatin1String("--"));
-        code << (comment < 0 ? line : line.left(comment));
-    }
-    QStringList statements;
-    for (const QString& raw : code.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        const QString statement = raw.trimmed();
-        if (!statement.isEmpty())
-            statements << statement;
-    }
-    return statements;
 }
 
 const QRegularExpression& sessionTablePattern() {
@@ -232,12 +213,40 @@ QStringList presentSchemas(db::Connection& c) {
 
 }  // namespace
 
+// Statements of a schema script without comments, split at semicolons (the scripts are ours:
+// no semicolon or "--" inside a literal).
+QStringList scriptStatements(const QString& schema) {
+    QFile script(QStringLiteral(":/plantdb/schema/%1.sql").arg(schema));
+    if (!script.open(QIODevice::ReadOnly))
+        throw core::Error(QStringLiteral("Esquema '%1' ausente.").arg(schema));
+    QStringList code;
+    for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype comment = line.indexOf(QLatin1String("--"));
+        code << (comment < 0 ? line : line.left(comment));
+    }
+    QStringList statements;
+    for (const QString& raw : code.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        const QString statement = raw.trimmed();
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    return statements;
+}
+
 QStringList tableNames(const QString& schema) {
     static const QRegularExpression table(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString& statement : scriptStatements(schema))
         if (const auto m = table.match(statement); m.hasMatch())
+            names << m.captured(1);
+    return names;
+}
+
+QStringList sessionTableNames(const QString& schema) {
+    QStringList names;
+    for (const QString& statement : scriptStatements(schema))
+        if (const auto m = sessionTablePattern().match(statement); m.hasMatch())
             names << m.captured(1);
     return names;
 }

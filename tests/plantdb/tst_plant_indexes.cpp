@@ -1,5 +1,5 @@
-// The indexes the schema scripts add for the report's access paths: written with a new
-// plant, created on an older plant's files opened for writing, never on a read-only plant.
+// The indexes the schema scripts add for the report's access paths: written with a new plant
+// and with a copy, never by opening a plant (an older plant lacking them is listed as such).
 #include <sqlite3.h>
 
 #include <QDir>
@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "db/sqlite_driver.h"
 #include "plant_fixture.h"
+#include "plantdb/check.h"
+#include "plantdb/copy.h"
 #include "plantdb/plantdb.h"
 
 using namespace norva;
@@ -55,53 +58,60 @@ class TestPlantIndexes : public QObject {
                                                      << "pesagem_desossa_ordem_cobertura";
     }
 
-    // An older plant gets the index on a read-write open, declared as a new plant declares
-    // it; a read-only open leaves the files as they are and still reads them.
+    // An older plant keeps lacking the index whichever way it is opened, and is listed as
+    // lacking it; a copy of it has the index as a new plant declares it.
     void added() {
         QFETCH(QString, schema);
         QFETCH(QString, index);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        plantdb::create(dir.path());
-        const QString fresh = declaration(dir.path(), schema, index);
+        plantdb::create(dir.path() + "/old");
+        const QString old = dir.path() + "/old";
+        const QString fresh = declaration(old, schema, index);
         QVERIFY2(fresh.contains("ON"), qPrintable(fresh));
-        dropIndex(dir.path(), schema, index);
+        dropIndex(old, schema, index);
 
-        sqlite3* ro = plantdb::open(dir.path(), plantdb::Access::ReadOnly);
-        QCOMPARE(rows(ro, "select count(*) from norva_pcp.lote_entrada").first().first().toInt(),
-                 0);
-        sqlite3_close(ro);
-        QCOMPARE(declaration(dir.path(), schema, index), QString());
+        for (plantdb::Access access : {plantdb::Access::ReadOnly, plantdb::Access::ReadWrite}) {
+            sqlite3* db = plantdb::open(old, access);
+            QCOMPARE(
+                rows(db, "select count(*) from norva_pcp.lote_entrada").first().first().toInt(), 0);
+            const auto connection = db::wrapSqlite(db, true);
+            QStringList missing;
+            for (const plantdb::RecommendedIndex& m : plantdb::missingIndexes(*connection))
+                missing << m.schema + '.' + m.name;
+            QCOMPARE(missing, QStringList{schema + '.' + index});
+        }
+        QCOMPARE(declaration(old, schema, index), QString());
 
-        sqlite3* rw = plantdb::open(dir.path());
-        sqlite3_close(rw);
-        QCOMPARE(declaration(dir.path(), schema, index), fresh);
+        plantdb::copyPlant(old, dir.path() + "/copy", false);
+        QCOMPARE(declaration(dir.path() + "/copy", schema, index), fresh);
     }
 
-    // The covering index's earlier form (sales order last) goes on a read-write open, and
-    // stays on a read-only one.
-    void retiredIndexDropped() {
+    // The recommended indexes are the ones a new plant has, each with its columns.
+    void recommendedAreANewPlantsIndexes() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         plantdb::create(dir.path());
-        const QString retired = "lote_entrada_tabela_cobertura";
-        QCOMPARE(declaration(dir.path(), "norva_pcp", retired), QString());
-        sqlite3* old = nullptr;
-        sqlite3_open(QDir(dir.path()).filePath("norva_pcp.db").toUtf8().constData(), &old);
-        QCOMPARE(sqlite3_exec(old,
-                              "CREATE INDEX lote_entrada_tabela_cobertura ON lote_entrada "
-                              "(id_tabela_pcp, id_parametro_lote, sequencial_produto, "
-                              "id_lote_entrada, id_ordem_venda)",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(old);
-
-        sqlite3_close(plantdb::open(dir.path(), plantdb::Access::ReadOnly));
-        QVERIFY(!declaration(dir.path(), "norva_pcp", retired).isEmpty());
-        sqlite3_close(plantdb::open(dir.path()));
-        QCOMPARE(declaration(dir.path(), "norva_pcp", retired), QString());
-        QVERIFY(
-            !declaration(dir.path(), "norva_pcp", "lote_entrada_tabela_venda_cobertura").isEmpty());
+        QStringList recommended;
+        for (const plantdb::RecommendedIndex& index : plantdb::recommendedIndexes()) {
+            QVERIFY2(declaration(dir.path(), index.schema, index.name)
+                         .endsWith("ON " + index.table + " (" + index.columns + ")"),
+                     qPrintable(index.name));
+            recommended << index.schema + '.' + index.name;
+        }
+        QStringList created;
+        for (const QString& schema : plantdb::schemaNames()) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(QDir(dir.path()).filePath(schema + ".db").toUtf8().constData(), &db,
+                            SQLITE_OPEN_READONLY, nullptr);
+            for (const QVariantList& row : rows(
+                     db, "select name from sqlite_master where type = 'index' and sql is not null"))
+                created << schema + '.' + row.first().toString();
+            sqlite3_close(db);
+        }
+        recommended.sort();
+        created.sort();
+        QCOMPARE(recommended, created);
     }
 
     // A plant that has every index opens for writing without taking a write lock, so a
