@@ -346,8 +346,7 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
     return mudou;
 }
 
-void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
-    descartarExecucao();
+void RelatorioDados::prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato) {
     const plantdb::Engine engine = shared::engine();
     const QString entradas = plantdb::tempTable(entradas_, engine);
     const QString lotes = plantdb::tempTable(lotes_, engine);
@@ -357,8 +356,9 @@ void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
         db::Query criar;
         criar.setSql(QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
                          .arg(tabela, variante(recurso(QString::fromLatin1(parte)), porContrato)));
-        for (const QString& nome : criar.paramNames())
-            criar.setParam(nome, q.param(nome));
+        // Bound from the filters: the statement the query held before may take fewer of
+        // the parts' parameters than the parts do.
+        vincularProducao(criar, filtros);
         criar.execSQL();
         if (const QString analisar = plantdb::analyzeSql(tabela, engine); !analisar.isEmpty()) {
             criar.setSql(analisar);
@@ -411,11 +411,14 @@ void RelatorioDados::descartarExecucao() noexcept {
 db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
     producaoAberta_.clear();  // a new run
+    // A run left open (a print) still holds its tables: the statements go back to their
+    // own text before anything is bound on them.
+    descartarExecucao();
     q.close();
     if (!q.prepared())
         q.prepare();
     vincularProducao(q, filtros);
-    prepararExecucao(q, porContrato);
+    prepararExecucao(q, filtros, porContrato);
     q.open();
     return q;
 }

@@ -125,9 +125,9 @@ class RelatorioDados {
 
   private:
     // The run's own copy of the parts of the production statement that do not depend on
-    // the raw-material group (its raw material and its lots), computed from the values bound
-    // on `q`, which then reads them.
-    void prepararExecucao(db::Query& q, bool porContrato);
+    // the raw-material group (its raw material and its lots), computed for the filters; `q`
+    // then reads them.
+    void prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato);
     void descartarExecucao() noexcept;
 
     // Binds the group's family, operation and weight; true when a value changed.
