@@ -175,6 +175,90 @@ class TestWindowDemo : public QObject {
         database_.reset();
     }
 
+    // A click on any printed product, group, parent-group or raw-material line opens rows
+    // whose sums per kind are the figures printed on that line, in every layout.
+    void drillDownSums_data() {
+        QTest::addColumn<bool>("contrato");
+        QTest::addColumn<bool>("linhaAbate");
+        QTest::newRow("production") << false << false;
+        QTest::newRow("contract") << true << false;
+        QTest::newRow("slaughter-line break") << false << true;
+    }
+    void drillDownSums() {
+        QFETCH(bool, contrato);
+        QFETCH(bool, linhaAbate);
+        auto w = abrir();
+        w->ckbQuebraContratoVendaExportacao->setChecked(contrato);
+        w->ckQuebrarPorLinhaAbate->setChecked(linhaAbate);
+        // The printed figures a kind's sums must equal, by component name.
+        static const QRegularExpression linhaProduto(
+            "^sub(CAIXAS|PECAS|PESO)_(PRODUZIDAS|SOBRA_ANTERIOR|SOBRA_PERIODO|CONDENACAO)$");
+        static const QRegularExpression linhaGrupo("^ppDBCalc(Pecas|Peso)(Prod|Cond)GrupoP?a?i?$");
+        const QMap<QString, QString> kinds = {
+            {"PRODUZIDAS", "PRODUCAO"},           {"Prod", "PRODUCAO"},
+            {"SOBRA_ANTERIOR", "SOBRA_ANTERIOR"}, {"SOBRA_PERIODO", "SOBRA_PERIODO"},
+            {"CONDENACAO", "CONDENACAO"},         {"Cond", "CONDENACAO"}};
+        QStringList falhas;
+        QSet<QString> niveis;
+        int linhas = 0, comparados = 0;
+        naPrevia_ = [&](TF_Preview& preview) {
+            for (const Impressa& l : linhasImpressas(*preview.ppViewer1->document())) {
+                abertas_.clear();
+                emit preview.ppViewer1->lineActivated(l.chave);
+                if (abertas_.size() != 1) {
+                    falhas << "no window for " + QVariant(l.chave).toString();
+                    continue;
+                }
+                ++linhas;
+                const Aberta& a = abertas_.first();
+                const QString quem = QStringLiteral("%1 %2 run %3")
+                                         .arg(l.chave.value("tipo").toString(),
+                                              l.chave.value("produto").toString() + "/" +
+                                                  l.chave.value("grupo").toString() + "/" +
+                                                  l.chave.value("grupo_pai").toString(),
+                                              l.chave.value("run").toString());
+                for (auto it = l.textos.begin(); it != l.textos.end(); ++it) {
+                    QString componente = it.key();
+                    if (componente.endsWith("Contrato"))
+                        componente.chop(8);
+                    QString kind, medida;
+                    if (const auto m = linhaProduto.match(componente); m.hasMatch()) {
+                        kind = kinds.value(m.captured(2));
+                        medida = m.captured(1);
+                        niveis << "produto";
+                    } else if (const auto g = linhaGrupo.match(componente); g.hasMatch()) {
+                        kind = kinds.value(g.captured(2));
+                        medida = g.captured(1).toUpper();
+                        niveis << (componente.endsWith("Pai") ? "grupo pai" : "grupo");
+                    } else if (l.chave.value("tipo") == QStringLiteral("MATÉRIA-PRIMA") &&
+                               (componente == "QUANTIDADE" || componente == "PESO")) {
+                        kind = "ENTRADA";
+                        medida = componente == "PESO" ? "PESO" : "PECAS";
+                        niveis << "matéria-prima";
+                    } else {
+                        continue;
+                    }
+                    QString texto = it.value();
+                    const double impresso = texto.remove('.').replace(',', '.').toDouble();
+                    const QMap<QString, double>& somas =
+                        medida == "PESO" ? a.peso : (medida == "PECAS" ? a.pecas : a.caixas);
+                    ++comparados;
+                    if (qAbs(somas.value(kind) - impresso) > 0.0006)
+                        falhas << QStringLiteral("%1: %2 %3 printed %4, rows %5")
+                                      .arg(quem, kind, medida)
+                                      .arg(impresso, 0, 'f', 3)
+                                      .arg(somas.value(kind), 0, 'f', 3);
+                }
+            }
+        };
+        w->B_Visualiza->click();
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.mid(0, 20).join('\n')));
+        QCOMPARE(niveis.size(), 4);
+        QVERIFY(linhas > 50);
+        QVERIFY(comparados > linhas);
+    }
+
     // Steps in one window; after each step that shows the report, the preview equals the
     // command's dump for the same filters. V Visualiza, Pc Imprime cancelled, Pf Imprime to a
     // PDF file, T Tendência, D a click on a product line then close, L2/L1 a language switch,
