@@ -197,8 +197,10 @@ struct RunAberto {
     }
 };
 
+// Closed before the application goes.
+std::unique_ptr<RunAberto> current;
+
 RunAberto& runAberto(double scale) {
-    static std::unique_ptr<RunAberto> current;
     if (!current || current->scale != scale) {
         current.reset();
         current = std::make_unique<RunAberto>(scale);
@@ -255,6 +257,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    current.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -24,14 +24,29 @@ std::vector<int> colunas(const db::Query& q, const QStringList& campos) {
     return posicoes;
 }
 
-// A line's key as text: numbers by value whatever type the engine gave them.
-QString chave(const db::Query& q, int row, const std::vector<int>& posicoes) {
-    QString texto;
+// A line's key: numbers by value whatever type the engine gave them (their bits, with no
+// text made of them: a large line has hundreds of thousands of rows), text trimmed.
+QByteArray chave(const db::Query& q, int row, const std::vector<int>& posicoes) {
+    QByteArray bytes;
     for (const int c : posicoes) {
         const db::Value& v = q.value(row, c);
-        texto += (v.isNull() ? QStringLiteral("\x01") : textoChave(v)) + QLatin1Char('\x02');
+        switch (v.type()) {
+            case db::Type::Null:
+                bytes += '\x01';
+                break;
+            case db::Type::Integer:
+            case db::Type::Double: {
+                const double d = v.toDouble() + 0.0;  // -0 is 0
+                bytes += '\x03';
+                bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
+                break;
+            }
+            default:
+                bytes += '\x04' + v.toString().trimmed().toUtf8();
+        }
+        bytes += '\x02';
     }
-    return texto;
+    return bytes;
 }
 
 QString texto(const db::Query& q, int row, const char* campo) {
@@ -139,7 +154,7 @@ std::vector<LinhaRastreio> rastrearRun(RelatorioDados& dados, const Filtros& fil
 
     // The weighings, each under the main row whose line it makes.
     db::Query pesagens;
-    QHash<QString, QList<int>> pesagensPorLinha;
+    QHash<QByteArray, QList<int>> pesagensPorLinha;
     if (!linha || materiaPrima) {
         pesagens.setSql(statementRastreio(QStringLiteral("Q_Relatorio")));
         copiarParametros(pesagens, main, linha);
@@ -245,7 +260,7 @@ std::vector<LinhaRastreio> rastrearRun(RelatorioDados& dados, const Filtros& fil
         db::Query& producao = *producaoAberta;
 
         // The run's printed production lines, by what tells them apart.
-        QHash<QString, qsizetype> linhaPorChave;
+        QHash<QByteArray, qsizetype> linhaPorChave;
         std::vector<LinhaRastreio> impressas;
         const std::vector<int> chavePR = colunas(producao, camposPR);
         for (int r = 0; r < producao.recordCount(); ++r) {
@@ -290,12 +305,18 @@ std::vector<LinhaRastreio> rastrearRun(RelatorioDados& dados, const Filtros& fil
                                 [&](const char* k) { return kind == QLatin1String(k); }) -
                    std::begin(kKindsRastreio);
         };
-        std::stable_sort(linhas.begin() + qsizetype(inicio), linhas.end(),
-                         [&](const LinhaRastreio& a, const LinhaRastreio& b) {
-                             if (a.linha != b.linha)
-                                 return a.linha < b.linha;
-                             return posicao(a.kind) < posicao(b.kind);
-                         });
+        // Sorted by index, each row's place computed once: a large line has many rows.
+        std::vector<std::pair<qint64, size_t>> ordem;
+        ordem.reserve(linhas.size() - inicio);
+        for (size_t i = inicio; i < linhas.size(); ++i)
+            ordem.emplace_back(qint64(linhas[i].linha) * 16 + posicao(linhas[i].kind), i);
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<LinhaRastreio> ordenadas;
+        ordenadas.reserve(ordem.size());
+        for (const auto& [lugar, i] : ordem)
+            ordenadas.push_back(std::move(linhas[i]));
+        std::move(ordenadas.begin(), ordenadas.end(), linhas.begin() + qsizetype(inicio));
         if (linha)
             break;  // the line's run is read
     }
