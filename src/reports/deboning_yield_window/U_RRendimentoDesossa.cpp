@@ -707,6 +707,8 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
         progress_->setMinimumDuration(0);
         progress_->setWindowModality(Qt::WindowModal);
         connect(progress_, &QProgressDialog::canceled, this, [this] { cancelado_ = true; });
+        // Esc closes the progress window without its cancel signal: a cancel all the same.
+        connect(progress_, &QDialog::rejected, this, [this] { cancelado_ = true; });
         progress_->show();
     }
     if (progress_) {
@@ -870,6 +872,8 @@ class EscCancela : public QObject {
         if (!widget || !janela_ || widget->window() != janela_ ||
             static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
             return false;
+        // Taken before the preview's own Esc shortcut, which would close it.
+        event->accept();
         cancelado_ = true;
         return true;
     }
@@ -887,7 +891,7 @@ bool TF_RRendimentoDesossa::lerRastreio(QWidget* previa,
                                         std::vector<deboning_yield::LinhaRastreio>& linhas) {
     rastreando_ = true;
     relogio_.start();
-    eventos_.start();
+    eventos_.invalidate();
     cancelado_ = false;
     progressParent_ = previa;
     eventosSempre_ = true;

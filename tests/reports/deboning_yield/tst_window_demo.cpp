@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -257,6 +258,51 @@ class TestWindowDemo : public QObject {
         QCOMPARE(niveis.size(), 4);
         QVERIFY(linhas > 50);
         QVERIFY(comparados > linhas);
+    }
+
+    // Reading a line's rows lets the preview's events through from the start; Esc over the
+    // preview, or Cancel in the progress window shown past the delay, stops the reading: no
+    // rows' window, no error, the preview stays, and the next click opens its line.
+    void drillDownCancel_data() {
+        QTest::addColumn<bool>("janelaProgresso");
+        QTest::newRow("Esc over the preview") << false;
+        QTest::newRow("Cancel in the progress window") << true;
+    }
+    void drillDownCancel() {
+        QFETCH(bool, janelaProgresso);
+        auto w = abrir();
+        bool viuProgresso = false, previaAberta = false, eventoPassou = false;
+        naPrevia_ = [&](TF_Preview& preview) {
+            QVariantMap grupo;
+            for (const Impressa& l : linhasImpressas(*preview.ppViewer1->document()))
+                if (l.chave.value("grupo") == "10.1" && !l.chave.contains("produto")) {
+                    grupo = l.chave;
+                    break;
+                }
+            QVERIFY(!grupo.isEmpty());
+            w->setProgressDelay(janelaProgresso ? 0 : 60000);
+            QTimer::singleShot(0, &preview, [&] {
+                eventoPassou = true;
+                if (QProgressDialog* d = w->progressDialog()) {
+                    viuProgresso = d->isVisible() && d->parentWidget() == &preview;
+                    QTest::keyClick(d, Qt::Key_Escape);  // QProgressDialog: Esc is Cancel
+                } else {
+                    QTest::keyClick(preview.ppViewer1, Qt::Key_Escape);
+                }
+            });
+            emit preview.ppViewer1->lineActivated(grupo);
+            previaAberta = preview.isVisible();
+            QCOMPARE(abertas_.size(), 0);
+            QVERIFY(!w->progressDialog());
+            w->setProgressDelay(60000);
+            emit preview.ppViewer1->lineActivated(grupo);
+            QCOMPARE(abertas_.size(), 1);
+        };
+        w->B_Visualiza->click();
+        QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
+        QVERIFY(eventoPassou);
+        QVERIFY(previaAberta);
+        QCOMPARE(viuProgresso, janelaProgresso);
     }
 
     // Steps in one window; after each step that shows the report, the preview equals the
