@@ -1,19 +1,29 @@
 // Paging through a 200-page report in the preview's page viewer: pages rendered for the screen
 // per second, each page drawn from scratch (no page is cached when it is first shown). Also
-// the preview's find over all its pages and the drawing of one page thumbnail.
+// the preview's find over all its pages, the drawing of one page thumbnail, and a click on a
+// printed line of the deboning-yield report of the demo month: from the click to its rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
 #include <memory>
 
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sqlite_driver.h"
+#include "plantdb/demo.h"
+#include "plantdb/plantdb.h"
 #include "report_engine/report.h"
 #include "report_windows/page_thumbnails.h"
 #include "report_windows/page_view.h"
 #include "report_windows/preview_find.h"
+#include "reports/deboning_yield/report_run.h"
+#include "reports/deboning_yield/report_trace.h"
 
 using namespace norva::engine;
 
@@ -125,6 +135,121 @@ void BM_DrawThumbnail(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The demo plant at one scale, built once under the build tree and shared with
+// bench_report_queries (bench-plant-1, bench-plant-10; a stamp marks one complete), and the
+// report of its month filled as the preview shows it, its run left open.
+struct RunAberto {
+    double scale = 0;
+    std::unique_ptr<norva::db::Database> database;
+    std::unique_ptr<norva::deboning_yield::RelatorioDados> dados;
+    std::unique_ptr<norva::deboning_yield::RelatorioRendimentoDesossa> relatorio;
+    std::unique_ptr<norva::db::SessionScope> sessao;
+    norva::deboning_yield::ParametrosRelatorio parametros;
+    Document document;
+
+    explicit RunAberto(double s) : scale(s) {
+        const QString folder = QDir(QStringLiteral(NORVA_BENCH_PLANTS))
+                                   .filePath(QStringLiteral("bench-plant-%1").arg(scale));
+        QFile stamp(QDir(folder).filePath(QStringLiteral("bench-stamp.txt")));
+        QString first, last;
+        int company = 0;
+        if (stamp.open(QIODevice::ReadOnly))
+            QTextStream(&stamp) >> first >> last >> company;
+        stamp.close();
+        if (company == 0 || !norva::plantdb::exists(folder)) {
+            const norva::plantdb::DemoSummary summary =
+                norva::plantdb::makeDemo(folder, {scale, 1, true});
+            first = summary.firstDay.toString(Qt::ISODate);
+            last = summary.lastDay.toString(Qt::ISODate);
+            company = summary.mainCompany;
+            if (stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                QTextStream(&stamp) << first << ' ' << last << ' ' << company << '\n';
+        }
+        database = std::make_unique<norva::db::Database>();
+        database->setParams({QStringLiteral("SERVER NAME=") + folder});
+        database->connect();
+        auto& f = parametros.filtros;
+        f.empresa = company;
+        f.metodoRendimentoPonderado = norva::db::Value(0);
+        f.dataInicial = norva::core::DateTime::fromQDate(QDate::fromString(first, Qt::ISODate));
+        f.dataFinal = norva::core::DateTime::fromQDate(QDate::fromString(last, Qt::ISODate));
+        dados = std::make_unique<norva::deboning_yield::RelatorioDados>();
+        relatorio = std::make_unique<norva::deboning_yield::RelatorioRendimentoDesossa>(*dados);
+        sessao = std::make_unique<norva::db::SessionScope>(database.get());
+        relatorio->preparar(parametros);
+        document = relatorio->gerar();
+    }
+    ~RunAberto() {
+        relatorio->fecharConsultas();
+        sessao.reset();
+        relatorio.reset();
+        dados.reset();
+        database.reset();
+    }
+
+    // The data key of the first printed line that `escolhe` takes.
+    QVariantMap chave(const std::function<bool(const QVariantMap&)>& escolhe) const {
+        for (const Page& page : document.pages)
+            for (const Element& e : page.elements)
+                if (!e.dataKey.isEmpty() && escolhe(e.dataKey))
+                    return e.dataKey;
+        qFatal("no such line");
+    }
+};
+
+// Closed before the application goes.
+std::unique_ptr<RunAberto> current;
+
+RunAberto& runAberto(double scale) {
+    if (!current || current->scale != scale) {
+        current.reset();
+        current = std::make_unique<RunAberto>(scale);
+    }
+    return *current;
+}
+
+// A click on a product line (the first cut of the first family) or on a group line (the
+// family's first group of cuts), from the click to the line's rows.
+void BM_DrillDown(benchmark::State& state) {
+    const double scale = double(state.range(0));
+    const bool grupo = state.range(1) != 0;
+    RunAberto& run = runAberto(scale);
+    const QVariantMap chave = run.chave([&](const QVariantMap& k) {
+        if (k.value(QStringLiteral("tipo")).toString() != QLatin1String("PRODUTO"))
+            return false;
+        const bool produto = !k.value(QStringLiteral("produto")).toString().isEmpty();
+        return grupo ? !produto && k.contains(QStringLiteral("grupo")) : produto;
+    });
+    std::size_t linhas = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        linhas = norva::deboning_yield::rastrearLinha(*run.dados, run.parametros.filtros,
+                                                      run.parametros.quebraContrato, chave)
+                     .size();
+        ms += double(timer.nsecsElapsed()) / 1e6;
+    }
+    state.counters["drill_down_ms"] = ms / double(state.iterations());
+    state.counters["rows"] = double(linhas);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss in KiB
+    state.SetLabel((grupo ? QStringLiteral("group ") : QStringLiteral("product ")).toStdString() +
+                   (grupo ? chave.value(QStringLiteral("grupo")) : chave.value("produto"))
+                       .toString()
+                       .toStdString());
+}
+// Arguments: scale, group line. Scale 10 builds its plant once, in minutes.
+BENCHMARK(BM_DrillDown)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +257,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    current.reset();
     benchmark::Shutdown();
     return 0;
 }

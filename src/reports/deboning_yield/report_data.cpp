@@ -115,6 +115,31 @@ QString producaoEmbutida(bool contrato, bool rastreio) {
     return producao(contrato, rastreio, embutida("producao_entradas"), embutida("producao_lotes"));
 }
 
+// A code of a data key as the number the statements compare; 0 (no restriction) when the
+// key does not name it.
+double codigoChave(const QVariantMap* chave, const char* nome) {
+    if (!chave)
+        return 0;
+    const QString texto = chave->value(QString::fromLatin1(nome)).toString().trimmed();
+    bool ok = false;
+    const double v = texto.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// Binds the trace conditions that narrow its rows to one printed line's keys; without a line
+// they restrict nothing.
+void vincularChaveRastreioImpl(db::Query& q, const QVariantMap* chave) {
+    const std::pair<const char*, db::Value> valores[] = {
+        {"rastreio_linha", db::Value(chave ? 1 : 0)},
+        {"rastreio_familia", db::Value(codigoChave(chave, "familia"))},
+        {"rastreio_produto", db::Value(codigoChave(chave, "produto"))},
+        {"rastreio_grupo", db::Value(codigoChave(chave, "grupo"))},
+        {"rastreio_grupo_pai", db::Value(codigoChave(chave, "grupo_pai"))}};
+    for (const auto& [nome, valor] : valores)
+        if (q.hasParam(QString::fromLatin1(nome)))
+            q.setParam(QString::fromLatin1(nome), valor);
+}
+
 }  // namespace
 
 QString statement(const QString& name) {
@@ -301,6 +326,10 @@ void RelatorioDados::abrirLinhas(double empresa) {
     Q_Linha.open();
 }
 
+void vincularChaveRastreio(db::Query& q, const QVariantMap* linha) {
+    vincularChaveRastreioImpl(q, linha);
+}
+
 void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
     if (!listaOrdens.trimmed().isEmpty())
         CarregarFiltroOrdens(listaOrdens);
@@ -346,8 +375,7 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
     return mudou;
 }
 
-void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
-    descartarExecucao();
+void RelatorioDados::prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato) {
     const plantdb::Engine engine = shared::engine();
     const QString entradas = plantdb::tempTable(entradas_, engine);
     const QString lotes = plantdb::tempTable(lotes_, engine);
@@ -357,8 +385,9 @@ void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
         db::Query criar;
         criar.setSql(QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
                          .arg(tabela, variante(recurso(QString::fromLatin1(parte)), porContrato)));
-        for (const QString& nome : criar.paramNames())
-            criar.setParam(nome, q.param(nome));
+        // Bound from the filters: the statement the query held before may take fewer of
+        // the parts' parameters than the parts do.
+        vincularProducao(criar, filtros);
         criar.execSQL();
         if (const QString analisar = plantdb::analyzeSql(tabela, engine); !analisar.isEmpty()) {
             criar.setSql(analisar);
@@ -368,7 +397,8 @@ void RelatorioDados::prepararExecucao(db::Query& q, bool porContrato) {
     q.setSql(producao(porContrato, false, entradas, lotes));
 }
 
-QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrato) {
+QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrato,
+                                         const QVariantMap* linha) {
     if (execucaoContrato_ != porContrato)
         throw core::Error(QStringLiteral("Rastreio sem a execução da produção."));
     const plantdb::Engine engine = shared::engine();
@@ -380,6 +410,7 @@ QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrat
         QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
             .arg(lotes, variante(recurso(QStringLiteral("producao_lotes")), porContrato, true)));
     vincularProducao(criar, filtros);
+    vincularChaveRastreio(criar, linha);
     criar.execSQL();
     if (const QString analisar = plantdb::analyzeSql(lotes, engine); !analisar.isEmpty()) {
         criar.setSql(analisar);
@@ -411,11 +442,14 @@ void RelatorioDados::descartarExecucao() noexcept {
 db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
     producaoAberta_.clear();  // a new run
+    // A run left open (a print) still holds its tables: the statements go back to their
+    // own text before anything is bound on them.
+    descartarExecucao();
     q.close();
     if (!q.prepared())
         q.prepare();
     vincularProducao(q, filtros);
-    prepararExecucao(q, porContrato);
+    prepararExecucao(q, filtros, porContrato);
     q.open();
     return q;
 }

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,6 +40,11 @@ QString statement(const QString& name);
 // one per weighing, lot, product weighing, condemnation or stock entry, with the columns that
 // name its line. Takes the same parameters as the statement.
 QString statementRastreio(const QString& name);
+
+// Binds the conditions of a trace statement that narrow its rows to one printed line: the
+// codes of `linha`, a line's data key (family, product, group, parent group); without a line
+// they restrict nothing.
+void vincularChaveRastreio(db::Query& q, const QVariantMap* linha);
 
 // Converts one line of the order list as the platform's StrToInt does: leading blanks, an
 // optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
@@ -107,8 +113,10 @@ class RelatorioDados {
 
     // The trace of the production statement (statementRastreio) for the run abrirProducao
     // opened: its lots, one by one, read once into a table of the run as the run's own parts
-    // are. Bind it with vincularProducao for each raw-material group.
-    QString rastreioProducao(const Filtros& filtros, bool porContrato);
+    // are. Bind it with vincularProducao for each raw-material group. With `linha`, the data
+    // key of one printed line, the table holds the lots of that line's products only.
+    QString rastreioProducao(const Filtros& filtros, bool porContrato,
+                             const QVariantMap* linha = nullptr);
 
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
@@ -125,9 +133,9 @@ class RelatorioDados {
 
   private:
     // The run's own copy of the parts of the production statement that do not depend on
-    // the raw-material group (its raw material and its lots), computed from the values bound
-    // on `q`, which then reads them.
-    void prepararExecucao(db::Query& q, bool porContrato);
+    // the raw-material group (its raw material and its lots), computed for the filters; `q`
+    // then reads them.
+    void prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato);
     void descartarExecucao() noexcept;
 
     // Binds the group's family, operation and weight; true when a value changed.

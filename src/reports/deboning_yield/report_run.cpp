@@ -188,6 +188,7 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
             deboning_yield::legendas(f, parametros_.recepcaoProduto, parametros_.ordemProducao);
         dados_.abrirRelatorio(f);
         const db::Query& principal = dados_.Q_Relatorio;
+        runs_ = numerarRuns(principal);
         if (principal.isEmpty())
             cabecalhoSemLinhas(*report_, f);
         const auto cabecalho = [&](const QString& campo) {
@@ -322,6 +323,7 @@ void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {
 }
 
 void RelatorioRendimentoDesossa::ppGroupHeaderBand4BeforePrint() {
+    runAtual_ = runDaLinha();
     dados_.reabrirProducao(parametros_.quebraContrato);
     const bool caixas =
         dados_.Q_Relatorio.fieldByName(QStringLiteral("OPERACAO")).toString() != QLatin1String("P");
@@ -367,7 +369,9 @@ void RelatorioRendimentoDesossa::registrarChavesDados() {
                       {QStringLiteral("produto"), campo("CODIGO_PRODUTO")},
                       {QStringLiteral("procedencia"), campo("PROCEDENCIA")},
                       {QStringLiteral("classificacao"), campo("CLASSIFICACAO")},
-                      {QStringLiteral("linha_abate"), campo("DESCRICAO_LINHA_ABATE")}});
+                      {QStringLiteral("linha_abate"), campo("DESCRICAO_LINHA_ABATE")},
+                      {QStringLiteral("run"), runDaLinha()},
+                      {QStringLiteral("linha"), m.recNo() + 1}});
     });
     enum Nivel { Produto, Grupo, GrupoPai };
     const auto chave = [this](bool contrato, Nivel nivel) {
@@ -378,12 +382,15 @@ void RelatorioRendimentoDesossa::registrarChavesDados() {
         };
         QVariantMap k = {{QStringLiteral("familia"), campo(m, "CODIGO_FAMILIA")},
                          {QStringLiteral("operacao"), campo(m, "OPERACAO")},
-                         {QStringLiteral("tipo"), campo(q, "TIPO")}};
+                         {QStringLiteral("tipo"), campo(q, "TIPO")},
+                         {QStringLiteral("run"), runAtual_}};
         if (nivel == GrupoPai)
             k.insert(QStringLiteral("grupo_pai"), campo(q, "GRUPO_PAI"));
         else
             k.insert(QStringLiteral("grupo"), campo(q, "CODIGO_GRUPO"));
         if (nivel == Produto) {
+            // Two lines of one product (two targets, two customers) tell apart by their row.
+            k.insert(QStringLiteral("linha"), q.recNo() + 1);
             k.insert(QStringLiteral("produto"), campo(q, "CODIGO_PRODUTO"));
             if (contrato)
                 k.insert(QStringLiteral("contrato"), campo(q, "NUMERO_REFERENCIA_FRIGORIFICO"));
@@ -405,6 +412,13 @@ void RelatorioRendimentoDesossa::registrarChavesDados() {
             });
         }
     }
+}
+
+// The run of the main query's current row: a family whose raw material has two origins
+// prints its production twice, and a click opens the rows of the one it is on.
+int RelatorioRendimentoDesossa::runDaLinha() const {
+    const int row = dados_.Q_Relatorio.recNo();
+    return row >= 0 && size_t(row) < runs_.size() ? runs_[size_t(row)] : 0;
 }
 
 bool linhaComputada(const QString& apuracao) {

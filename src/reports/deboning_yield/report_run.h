@@ -108,6 +108,7 @@ class RelatorioRendimentoDesossa {
     void resumo(const Twin& t);
     void ocultaComputadas(const Twin& t, const QString& band);
     void registrarChavesDados();
+    int runDaLinha() const;
     QString fmt(const QString& mask, double value) const;
     void legenda(const QString& name, const QString& mask, double value);
     void iniciaDados();
@@ -122,6 +123,9 @@ class RelatorioRendimentoDesossa {
     QString usuario_;
     std::vector<ColunaDados> colunasDados_;
     engine::DataTable dadosImpressos_;
+
+    std::vector<int> runs_;  // of each row of the main query (numerarRuns)
+    int runAtual_ = 0;       // of the production lines printing
 
     double PesoTotalGrupoPadrao = 0;
     double PesoTotalSubProduto = 0;

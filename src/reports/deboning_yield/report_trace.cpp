@@ -6,6 +6,7 @@
 
 #include "core/datetime.h"
 #include "db/database.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
@@ -23,14 +24,29 @@ std::vector<int> colunas(const db::Query& q, const QStringList& campos) {
     return posicoes;
 }
 
-// A line's key as text: numbers by value whatever type the engine gave them.
-QString chave(const db::Query& q, int row, const std::vector<int>& posicoes) {
-    QString texto;
+// A line's key: numbers by value whatever type the engine gave them (their bits, with no
+// text made of them: a large line has hundreds of thousands of rows), text trimmed.
+QByteArray chave(const db::Query& q, int row, const std::vector<int>& posicoes) {
+    QByteArray bytes;
     for (const int c : posicoes) {
         const db::Value& v = q.value(row, c);
-        texto += (v.isNull() ? QStringLiteral("\x01") : textoChave(v)) + QLatin1Char('\x02');
+        switch (v.type()) {
+            case db::Type::Null:
+                bytes += '\x01';
+                break;
+            case db::Type::Integer:
+            case db::Type::Double: {
+                const double d = v.toDouble() + 0.0;  // -0 is 0
+                bytes += '\x03';
+                bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
+                break;
+            }
+            default:
+                bytes += '\x04' + v.toString().trimmed().toUtf8();
+        }
+        bytes += '\x02';
     }
-    return texto;
+    return bytes;
 }
 
 QString texto(const db::Query& q, int row, const char* campo) {
@@ -51,13 +67,29 @@ db::Value dia(const db::Value& v) {
     return v;
 }
 
-// Binds `trace` with the values bound on the report statement it traces.
-void copiarParametros(db::Query& trace, const db::Query& origem) {
+// Binds `trace` with the values bound on the report statement it traces, and the line's keys.
+void copiarParametros(db::Query& trace, const db::Query& origem, const QVariantMap* chave) {
     for (const QString& nome : trace.paramNames())
-        trace.setParam(nome, origem.param(nome));
+        if (origem.hasParam(nome))
+            trace.setParam(nome, origem.param(nome));
+    vincularChaveRastreio(trace, chave);
     trace.close();
     trace.open();
 }
+
+// Calls `progresso` every so many rows of a long loop; false from it cancels the reading.
+class Passo {
+  public:
+    explicit Passo(const std::function<bool()>& progresso) : progresso_(progresso) {}
+    void operator()() {
+        if (progresso_ && ++contagem_ % 2048 == 0 && !progresso_())
+            throw db::Interrupted();
+    }
+
+  private:
+    const std::function<bool()>& progresso_;
+    int contagem_ = 0;
+};
 
 // The columns that tell a production line from the others of its run.
 QStringList camposLinhaProducao(bool contrato) {
@@ -89,26 +121,68 @@ const QStringList& camposLinhaMateriaPrima() {
 
 }  // namespace
 
-std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,
-                                    bool porContrato) {
+std::vector<int> numerarRuns(const db::Query& principal) {
+    const std::vector<int> grupo = colunas(principal, chavesGrupoMateriaPrima());
+    std::vector<int> runs;
+    runs.reserve(size_t(principal.recordCount()));
+    for (int m = 0; m < principal.recordCount(); ++m) {
+        bool mesmo = m > 0;
+        for (size_t c = 0; mesmo && c < grupo.size(); ++c)
+            mesmo = principal.value(m, grupo[c]) == principal.value(m - 1, grupo[c]);
+        runs.push_back(m == 0 ? 1 : runs.back() + (mesmo ? 0 : 1));
+    }
+    return runs;
+}
+
+namespace {
+
+// The rows behind the lines of the open run in `dados`: every line's, or only those of the
+// printed line `linha` names (its run and keys), read for that line alone.
+std::vector<LinhaRastreio> rastrearRun(RelatorioDados& dados, const Filtros& filtros,
+                                       bool porContrato, const QVariantMap* linha,
+                                       const std::function<bool()>& progresso) {
     db::Query& main = dados.Q_Relatorio;
     const QStringList camposMP = camposLinhaMateriaPrima();
+    const std::vector<int> runs = numerarRuns(main);
+    Passo passo(progresso);
+    // A line names its run; a raw-material line reads only weighings, a production line
+    // only its run's production.
+    const int runLinha = linha ? linha->value(QStringLiteral("run")).toInt() : 0;
+    const bool materiaPrima =
+        linha && linha->value(QStringLiteral("tipo")).toString() == QStringLiteral("MATÉRIA-PRIMA");
+    const auto doRunLido = [&](int run) { return !linha || run == runLinha; };
 
     // The weighings, each under the main row whose line it makes.
     db::Query pesagens;
-    pesagens.setSql(statementRastreio(QStringLiteral("Q_Relatorio")));
-    copiarParametros(pesagens, main);
-    QHash<QString, QList<int>> pesagensPorLinha;
-    const std::vector<int> chavePesagem = colunas(pesagens, camposMP);
-    for (int r = 0; r < pesagens.recordCount(); ++r)
-        pesagensPorLinha[chave(pesagens, r, chavePesagem)] << r;
+    QHash<QByteArray, QList<int>> pesagensPorLinha;
+    if (!linha || materiaPrima) {
+        pesagens.setSql(statementRastreio(QStringLiteral("Q_Relatorio")));
+        copiarParametros(pesagens, main, linha);
+        const std::vector<int> chavePesagem = colunas(pesagens, camposMP);
+        for (int r = 0; r < pesagens.recordCount(); ++r) {
+            passo();
+            pesagensPorLinha[chave(pesagens, r, chavePesagem)] << r;
+        }
+    }
 
-    // The production query is bound from the main query's current row, as the report binds it.
-    if (main.recordCount() > 0)
-        main.first();
-    db::Query& producao = dados.abrirProducao(filtros, porContrato);
+    // The production query is bound from the main query's current row, as the report binds
+    // it: the first row of the run read first.
+    int primeira = 0;
+    if (linha)
+        primeira = int(std::find(runs.begin(), runs.end(), runLinha) - runs.begin());
+    const bool leProducao = !materiaPrima && primeira < main.recordCount();
+    db::Query* producaoAberta = nullptr;
     db::Query fontes;
-    fontes.setSql(dados.rastreioProducao(filtros, porContrato));
+    if (leProducao) {
+        main.setRecNo(primeira);
+        if (linha) {
+            // The run the preview printed is still open: its tables serve the line.
+            producaoAberta = &dados.reabrirProducao(porContrato);
+        } else {
+            producaoAberta = &dados.abrirProducao(filtros, porContrato);
+        }
+        fontes.setSql(dados.rastreioProducao(filtros, porContrato, linha));
+    }
     const QStringList camposPR = camposLinhaProducao(porContrato);
 
     // What a row behind a line takes from its source row.
@@ -149,14 +223,14 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
     };
 
     std::vector<LinhaRastreio> linhas;
-    int run = 0;
     for (int m = 0; m < main.recordCount(); ++m) {
-        if (m > 0 && !mesmoGrupo(m, m - 1)) {
+        const int run = runs[size_t(m)];
+        if (!doRunLido(run))
+            continue;
+        if (m > primeira && !mesmoGrupo(m, m - 1) && leProducao) {
             main.setRecNo(m);
             dados.reabrirProducao(porContrato);
         }
-        if (m == 0 || !mesmoGrupo(m, m - 1))
-            ++run;
         // What every row behind the run's lines names of it, and of this raw-material line.
         LinhaRastreio doRun;
         doRun.run = run;
@@ -171,17 +245,22 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
         daLinha.procedencia = texto(main, m, "PROCEDENCIA");
         daLinha.classificacao = texto(main, m, "CLASSIFICACAO");
         daLinha.linhaAbate = texto(main, m, "DESCRICAO_LINHA_ABATE");
-        for (const int r : pesagensPorLinha.value(chave(main, m, chaveMP))) {
-            LinhaRastreio l = daLinha;
-            preencher(l, pesagens, r, fontePesagem);
-            linhas.push_back(std::move(l));
+        if (pesagens.active()) {
+            for (const int r : pesagensPorLinha.value(chave(main, m, chaveMP))) {
+                passo();
+                LinhaRastreio l = daLinha;
+                preencher(l, pesagens, r, fontePesagem);
+                if (!linha || pertence(l, *linha))
+                    linhas.push_back(std::move(l));
+            }
         }
         // The production lines print once per run, after its last raw-material row.
-        if (m + 1 < main.recordCount() && mesmoGrupo(m + 1, m))
+        if (!leProducao || (m + 1 < main.recordCount() && mesmoGrupo(m + 1, m)))
             continue;
+        db::Query& producao = *producaoAberta;
 
         // The run's printed production lines, by what tells them apart.
-        QHash<QString, qsizetype> linhaPorChave;
+        QHash<QByteArray, qsizetype> linhaPorChave;
         std::vector<LinhaRastreio> impressas;
         const std::vector<int> chavePR = colunas(producao, camposPR);
         for (int r = 0; r < producao.recordCount(); ++r) {
@@ -201,16 +280,21 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
         }
         main.setRecNo(m);
         dados.vincularProducao(fontes, filtros);
+        vincularChaveRastreio(fontes, linha);
         fontes.close();
         fontes.open();
         const std::vector<int> chaveFontes = colunas(fontes, camposPR);
         const Fonte fonteProducao = fonte(fontes, false);
         const size_t inicio = linhas.size();
         for (int s = 0; s < fontes.recordCount(); ++s) {
+            passo();
             const auto achada = linhaPorChave.constFind(chave(fontes, s, chaveFontes));
             if (achada == linhaPorChave.constEnd())
                 continue;
-            LinhaRastreio l = impressas[size_t(*achada)];
+            const LinhaRastreio& impressa = impressas[size_t(*achada)];
+            if (linha && !pertence(impressa, *linha))
+                continue;
+            LinhaRastreio l = impressa;
             preencher(l, fontes, s, fonteProducao);
             linhas.push_back(std::move(l));
         }
@@ -221,14 +305,35 @@ std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtro
                                 [&](const char* k) { return kind == QLatin1String(k); }) -
                    std::begin(kKindsRastreio);
         };
-        std::stable_sort(linhas.begin() + qsizetype(inicio), linhas.end(),
-                         [&](const LinhaRastreio& a, const LinhaRastreio& b) {
-                             if (a.linha != b.linha)
-                                 return a.linha < b.linha;
-                             return posicao(a.kind) < posicao(b.kind);
-                         });
+        // Sorted by index, each row's place computed once: a large line has many rows.
+        std::vector<std::pair<qint64, size_t>> ordem;
+        ordem.reserve(linhas.size() - inicio);
+        for (size_t i = inicio; i < linhas.size(); ++i)
+            ordem.emplace_back(qint64(linhas[i].linha) * 16 + posicao(linhas[i].kind), i);
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<LinhaRastreio> ordenadas;
+        ordenadas.reserve(ordem.size());
+        for (const auto& [lugar, i] : ordem)
+            ordenadas.push_back(std::move(linhas[i]));
+        std::move(ordenadas.begin(), ordenadas.end(), linhas.begin() + qsizetype(inicio));
+        if (linha)
+            break;  // the line's run is read
     }
     return linhas;
+}
+
+}  // namespace
+
+std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,
+                                    bool porContrato) {
+    return rastrearRun(dados, filtros, porContrato, nullptr, {});
+}
+
+std::vector<LinhaRastreio> rastrearLinha(RelatorioDados& dados, const Filtros& filtros,
+                                         bool porContrato, const QVariantMap& linha,
+                                         const std::function<bool()>& progresso) {
+    return rastrearRun(dados, filtros, porContrato, &linha, progresso);
 }
 
 std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros) {
@@ -263,7 +368,8 @@ bool pertence(const LinhaRastreio& l, const QVariantMap& chaveLinha) {
            igual("grupo_pai", textoChave(l.grupoPai)) &&
            igual("produto", textoChave(l.codigoProduto)) &&
            igual("contrato", textoChave(l.contrato)) && igual("procedencia", l.procedencia) &&
-           igual("classificacao", l.classificacao) && igual("linha_abate", l.linhaAbate);
+           igual("classificacao", l.classificacao) && igual("linha_abate", l.linhaAbate) &&
+           igual("run", QString::number(l.run)) && igual("linha", QString::number(l.linha));
 }
 
 db::Result tabelaRastreio(const std::vector<LinhaRastreio>& linhas, bool porContrato) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 #include "db/connection.h"
@@ -58,6 +59,19 @@ inline constexpr const char* kKindsRastreio[] = {"ENTRADA", "PRODUCAO", "SOBRA_P
 std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,
                                     bool porContrato);
 
+// The run (from 1) of each row of the open main query: a new one at each change of the
+// raw-material group, as the report breaks them.
+std::vector<int> numerarRuns(const db::Query& principal);
+
+// The rows behind the one printed line whose data key is `linha` (its "run" among them), on
+// the run the report opened in `dados` and left open (as the preview's run is): only the
+// line's run is read, and its keys are bound in the trace statements' conditions. The same
+// rows as rastrear() gives for that line. `progresso` is called every so often; false from
+// it stops the reading with db::Interrupted.
+std::vector<LinhaRastreio> rastrearLinha(RelatorioDados& dados, const Filtros& filtros,
+                                         bool porContrato, const QVariantMap& linha,
+                                         const std::function<bool()>& progresso = {});
+
 // A value of a data key as text: numbers by value (15 significant digits) whatever type the
 // engine gave them, text trimmed, null empty.
 QString textoChave(const db::Value& v);
@@ -69,8 +83,8 @@ std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros);
 
 // Whether a row belongs to the printed line a data key names: every entry of the key that
 // the row carries must match ("familia", "operacao", "tipo", "grupo", "grupo_pai", "produto",
-// "contrato", "procedencia", "classificacao", "linha_abate"). A key naming a group or parent
-// group takes the rows of all its products.
+// "contrato", "procedencia", "classificacao", "linha_abate", "run", "linha"). A key naming a
+// group or parent group takes the rows of all its products.
 bool pertence(const LinhaRastreio& linha, const QVariantMap& chave);
 
 // The rows as a table: RUN, LINHA, CODIGO_PRODUTO, DESCRICAO_PRODUTO,

@@ -735,7 +735,7 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
     if (cancelado_)
         return false;
     if (!progress_ && relogio_.elapsed() >= progressDelay_) {
-        progress_ = new QProgressDialog(this);
+        progress_ = new QProgressDialog(progressParent_ ? progressParent_ : this);
         progress_->setObjectName(QStringLiteral("dlgProgresso"));
         progress_->setWindowTitle(windowTitle());
         progress_->setMinimumWidth(widthForTitle(windowTitle()));
@@ -744,6 +744,8 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
         progress_->setMinimumDuration(0);
         progress_->setWindowModality(Qt::WindowModal);
         connect(progress_, &QProgressDialog::canceled, this, [this] { cancelado_ = true; });
+        // Esc closes the progress window without its cancel signal: a cancel all the same.
+        connect(progress_, &QDialog::rejected, this, [this] { cancelado_ = true; });
         progress_->show();
     }
     if (progress_) {
@@ -751,6 +753,9 @@ bool TF_RRendimentoDesossa::progresso(const QString& fase, int paginas) {
                                             : fase);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         cancelado_ = cancelado_ || (progress_ && progress_->wasCanceled());
+    } else if (eventosSempre_ && (!eventos_.isValid() || eventos_.elapsed() >= 20)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        eventos_.start();
     }
     return !cancelado_;
 }
@@ -869,29 +874,84 @@ void TF_RRendimentoDesossa::GerarTendencia() {
 
 void TF_RRendimentoDesossa::ligarRastreio(PageView& viewer,
                                           const deboning_yield::ParametrosRelatorio& p) {
-    // Read at the first click, then kept for the other lines of the same preview.
-    auto rastreio = std::make_shared<std::optional<std::vector<deboning_yield::LinhaRastreio>>>();
-    connect(&viewer, &PageView::lineActivated, this,
-            [this, &viewer, p, rastreio](const QVariantMap& chave) {
-                dispatch(this, [&] {
-                    if (!*rastreio) {
-                        QApplication::setOverrideCursor(Qt::WaitCursor);
-                        const auto restaura =
-                            qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-                        // The preview's run is over: no progress window for these statements.
-                        if (db::Database* database = shared::dataBase())
-                            database->setProgressHandler({});
-                        *rastreio = deboning_yield::rastrear(p);
-                    }
-                    std::vector<deboning_yield::LinhaRastreio> daLinha;
-                    for (const deboning_yield::LinhaRastreio& l : **rastreio)
-                        if (deboning_yield::pertence(l, chave))
-                            daLinha.push_back(l);
-                    JanelaRastreio janela(std::move(daLinha), p.quebraContrato, chave, *this,
-                                          viewer.window());
-                    services::execModal(janela);
-                });
-            });
+    connect(&viewer, &PageView::lineActivated, this, [this, &viewer, p](const QVariantMap& chave) {
+        // One line at a time: a click while one is read is dropped.
+        if (rastreando_)
+            return;
+        dispatch(this, [&] {
+            const QPointer<QWidget> previa = viewer.window();
+            std::vector<deboning_yield::LinhaRastreio> linhas;
+            if (!lerRastreio(previa, p, chave, linhas) || !previa || !previa->isVisible())
+                return;
+            JanelaRastreio janela(std::move(linhas), p.quebraContrato, chave, *this, previa);
+            services::execModal(janela);
+        });
+    });
+}
+
+namespace {
+
+// Esc over the preview while a line's rows are read cancels the reading, not the preview.
+class EscCancela : public QObject {
+  public:
+    EscCancela(QWidget* janela, bool& cancelado) : janela_(janela), cancelado_(cancelado) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EscCancela() override { QCoreApplication::instance()->removeEventFilter(this); }
+    EscCancela(const EscCancela&) = delete;
+    EscCancela& operator=(const EscCancela&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !janela_ || widget->window() != janela_ ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        // Taken before the preview's own Esc shortcut, which would close it.
+        event->accept();
+        cancelado_ = true;
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> janela_;
+    bool& cancelado_;
+};
+
+}  // namespace
+
+bool TF_RRendimentoDesossa::lerRastreio(QWidget* previa,
+                                        const deboning_yield::ParametrosRelatorio& p,
+                                        const QVariantMap& chave,
+                                        std::vector<deboning_yield::LinhaRastreio>& linhas) {
+    rastreando_ = true;
+    relogio_.start();
+    eventos_.invalidate();
+    cancelado_ = false;
+    progressParent_ = previa;
+    eventosSempre_ = true;
+    const QString fase = tr("Lendo os dados");
+    db::Database* database = shared::dataBase();
+    const auto restaura = qScopeGuard([this, database] {
+        if (database)
+            database->setProgressHandler({});
+        fecharProgresso();
+        progressParent_ = nullptr;
+        eventosSempre_ = false;
+        rastreando_ = false;
+    });
+    const EscCancela esc(previa, cancelado_);
+    const std::function<bool()> passo = [this, &fase] { return progresso(fase, 0); };
+    if (database)
+        database->setProgressHandler(passo);
+    try {
+        linhas = deboning_yield::rastrearLinha(dados, p.filtros, p.quebraContrato, chave, passo);
+    } catch (const db::Interrupted&) {
+        return false;
+    }
+    return !cancelado_;
 }
 
 }  // namespace norva

@@ -9,6 +9,7 @@
 #include "report_engine/document.h"
 #include "report_windows/C_Print_Form5.h"
 #include "reports/deboning_yield/report_data.h"
+#include "reports/deboning_yield/report_trace.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -150,8 +151,8 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     void CarregarFiltroOrdens();
     void CarregarOrdensRecepcao();
 
-    // A click or Enter on a line of `viewer` opens the rows behind it, as a run with `p` reads
-    // them.
+    // A click or Enter on a line of `viewer` opens the rows behind it, read on the run with
+    // `p` the preview shows, which stays open meanwhile.
     void ligarRastreio(PageView& viewer, const deboning_yield::ParametrosRelatorio& p);
 
     // Where a finished document goes instead of the preview window or the printer (tests).
@@ -183,6 +184,11 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     // events through; false when the user cancelled.
     bool progresso(const QString& fase, int paginas);
     void fecharProgresso();
+    // Reads the rows behind one printed line of the open run, letting the preview's events
+    // through meanwhile; past the delay a progress window over `previa` offers Cancel, and
+    // Esc cancels from the start. False when cancelled.
+    bool lerRastreio(QWidget* previa, const deboning_yield::ParametrosRelatorio& p,
+                     const QVariantMap& chave, std::vector<deboning_yield::LinhaRastreio>& linhas);
 
     std::unique_ptr<deboning_yield::RelatorioRendimentoDesossa> relatorio_;
     DocumentHook previewHook_;
@@ -191,6 +197,10 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     QElapsedTimer relogio_;
     QProgressDialog* progress_ = nullptr;
     bool cancelado_ = false;
+    QWidget* progressParent_ = nullptr;  // the window the progress window covers; null: this
+    bool eventosSempre_ = false;         // events pass before the progress window shows too
+    QElapsedTimer eventos_;              // since events last passed
+    bool rastreando_ = false;            // a line's rows are being read
     // "All" as the descriptions show it in the language they were last set in.
     QString todasMostrada_;
     QString todosMostrado_;

@@ -51,6 +51,16 @@ pesagens AS MATERIALIZED (
        AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
        /* Not a leftover lot. */
        AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
+--@rastreio
+       /* The trace of one printed line reads its family's and product's weighings only (0
+          binds no restriction). */
+       AND f.codigo_familia = decode(:rastreio_familia, 0, f.codigo_familia, :rastreio_familia)
+       AND p.sequencial_produto IN (
+           SELECT mp.sequencial_produto
+             FROM norva_ven.produto mp
+            WHERE mp.codigo_produto =
+                  decode(:rastreio_produto, 0, mp.codigo_produto, :rastreio_produto))
+--@comum
 ),
 -- Weighings summed per key first: a large plant's month holds a million of them, and
 -- sorting small integer keys is far cheaper than sorting the line's texts. A line usually

@@ -1113,5 +1113,13 @@ SELECT y.codigo_familia AS CODIGO_FAMILIA,
        y.peso AS PESO
   FROM y
  WHERE y.origem IS NOT NULL
+   /* One printed line's rows: its product, group or parent group (0 binds no restriction). */
+   AND (:rastreio_linha = 0
+        OR (nvl(y.codigo_produto, 0) =
+                decode(:rastreio_produto, 0, nvl(y.codigo_produto, 0), :rastreio_produto)
+            AND round(y.codigo_grupo, 1) =
+                decode(:rastreio_grupo, 0, round(y.codigo_grupo, 1), :rastreio_grupo)
+            AND nvl(y.grupo_pai, 999) =
+                decode(:rastreio_grupo_pai, 0, nvl(y.grupo_pai, 999), :rastreio_grupo_pai)))
  ORDER BY y.origem, y.data, y.id_origem
 --@comum

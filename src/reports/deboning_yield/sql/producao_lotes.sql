@@ -53,6 +53,24 @@ SELECT 1 AS fonte,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+--@rastreio
+   /* The trace of one printed line reads the lots of its run's operation and of its
+      products only (0 binds no restriction). */
+   AND (:rastreio_linha = 0
+        OR (op.operacao = :operacao
+            AND le.sequencial_produto IN (
+                SELECT pr.sequencial_produto
+                  FROM norva_ven.produto pr
+                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                 WHERE pr.codigo_produto =
+                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                   AND round(nvl(g.codigo_grupo, 999), 1) =
+                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                              :rastreio_grupo)
+                   AND nvl(trunc(g.codigo_grupo), 999) =
+                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                              :rastreio_grupo_pai))))
+--@comum
 --@producao
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@contrato
@@ -123,6 +141,24 @@ SELECT 3,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+--@rastreio
+   /* The trace of one printed line reads the lots of its run's operation and of its
+      products only (0 binds no restriction). */
+   AND (:rastreio_linha = 0
+        OR (op.operacao = :operacao
+            AND le.sequencial_produto IN (
+                SELECT pr.sequencial_produto
+                  FROM norva_ven.produto pr
+                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                 WHERE pr.codigo_produto =
+                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                   AND round(nvl(g.codigo_grupo, 999), 1) =
+                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                              :rastreio_grupo)
+                   AND nvl(trunc(g.codigo_grupo), 999) =
+                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                              :rastreio_grupo_pai))))
+--@comum
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@rastreio
           , le.id_lote_entrada, le.data_producao
@@ -175,6 +211,24 @@ SELECT 4,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+--@rastreio
+   /* The trace of one printed line reads the lots of its run's operation and of its
+      products only (0 binds no restriction). */
+   AND (:rastreio_linha = 0
+        OR (op.operacao = :operacao
+            AND le.sequencial_produto IN (
+                SELECT pr.sequencial_produto
+                  FROM norva_ven.produto pr
+                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                 WHERE pr.codigo_produto =
+                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                   AND round(nvl(g.codigo_grupo, 999), 1) =
+                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                              :rastreio_grupo)
+                   AND nvl(trunc(g.codigo_grupo), 999) =
+                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                              :rastreio_grupo_pai))))
+--@comum
 --@producao
  GROUP BY op.id_tabela_pcp, le.sequencial_produto
 --@contrato
