@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs lupdate over the sources into copies of the catalogs and lists every source text that
-a catalog lacks or leaves untranslated. Exit status 1 when there is one, 2 when lupdate fails.
+a catalog lacks or leaves untranslated, and every message a context holds twice. Exit status 1
+when there is one, 2 when lupdate fails.
 Texts a catalog holds but the sources no longer use are listed as a note only."""
 import argparse
 import os
@@ -17,6 +18,24 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("catalogs", nargs="+")
     args = parser.parse_args()
+
+    # lrelease drops a message a context holds twice, warning at every build; the first one's
+    # translation wins, so a second one with another translation would be lost unseen.
+    duplicates = 0
+    for catalog in args.catalogs:
+        name = os.path.basename(catalog)
+        for context in ET.parse(catalog).getroot().iter("context"):
+            context_name = context.findtext("name")
+            seen = set()
+            for message in context.iter("message"):
+                key = (message.findtext("source"), message.findtext("comment"))
+                if key in seen:
+                    print(f"{name}: duplicate message: [{context_name}] {key[0]!r}")
+                    duplicates += 1
+                seen.add(key)
+    if duplicates:
+        print(f"{duplicates} duplicate message(s); keep one of each per context.")
+        return 1
 
     os.makedirs(args.work, exist_ok=True)
     copies = []

@@ -607,10 +607,6 @@
         <translation>&lt;All&gt;</translation>
     </message>
     <message>
-        <source>Tipo</source>
-        <translation>Type</translation>
-    </message>
-    <message>
         <source>Início</source>
         <translation>Start</translation>
     </message>
@@ -633,10 +629,6 @@
     <message>
         <source>Rend. Ponderado</source>
         <translation>Weighted Yield</translation>
-    </message>
-    <message>
-        <source>Variação %</source>
-        <translation>Variance %</translation>
     </message>
     <message>
         <source>Variação kg</source>

@@ -607,10 +607,6 @@
         <translation>&lt;Todos&gt;</translation>
     </message>
     <message>
-        <source>Tipo</source>
-        <translation>Tipo</translation>
-    </message>
-    <message>
         <source>Início</source>
         <translation>Inicio</translation>
     </message>
@@ -633,10 +629,6 @@
     <message>
         <source>Rend. Ponderado</source>
         <translation>Rend. Ponderado</translation>
-    </message>
-    <message>
-        <source>Variação %</source>
-        <translation>Variación %</translation>
     </message>
     <message>
         <source>Variação kg</source>

@@ -620,7 +620,6 @@ class WriterNotesHeld {
     int saved_ = -1;
 };
 
-// The emission time of --printed-at, when given.
 // The options of the commands that print pages (render, trend), after their filters.
 void addPageOptions(QCommandLineParser& parser, const char* formats, const char* fallback) {
     addValueOption(parser, "user", "NOME", Texto::tr("usuário impresso no rodapé"), "");
@@ -661,6 +660,7 @@ double dpiOption(const QCommandLineParser& parser) {
     return dpi;
 }
 
+// The fill's options: the emission time of --printed-at, when given.
 engine::FillOptions fillOptions(const QCommandLineParser& parser) {
     engine::FillOptions options;
     if (parser.isSet(QStringLiteral("printed-at"))) {

@@ -168,7 +168,9 @@ int main(int argc, char* argv[]) {
     if (!parser.parse(arguments))
         return fail(Usage, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << parser.helpText();
+        // Without an application object yet, Qt writes a placeholder for the program's name.
+        QTextStream(stdout) << parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                         QCoreApplication::applicationName());
         return Ok;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -7,7 +7,7 @@
 
 using norva::core::DateTime;
 
-class TstDateTime : public QObject {
+class TestDateTime : public QObject {
     Q_OBJECT
 
   private slots:
@@ -26,7 +26,7 @@ class TstDateTime : public QObject {
 };
 
 // Day numbers checked against Free Pascal's EncodeDateTime.
-void TstDateTime::fromDate_data() {
+void TestDateTime::fromDate_data() {
     QTest::addColumn<QList<int>>("fields");  // year, month, day, hour, minute, second, msec
     QTest::addColumn<double>("days");
     QTest::addColumn<QString>("iso");
@@ -49,7 +49,7 @@ void TstDateTime::fromDate_data() {
     QTest::newRow("1800-01-01") << QList<int>{1800, 1, 1, 0, 0, 0, 0} << -36522.0 << "1800-01-01";
 }
 
-void TstDateTime::fromDate() {
+void TestDateTime::fromDate() {
     QFETCH(QList<int>, fields);
     QFETCH(double, days);
     QFETCH(QString, iso);
@@ -66,7 +66,7 @@ void TstDateTime::fromDate() {
     QCOMPARE(parsed->days(), days);
 }
 
-void TstDateTime::invalidFields() {
+void TestDateTime::invalidFields() {
     QVERIFY_THROWS_EXCEPTION(norva::core::Error, DateTime::fromDate(2026, 13, 1));
     QVERIFY_THROWS_EXCEPTION(norva::core::Error, DateTime::fromDate(2023, 2, 29));
     QVERIFY_THROWS_EXCEPTION(norva::core::Error, DateTime::fromDate(2026, 3, 15, 24));
@@ -81,7 +81,7 @@ void TstDateTime::invalidFields() {
     }
 }
 
-void TstDateTime::iso_data() {
+void TestDateTime::iso_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("days");
     QTest::addColumn<QString>("canonical");
@@ -99,7 +99,7 @@ void TstDateTime::iso_data() {
     QTest::newRow("year one") << "0001-01-01" << -693593.0 << "0001-01-01";
 }
 
-void TstDateTime::iso() {
+void TestDateTime::iso() {
     QFETCH(QString, text);
     QFETCH(double, days);
     QFETCH(QString, canonical);
@@ -117,7 +117,7 @@ void TstDateTime::iso() {
     QCOMPARE(fromBytes->days(), days);
 }
 
-void TstDateTime::malformedIso_data() {
+void TestDateTime::malformedIso_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("month 13") << "2026-13-01";
     QTest::newRow("month 0") << "2026-00-10";
@@ -150,14 +150,14 @@ void TstDateTime::malformedIso_data() {
     QTest::newRow("NUL in the date") << QString::fromLatin1("2026-03-1\0", 10);
 }
 
-void TstDateTime::malformedIso() {
+void TestDateTime::malformedIso() {
     QFETCH(QString, text);
     QVERIFY(!DateTime::fromIso(text).has_value());
     const QByteArray bytes = text.toUtf8();
     QVERIFY(!DateTime::fromIso(QByteArrayView(bytes)).has_value());
 }
 
-void TstDateTime::isoMoment() {
+void TestDateTime::isoMoment() {
     const auto moment = norva::core::parseIso(QByteArrayView("2026-03-15 08:30:15.250"));
     QVERIFY(moment.has_value());
     QCOMPARE(moment->julianDay, QDate(2026, 3, 15).toJulianDay());
@@ -168,7 +168,7 @@ void TstDateTime::isoMoment() {
     QCOMPARE(last->msec, 86'399'900);
 }
 
-void TstDateTime::millisecondRounding() {
+void TestDateTime::millisecondRounding() {
     QCOMPARE(DateTime(0.5).toIso(), QString("1899-12-30 12:00:00"));
     QCOMPARE(DateTime(46096.0 + 1.0 / 3.0).toIso(), QString("2026-03-15 08:00:00"));
     QCOMPARE(DateTime(46096.0 + 1.0 / 86400000.0 * 0.4).toIso(), QString("2026-03-15"));
@@ -192,7 +192,7 @@ void TstDateTime::millisecondRounding() {
     QVERIFY(!DateTime(1e300).toQDateTime().isValid());
 }
 
-void TstDateTime::qtConversions() {
+void TestDateTime::qtConversions() {
     const DateTime date = DateTime::fromQDate(QDate(2026, 3, 15));
     QCOMPARE(date.days(), 46096.0);
 
@@ -208,7 +208,7 @@ void TstDateTime::qtConversions() {
     QCOMPARE(DateTime::fromQDateTime(utc).days(), moment.days());
 }
 
-void TstDateTime::now() {
+void TestDateTime::now() {
     const QDateTime before = QDateTime::currentDateTime();
     const DateTime now = DateTime::now();
     const QDateTime after = QDateTime::currentDateTime();
@@ -216,7 +216,7 @@ void TstDateTime::now() {
     QVERIFY(now <= DateTime::fromQDateTime(after));
 }
 
-void TstDateTime::shortDate() {
+void TestDateTime::shortDate() {
     using norva::core::FormatSettings;
     using norva::core::formatShortDate;
     const DateTime date = DateTime::fromDate(2026, 3, 5, 14, 30);
@@ -235,5 +235,5 @@ void TstDateTime::shortDate() {
                 .isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TstDateTime)
+QTEST_GUILESS_MAIN(TestDateTime)
 #include "tst_datetime.moc"

@@ -7,7 +7,7 @@ using norva::core::FormatSettings;
 
 Q_DECLARE_METATYPE(norva::core::DateTime)
 
-class TstFormatDateTime : public QObject {
+class TestFormatDateTime : public QObject {
     Q_OBJECT
 
   private slots:
@@ -15,7 +15,7 @@ class TstFormatDateTime : public QObject {
     void formatDateTime();
 };
 
-void TstFormatDateTime::formatDateTime_data() {
+void TestFormatDateTime::formatDateTime_data() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<DateTime>("value");
     QTest::addColumn<QString>("expected");
@@ -35,7 +35,7 @@ void TstFormatDateTime::formatDateTime_data() {
     row("before the epoch", "dd/mm/yyyy", DateTime::fromDate(1899, 12, 29), "29-12-1899");
 }
 
-void TstFormatDateTime::formatDateTime() {
+void TestFormatDateTime::formatDateTime() {
     QFETCH(QString, mask);
     QFETCH(DateTime, value);
     QFETCH(QString, expected);
@@ -45,5 +45,5 @@ void TstFormatDateTime::formatDateTime() {
     QCOMPARE(norva::core::formatDateTime(mask, value, fs), expected);
 }
 
-QTEST_APPLESS_MAIN(TstFormatDateTime)
+QTEST_APPLESS_MAIN(TestFormatDateTime)
 #include "tst_format_datetime.moc"

@@ -8,7 +8,7 @@
 
 using norva::core::FormatSettings;
 
-class TstFormatFloat : public QObject {
+class TestFormatFloat : public QObject {
     Q_OBJECT
 
   private slots:
@@ -35,13 +35,13 @@ class TstFormatFloat : public QObject {
     static void checkMask();
 };
 
-void TstFormatFloat::addMaskColumns() {
+void TestFormatFloat::addMaskColumns() {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
 }
 
-void TstFormatFloat::checkMask() {
+void TestFormatFloat::checkMask() {
     QFETCH(QString, mask);
     QFETCH(double, value);
     QFETCH(QString, expected);
@@ -50,7 +50,7 @@ void TstFormatFloat::checkMask() {
 
 // Brazilian separators throughout; every row agrees with Free Pascal's FormatFloat but those
 // where the 15-digit decimal form decides.
-void TstFormatFloat::formatFloat_data() {
+void TestFormatFloat::formatFloat_data() {
     addMaskColumns();
     const auto row = [](const char* name, const char* mask, double value, const char* expected) {
         QTest::newRow(name) << QString::fromUtf8(mask) << value << QString::fromUtf8(expected);
@@ -183,12 +183,12 @@ void TstFormatFloat::formatFloat_data() {
     row("empty mask zero", "", 0, "0");
 }
 
-void TstFormatFloat::formatFloat() {
+void TestFormatFloat::formatFloat() {
     checkMask();
 }
 
 // Free Pascal differs on these rows; the values here are what a report reader expects.
-void TstFormatFloat::zeroAndSections_data() {
+void TestFormatFloat::zeroAndSections_data() {
     addMaskColumns();
     const auto row = [](const char* name, const char* mask, double value, const char* expected) {
         QTest::newRow(name) << QString::fromUtf8(mask) << value << QString::fromUtf8(expected);
@@ -212,11 +212,11 @@ void TstFormatFloat::zeroAndSections_data() {
     row("placeholder after exponent", "0.00E+00#", 1234, "1,23E+03#");
 }
 
-void TstFormatFloat::zeroAndSections() {
+void TestFormatFloat::zeroAndSections() {
     checkMask();
 }
 
-void TstFormatFloat::otherSeparators() {
+void TestFormatFloat::otherSeparators() {
     FormatSettings us;
     us.decimalSeparator = QLatin1Char('.');
     us.thousandSeparator = QLatin1Char(',');
@@ -230,7 +230,7 @@ void TstFormatFloat::otherSeparators() {
              QString("1") + QChar(0x00A0) + QString("234,50"));
 }
 
-void TstFormatFloat::processSettings() {
+void TestFormatFloat::processSettings() {
     FormatSettings& settings = norva::core::formatSettings();
     QCOMPARE(&settings, &norva::core::formatSettings());
     const FormatSettings saved = settings;
@@ -246,7 +246,7 @@ void TstFormatFloat::processSettings() {
 
 // A display mask as a spreadsheet's number format: what the sheet shows for the value reads
 // as the report prints it.
-void TstFormatFloat::spreadsheetNumberFormat_data() {
+void TestFormatFloat::spreadsheetNumberFormat_data() {
     addMaskColumns();
     const auto row = [](const char* name, const char* mask, double value, const char* expected) {
         QTest::newRow(name) << QString::fromUtf8(mask) << value << QString::fromUtf8(expected);
@@ -270,14 +270,14 @@ void TstFormatFloat::spreadsheetNumberFormat_data() {
     row("empty mask is general", "", 5, "");
 }
 
-void TstFormatFloat::spreadsheetNumberFormat() {
+void TestFormatFloat::spreadsheetNumberFormat() {
     QFETCH(QString, mask);
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(norva::core::spreadsheetNumberFormat(mask, value), expected);
 }
 
-void TstFormatFloat::decimalValue_data() {
+void TestFormatFloat::decimalValue_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<double>("expected");
@@ -295,7 +295,7 @@ void TstFormatFloat::decimalValue_data() {
     QTest::newRow("percent") << 31.659999999999997 << "0.00 %" << 31.66;
 }
 
-void TstFormatFloat::decimalValue() {
+void TestFormatFloat::decimalValue() {
     QFETCH(double, value);
     QFETCH(QString, mask);
     QFETCH(double, expected);
@@ -303,7 +303,7 @@ void TstFormatFloat::decimalValue() {
 }
 
 // Brazilian separators; every row agrees with Free Pascal's FloatToStr.
-void TstFormatFloat::floatToStr_data() {
+void TestFormatFloat::floatToStr_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
     QTest::newRow("integer") << 15.0 << "15";
@@ -330,7 +330,7 @@ void TstFormatFloat::floatToStr_data() {
     QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << "-Inf";
 }
 
-void TstFormatFloat::floatToStr() {
+void TestFormatFloat::floatToStr() {
     QFETCH(double, value);
     QFETCH(QString, expected);
     const FormatSettings br = FormatSettings::brazilian();
@@ -341,7 +341,7 @@ void TstFormatFloat::floatToStr() {
     }
 }
 
-void TstFormatFloat::strToFloat_data() {
+void TestFormatFloat::strToFloat_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
@@ -374,7 +374,7 @@ void TstFormatFloat::strToFloat_data() {
     QTest::newRow("overflow") << "1e999" << false << 0.0;
 }
 
-void TstFormatFloat::strToFloat() {
+void TestFormatFloat::strToFloat() {
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(double, value);
@@ -385,7 +385,7 @@ void TstFormatFloat::strToFloat() {
     }
 }
 
-void TstFormatFloat::fromLocale_data() {
+void TestFormatFloat::fromLocale_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QChar>("decimal");
     QTest::addColumn<QChar>("thousands");
@@ -402,7 +402,7 @@ void TstFormatFloat::fromLocale_data() {
     QTest::newRow("C") << QLocale::c() << QChar('.') << QChar(',') << QChar('/');
 }
 
-void TstFormatFloat::fromLocale() {
+void TestFormatFloat::fromLocale() {
     QFETCH(QLocale, locale);
     QFETCH(QChar, decimal);
     QFETCH(QChar, thousands);
@@ -416,7 +416,7 @@ void TstFormatFloat::fromLocale() {
 
 // Under a locale without a convention of its own the process takes the separators of the
 // session's language; settings the program set itself stay.
-void TstFormatFloat::languageConvention() {
+void TestFormatFloat::languageConvention() {
     QVERIFY(!norva::core::hasOwnConvention(QLocale::c()));
     QVERIFY(norva::core::hasOwnConvention(QLocale(QLocale::English, QLocale::UnitedStates)));
     if (norva::core::hasOwnConvention(QLocale::system()))
@@ -438,5 +438,5 @@ void TstFormatFloat::languageConvention() {
     settings = saved;
 }
 
-QTEST_GUILESS_MAIN(TstFormatFloat)
+QTEST_GUILESS_MAIN(TestFormatFloat)
 #include "tst_format_float.moc"

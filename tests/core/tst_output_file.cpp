@@ -25,7 +25,7 @@ QStringList entries(const QString& folder) {
 
 }  // namespace
 
-class TstOutputFile : public QObject {
+class TestOutputFile : public QObject {
     Q_OBJECT
 
   private slots:
@@ -92,5 +92,5 @@ class TstOutputFile : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstOutputFile)
+QTEST_GUILESS_MAIN(TestOutputFile)
 #include "tst_output_file.moc"

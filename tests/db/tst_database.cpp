@@ -56,7 +56,7 @@ struct HostConnection {
 
 }  // namespace
 
-class TstDatabase : public QObject {
+class TestDatabase : public QObject {
     Q_OBJECT
 
   private slots:
@@ -81,7 +81,7 @@ class TstDatabase : public QObject {
     void closingUnderARunningStatement();
 };
 
-void TstDatabase::findsByAliasWithoutRegardToCase() {
+void TestDatabase::findsByAliasWithoutRegardToCase() {
     QCOMPARE(Database::find(QStringLiteral("Data_Base")), nullptr);
     Database first;
     QCOMPARE(Database::find(QStringLiteral("data_base")), &first);
@@ -93,7 +93,7 @@ void TstDatabase::findsByAliasWithoutRegardToCase() {
     QCOMPARE(Database::find(QStringLiteral("Outra")), nullptr);
 }
 
-void TstDatabase::params() {
+void TestDatabase::params() {
     Database db;
     db.setParams({QStringLiteral("SERVER NAME=/dados/planta"), QStringLiteral("USER NAME=norva"),
                   QStringLiteral("EXTRA=a=b")});
@@ -104,7 +104,7 @@ void TstDatabase::params() {
     QVERIFY(db.paramValue(QStringLiteral("PASSWORD")).isEmpty());
 }
 
-void TstDatabase::setParamsRefusedWhileConnected() {
+void TestDatabase::setParamsRefusedWhileConnected() {
     Database db;
     db.setConnector(memoryConnector());
     db.setParams({QStringLiteral("LANGUAGE=1")});
@@ -117,7 +117,7 @@ void TstDatabase::setParamsRefusedWhileConnected() {
     QCOMPARE(db.paramValue(QStringLiteral("LANGUAGE")), QStringLiteral("2"));
 }
 
-void TstDatabase::connectRunsConnectorThenHook() {
+void TestDatabase::connectRunsConnectorThenHook() {
     QStringList events;
     Database db;
     db.setConnector(memoryConnector(&events));
@@ -142,7 +142,7 @@ void TstDatabase::connectRunsConnectorThenHook() {
     QCOMPARE(events.size(), 4);
 }
 
-void TstDatabase::failingHookLeavesConnectionOpen() {
+void TestDatabase::failingHookLeavesConnectionOpen() {
     Database db;
     db.setConnector(memoryConnector());
     db.afterConnect = [](Database&) {
@@ -156,7 +156,7 @@ void TstDatabase::failingHookLeavesConnectionOpen() {
     QCOMPARE(q.field(0), Value(1));
 }
 
-void TstDatabase::defaultConnectorOpensPlantFolder() {
+void TestDatabase::defaultConnectorOpensPlantFolder() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     norva::plantdb::create(dir.path());
@@ -170,7 +170,7 @@ void TstDatabase::defaultConnectorOpensPlantFolder() {
     QVERIFY(q.field(0).toInt() > 0);
 }
 
-void TstDatabase::defaultConnectorFailures() {
+void TestDatabase::defaultConnectorFailures() {
     Database db;
     QCOMPARE(dbErrorOf([&] { db.connect(); }),
              QStringLiteral("O parâmetro SERVER NAME do banco de dados 'Data_Base' não foi "
@@ -183,7 +183,7 @@ void TstDatabase::defaultConnectorFailures() {
     QVERIFY(!db.connected());
 }
 
-void TstDatabase::adoptionLeavesHostConnectionOpen() {
+void TestDatabase::adoptionLeavesHostConnectionOpen() {
     HostConnection host;
     Database db;
     bool hookRan = false;
@@ -215,7 +215,7 @@ void TstDatabase::adoptionLeavesHostConnectionOpen() {
     QVERIFY(db.adopted());
 }
 
-void TstDatabase::refusesForeignHandles_data() {
+void TestDatabase::refusesForeignHandles_data() {
     QTest::addColumn<int>("fault");
     QTest::newRow("null handle") << 0;
     QTest::newRow("wrong magic") << 1;
@@ -224,7 +224,7 @@ void TstDatabase::refusesForeignHandles_data() {
     QTest::newRow("null native") << 4;
 }
 
-void TstDatabase::refusesForeignHandles() {
+void TestDatabase::refusesForeignHandles() {
     QFETCH(int, fault);
     HostConnection host;
     NorvaDbHandle forged = *host.handle;
@@ -252,7 +252,7 @@ void TstDatabase::refusesForeignHandles() {
 
 // Which driver a connection text picks, how it is shown, and what is kept of it: never the
 // password.
-void TstDatabase::connectionTexts_data() {
+void TestDatabase::connectionTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("shown");
@@ -272,7 +272,7 @@ void TstDatabase::connectionTexts_data() {
                          << "postgresql://u@db1/planta";
 }
 
-void TstDatabase::connectionTexts() {
+void TestDatabase::connectionTexts() {
     QFETCH(QString, text);
     QFETCH(bool, server);
     QFETCH(QString, shown);
@@ -282,7 +282,7 @@ void TstDatabase::connectionTexts() {
     QCOMPARE(norva::db::withoutPassword(text), kept);
 }
 
-void TstDatabase::closeClosesAttachedQueries() {
+void TestDatabase::closeClosesAttachedQueries() {
     Database db;
     db.setConnector(memoryConnector());
     Query a, b;
@@ -299,7 +299,7 @@ void TstDatabase::closeClosesAttachedQueries() {
     QCOMPARE(a.field(0), Value(4));
 }
 
-void TstDatabase::destroyedDatabaseReleasesQueries() {
+void TestDatabase::destroyedDatabaseReleasesQueries() {
     Query q;
     q.setSql(QStringLiteral("select 1"));
     {
@@ -318,7 +318,7 @@ void TstDatabase::destroyedDatabaseReleasesQueries() {
     QCOMPARE(q.database(), &again);
 }
 
-void TstDatabase::progressNeedsAConnection() {
+void TestDatabase::progressNeedsAConnection() {
     Database db;
     db.setConnector(memoryConnector());
     int calls = 0;
@@ -335,13 +335,13 @@ void TstDatabase::progressNeedsAConnection() {
     QCOMPARE(calls, 0);
 }
 
-void TstDatabase::adoptedConnectionKeepsNoHandler_data() {
+void TestDatabase::adoptedConnectionKeepsNoHandler_data() {
     QTest::addColumn<bool>("closeInScope");
     QTest::newRow("scope ends, then close") << false;
     QTest::newRow("close inside the scope") << true;
 }
 
-void TstDatabase::adoptedConnectionKeepsNoHandler() {
+void TestDatabase::adoptedConnectionKeepsNoHandler() {
     QFETCH(bool, closeInScope);
     HostConnection host;
     Database db;
@@ -367,7 +367,7 @@ void TstDatabase::adoptedConnectionKeepsNoHandler() {
     QCOMPARE(calls, before);
 }
 
-void TstDatabase::closingUnderARunningStatement_data() {
+void TestDatabase::closingUnderARunningStatement_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("hosts");  // the database holds the host's connection
     QTest::addColumn<QString>("refusal");
@@ -386,7 +386,7 @@ void TstDatabase::closingUnderARunningStatement_data() {
 // a database refuses to close or to adopt another connection, and the statement goes on
 // (the handler is called again, and cancels it then); destroyed, it stops the statement,
 // whose handler is not called again, and its connection goes once the statement returned.
-void TstDatabase::closingUnderARunningStatement() {
+void TestDatabase::closingUnderARunningStatement() {
     QFETCH(QString, action);
     QFETCH(bool, hosts);
     QFETCH(QString, refusal);
@@ -428,5 +428,5 @@ void TstDatabase::closingUnderARunningStatement() {
     host.db = nullptr;
 }
 
-QTEST_GUILESS_MAIN(TstDatabase)
+QTEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"

@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(norva::db::Value)
 
 // Every test runs on a fresh in-memory database, lent to the layer through a connector
 // that does not own it, so the test can look at the rows behind the layer's back.
-class TstQuery : public QObject {
+class TestQuery : public QObject {
     Q_OBJECT
 
   private slots:
@@ -53,7 +53,7 @@ class TstQuery : public QObject {
     std::unique_ptr<Database> database_;
 };
 
-void TstQuery::init() {
+void TestQuery::init() {
     QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
     rawExec(raw_,
             "create table produto (id integer primary key, nome varchar(40), peso numeric,"
@@ -69,14 +69,14 @@ void TstQuery::init() {
     database_->setConnector([raw](const Database&) { return norva::db::wrapSqlite(raw, false); });
 }
 
-void TstQuery::cleanup() {
+void TestQuery::cleanup() {
     database_.reset();
     // Closing succeeds only when the layer left no statement behind.
     QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
     raw_ = nullptr;
 }
 
-void TstQuery::bindsByNameWithoutRegardToCase() {
+void TestQuery::bindsByNameWithoutRegardToCase() {
     Query q;
     q.setSql(
         QStringList{"select nome from produto", "where id = :Id or nome = :NOME", "order by id"});
@@ -98,7 +98,7 @@ void TstQuery::bindsByNameWithoutRegardToCase() {
     QCOMPARE(q.field(0), Value("Fraldinha"));
 }
 
-void TstQuery::sameNameTakesOneValue() {
+void TestQuery::sameNameTakesOneValue() {
     Query q;
     q.setSql(QStringLiteral("select :v + 1 as a, :V * 2 as b, :v as c"));
     QCOMPARE(q.paramNames(), QStringList{"v"});
@@ -109,7 +109,7 @@ void TstQuery::sameNameTakesOneValue() {
     QCOMPARE(q.fieldByName(QStringLiteral("c")), Value(5));
 }
 
-void TstQuery::unknownAndUnboundParameters() {
+void TestQuery::unknownAndUnboundParameters() {
     Query q;
     q.setSql(QStringLiteral("select :x is null as vazio, :y as y"));
     QCOMPARE(dbErrorOf([&] { q.setParam(QStringLiteral("Zzz"), 1); }),
@@ -123,7 +123,7 @@ void TstQuery::unknownAndUnboundParameters() {
     QVERIFY(!q.hasParam(QStringLiteral("z")));
 }
 
-void TstQuery::setSqlKeepsValuesOfRemainingNames() {
+void TestQuery::setSqlKeepsValuesOfRemainingNames() {
     Query q;
     q.setSql(QStringLiteral("select :a, :b"));
     q.setParam(QStringLiteral("a"), 1);
@@ -146,7 +146,7 @@ void TstQuery::setSqlKeepsValuesOfRemainingNames() {
     QCOMPARE(q.field(1), Value(8));
 }
 
-void TstQuery::cursorWalk() {
+void TestQuery::cursorWalk() {
     Query q;
     q.setSql(QStringLiteral("select id from produto order by id"));
     q.open();
@@ -180,7 +180,7 @@ void TstQuery::cursorWalk() {
     QCOMPARE(q.recNo(), 1);
 }
 
-void TstQuery::emptyAndClosedResults() {
+void TestQuery::emptyAndClosedResults() {
     Query q;
     q.setSql(QStringLiteral("select id, nome from produto where id < 0"));
     q.open();
@@ -204,7 +204,7 @@ void TstQuery::emptyAndClosedResults() {
              QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
-void TstQuery::fieldsByNameAndPosition() {
+void TestQuery::fieldsByNameAndPosition() {
     Query q;
     q.setSql(QStringLiteral("select id, nome as Nome_Produto from produto order by id"));
     q.open();
@@ -221,7 +221,7 @@ void TstQuery::fieldsByNameAndPosition() {
     QCOMPARE(dbErrorOf([&] { q.value(3, 0); }), QStringLiteral("Cell (3, 0) out of range"));
 }
 
-void TstQuery::cachedEditsAreNotWrittenBack() {
+void TestQuery::cachedEditsAreNotWrittenBack() {
     Query q;
     q.setSql(QStringLiteral("select id, nome, ativo from produto order by id"));
     q.open();
@@ -242,7 +242,7 @@ void TstQuery::cachedEditsAreNotWrittenBack() {
     QCOMPARE(q.fieldByName(QStringLiteral("nome")), Value("Picanha"));
 }
 
-void TstQuery::readsDeclaredTypes() {
+void TestQuery::readsDeclaredTypes() {
     Query q;
     q.setSql(
         QStringLiteral("select id, nome, peso, validade, criado, ativo, obs,"
@@ -274,7 +274,7 @@ void TstQuery::readsDeclaredTypes() {
     QCOMPARE(q.fieldByName(QStringLiteral("obs")), Value("12"));
 }
 
-void TstQuery::bindsByType_data() {
+void TestQuery::bindsByType_data() {
     QTest::addColumn<Value>("value");
     QTest::addColumn<QString>("storage");
     QTest::addColumn<QString>("text");
@@ -297,7 +297,7 @@ void TstQuery::bindsByType_data() {
                           << "";
 }
 
-void TstQuery::bindsByType() {
+void TestQuery::bindsByType() {
     QFETCH(Value, value);
     QFETCH(QString, storage);
     QFETCH(QString, text);
@@ -310,7 +310,7 @@ void TstQuery::bindsByType() {
     QCOMPARE(rawScalar(raw_, "select v from registro"), text);
 }
 
-void TstQuery::engineErrors_data() {
+void TestQuery::engineErrors_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("exec");
     QTest::addColumn<QString>("message");
@@ -323,7 +323,7 @@ void TstQuery::engineErrors_data() {
         << "select 1; select 2" << false << "O comando contém mais de uma instrução SQL.";
 }
 
-void TstQuery::engineErrors() {
+void TestQuery::engineErrors() {
     QFETCH(QString, sql);
     QFETCH(bool, exec);
     QFETCH(QString, message);
@@ -340,7 +340,7 @@ void TstQuery::engineErrors() {
     QCOMPARE(ok.field(0), Value(3));
 }
 
-void TstQuery::execSqlCountsRows() {
+void TestQuery::execSqlCountsRows() {
     Query q;
     q.setSql(QStringLiteral("update produto set peso = :p where id <= :id"));
     q.setParam(QStringLiteral("p"), 3);
@@ -357,14 +357,14 @@ void TstQuery::execSqlCountsRows() {
     QCOMPARE(q.rowsAffected(), std::int64_t(0));
 }
 
-void TstQuery::openOnStatementWithoutRows() {
+void TestQuery::openOnStatementWithoutRows() {
     Query q;
     q.setSql(QStringLiteral("update produto set nome = 'Maminha' where id = 1"));
     QCOMPARE(dbErrorOf([&] { q.open(); }), QStringLiteral("O comando não retorna registros."));
     QVERIFY(!q.active());
 }
 
-void TstQuery::resolvesDatabaseByAlias() {
+void TestQuery::resolvesDatabaseByAlias() {
     Query upper(QStringLiteral("DATA_BASE"));
     upper.setSql(QStringLiteral("select 1"));
     upper.open();
@@ -388,7 +388,7 @@ enum class Stop { Refuse, Throw, RunStatement };
 
 Q_DECLARE_METATYPE(Stop)
 
-void TstQuery::stopsFromProgressHandler_data() {
+void TestQuery::stopsFromProgressHandler_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<bool>("exec");
     QTest::addColumn<int>("stopAt");  // the handler call that stops the statement
@@ -409,7 +409,7 @@ void TstQuery::stopsFromProgressHandler_data() {
         << QStringLiteral("Outra consulta está em andamento nesta conexão.");
 }
 
-void TstQuery::stopsFromProgressHandler() {
+void TestQuery::stopsFromProgressHandler() {
     QFETCH(QString, sql);
     QFETCH(bool, exec);
     QFETCH(int, stopAt);
@@ -460,7 +460,7 @@ void TstQuery::stopsFromProgressHandler() {
     QCOMPARE(other.field(0), Value(3));
 }
 
-void TstQuery::handlerRunsOnlyWhileInstalled() {
+void TestQuery::handlerRunsOnlyWhileInstalled() {
     const char* rawCount =
         "with recursive c(x) as (select 1 union all select x + 1 from c where x < 200000) "
         "select count(*) from c";
@@ -499,7 +499,7 @@ void TstQuery::handlerRunsOnlyWhileInstalled() {
     QCOMPARE(calls, scoped);
 }
 
-void TstQuery::interruptFromAnotherThread() {
+void TestQuery::interruptFromAnotherThread() {
     Query q;
     q.setSql(QString::fromLatin1(kCountTo));
     q.setParam(QStringLiteral("n"), 50'000'000);
@@ -532,5 +532,5 @@ void TstQuery::interruptFromAnotherThread() {
     QCOMPARE(q.field(0), Value(10));
 }
 
-QTEST_GUILESS_MAIN(TstQuery)
+QTEST_GUILESS_MAIN(TestQuery)
 #include "tst_query.moc"

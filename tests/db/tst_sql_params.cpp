@@ -4,7 +4,7 @@
 
 using norva::db::parseSql;
 
-class TstSqlParams : public QObject {
+class TestSqlParams : public QObject {
     Q_OBJECT
 
   private slots:
@@ -13,7 +13,7 @@ class TstSqlParams : public QObject {
     void enginePlaceholders();
 };
 
-void TstSqlParams::parse_data() {
+void TestSqlParams::parse_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("rewritten");
@@ -74,7 +74,7 @@ void TstSqlParams::parse_data() {
     QTest::newRow("empty") << "" << QStringList{} << "";
 }
 
-void TstSqlParams::parse() {
+void TestSqlParams::parse() {
     QFETCH(QString, sql);
     QFETCH(QStringList, names);
     QFETCH(QString, rewritten);
@@ -83,7 +83,7 @@ void TstSqlParams::parse() {
     QCOMPARE(parsed.rewrite([](int n) { return QStringLiteral("?%1").arg(n); }), rewritten);
 }
 
-void TstSqlParams::enginePlaceholders() {
+void TestSqlParams::enginePlaceholders() {
     const auto parsed = parseSql(QStringLiteral("select :b, :A, :b"));
     QCOMPARE(parsed.rewrite([](int n) { return QStringLiteral("$%1").arg(n); }),
              QStringLiteral("select $1, $2, $1"));
@@ -91,5 +91,5 @@ void TstSqlParams::enginePlaceholders() {
     QCOMPARE(parsed.spanName, (std::vector<int>{0, 1, 0}));
 }
 
-QTEST_APPLESS_MAIN(TstSqlParams)
+QTEST_APPLESS_MAIN(TestSqlParams)
 #include "tst_sql_params.moc"

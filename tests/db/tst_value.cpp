@@ -9,7 +9,7 @@ using norva::db::Value;
 
 Q_DECLARE_METATYPE(norva::db::Value)
 
-class TstValue : public QObject {
+class TestValue : public QObject {
     Q_OBJECT
 
   private slots:
@@ -25,7 +25,7 @@ class TstValue : public QObject {
     void keepsTheTypeItArrivedWith();
 };
 
-void TstValue::toText_data() {
+void TestValue::toText_data() {
     QTest::addColumn<Value>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("null") << Value() << "";
@@ -40,13 +40,13 @@ void TstValue::toText_data() {
     QTest::newRow("false") << Value(false) << "False";
 }
 
-void TstValue::toText() {
+void TestValue::toText() {
     QFETCH(Value, value);
     QFETCH(QString, text);
     QCOMPARE(value.toString(), text);
 }
 
-void TstValue::toNumber_data() {
+void TestValue::toNumber_data() {
     QTest::addColumn<Value>("value");
     QTest::addColumn<qint64>("integer");
     QTest::addColumn<double>("number");
@@ -66,7 +66,7 @@ void TstValue::toNumber_data() {
     QTest::newRow("date") << Value(DateTime::fromDate(1900, 1, 1, 12)) << qint64(3) << 2.5 << true;
 }
 
-void TstValue::toNumber() {
+void TestValue::toNumber() {
     QFETCH(Value, value);
     QFETCH(qint64, integer);
     QFETCH(double, number);
@@ -78,7 +78,7 @@ void TstValue::toNumber() {
     QCOMPARE(out, number);
 }
 
-void TstValue::toDateTime_data() {
+void TestValue::toDateTime_data() {
     QTest::addColumn<Value>("value");
     QTest::addColumn<double>("days");
     QTest::newRow("iso date") << Value("2026-03-15") << DateTime::fromDate(2026, 3, 15).days();
@@ -93,13 +93,13 @@ void TstValue::toDateTime_data() {
     QTest::newRow("null") << Value() << 0.0;
 }
 
-void TstValue::toDateTime() {
+void TestValue::toDateTime() {
     QFETCH(Value, value);
     QFETCH(double, days);
     QCOMPARE(value.toDateTime().days(), days);
 }
 
-void TstValue::keepsTheTypeItArrivedWith() {
+void TestValue::keepsTheTypeItArrivedWith() {
     QCOMPARE(Value(3).type(), Type::Integer);
     QCOMPARE(Value(3.0).type(), Type::Double);
     QCOMPARE(Value("3").type(), Type::Text);
@@ -110,5 +110,5 @@ void TstValue::keepsTheTypeItArrivedWith() {
     QVERIFY(!Value("false").toBool() && !Value().toBool() && Value(0.5).toBool());
 }
 
-QTEST_APPLESS_MAIN(TstValue)
+QTEST_APPLESS_MAIN(TestValue)
 #include "tst_value.moc"

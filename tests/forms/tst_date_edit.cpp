@@ -35,7 +35,7 @@ struct Window {
 
 }  // namespace
 
-class TstDateEdit : public QObject {
+class TestDateEdit : public QObject {
     Q_OBJECT
 
   private slots:
@@ -44,7 +44,7 @@ class TstDateEdit : public QObject {
     void calendarPicksADate();
 };
 
-void TstDateEdit::typing_data() {
+void TestDateEdit::typing_data() {
     QTest::addColumn<QDate>("start");
     // How the caret gets there: "all" Ctrl+A, "tab" entering by Tab, "home" Home with nothing
     // selected, "click N" a click on character N.
@@ -88,7 +88,7 @@ void TstDateEdit::typing_data() {
                                                           << "05/1" << dec15 << true;
 }
 
-void TstDateEdit::typing() {
+void TestDateEdit::typing() {
     QFETCH(QDate, start);
     QFETCH(QString, entry);
     QFETCH(QString, keys);
@@ -124,7 +124,7 @@ void TstDateEdit::typing() {
     QCOMPARE(refused.count(), rejected ? 1 : 0);
 }
 
-void TstDateEdit::calendarPicksADate() {
+void TestDateEdit::calendarPicksADate() {
     Window w;
     w.edit->setDate(QDate(2026, 12, 15));
     QVERIFY(w.show());
@@ -139,5 +139,5 @@ void TstDateEdit::calendarPicksADate() {
     QCOMPARE(changed.count(), 1);
 }
 
-QTEST_MAIN(TstDateEdit)
+QTEST_MAIN(TestDateEdit)
 #include "tst_date_edit.moc"

@@ -40,7 +40,7 @@ QList<Box> boxesDuring(F&& f) {
 
 }  // namespace
 
-class TstDispatch : public QObject {
+class TestDispatch : public QObject {
     Q_OBJECT
 
   private slots:
@@ -59,7 +59,7 @@ class TstDispatch : public QObject {
     QList<Caught> caught_;
 };
 
-void TstDispatch::init() {
+void TestDispatch::init() {
     caught_.clear();
     setExceptionHandler([this](QObject* sender, const std::exception& e) {
         caught_.append({sender, norva::exceptionMessage(e)});
@@ -67,12 +67,12 @@ void TstDispatch::init() {
     QVERIFY(norva::hasExceptionHandler());
 }
 
-void TstDispatch::cleanup() {
+void TestDispatch::cleanup() {
     setExceptionHandler({});
     QVERIFY(!norva::hasExceptionHandler());
 }
 
-void TstDispatch::failureOfAClickReachesTheHandler_data() {
+void TestDispatch::failureOfAClickReachesTheHandler_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
     QTest::newRow("error") << 0 << QStringLiteral("Falha ao gravar: código já usado");
@@ -80,7 +80,7 @@ void TstDispatch::failureOfAClickReachesTheHandler_data() {
     QTest::newRow("not an exception class") << 2 << QStringLiteral("Erro desconhecido.");
 }
 
-void TstDispatch::failureOfAClickReachesTheHandler() {
+void TestDispatch::failureOfAClickReachesTheHandler() {
     QFETCH(int, kind);
     QFETCH(QString, message);
     QPushButton button(QStringLiteral("Gravar"));
@@ -105,7 +105,7 @@ void TstDispatch::failureOfAClickReachesTheHandler() {
     QCOMPARE(after, 1);
 }
 
-void TstDispatch::handlersTakeLeadingSignalArguments() {
+void TestDispatch::handlersTakeLeadingSignalArguments() {
     QPushButton button(QStringLiteral("Marcar"));
     button.setCheckable(true);
     QList<bool> seen;
@@ -125,7 +125,7 @@ void TstDispatch::handlersTakeLeadingSignalArguments() {
     QVERIFY(caught_.isEmpty());
 }
 
-void TstDispatch::abortIsDroppedSilently() {
+void TestDispatch::abortIsDroppedSilently() {
     QPushButton button;
     connectHandler(&button, &QPushButton::clicked, &button, [] { throw EAbort(); });
 
@@ -139,7 +139,7 @@ void TstDispatch::abortIsDroppedSilently() {
     QVERIFY(boxes.isEmpty());
 }
 
-void TstDispatch::defaultMessageBoxWithoutHandler() {
+void TestDispatch::defaultMessageBoxWithoutHandler() {
     setExceptionHandler({});
     QApplication::setApplicationDisplayName(QStringLiteral("Norva"));
     QPushButton button;
@@ -154,7 +154,7 @@ void TstDispatch::defaultMessageBoxWithoutHandler() {
     QCOMPARE(boxes[0].text, QStringLiteral("Sem conexão com o banco."));
 }
 
-void TstDispatch::failingHandlerShowsItsOwnFailure() {
+void TestDispatch::failingHandlerShowsItsOwnFailure() {
     setExceptionHandler([](QObject*, const std::exception&) {
         throw norva::core::Error(QStringLiteral("ORA-03113: fim de arquivo no canal"));
     });
@@ -167,7 +167,7 @@ void TstDispatch::failingHandlerShowsItsOwnFailure() {
     QCOMPARE(boxes[0].text, QStringLiteral("ORA-03113: fim de arquivo no canal"));
 }
 
-void TstDispatch::failureInsideTheHandlerIsDispatchedAgain() {
+void TestDispatch::failureInsideTheHandlerIsDispatchedAgain() {
     // The handler shows a window whose own button fails: that failure comes back to it.
     QPushButton inner;
     connectHandler(&inner, &QPushButton::clicked, &inner,
@@ -190,5 +190,5 @@ void TstDispatch::failureInsideTheHandlerIsDispatchedAgain() {
     QCOMPARE(caught_[1].message, QStringLiteral("segunda"));
 }
 
-QTEST_MAIN(TstDispatch)
+QTEST_MAIN(TestDispatch)
 #include "tst_dispatch.moc"

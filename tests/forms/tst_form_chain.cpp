@@ -129,7 +129,7 @@ QString idsOf(Query& query) {
 
 }  // namespace
 
-class TstFormChain : public QObject {
+class TestFormChain : public QObject {
     Q_OBJECT
 
   private slots:
@@ -162,7 +162,7 @@ class TstFormChain : public QObject {
     QList<QObject*> senders_;
 };
 
-void TstFormChain::init() {
+void TestFormChain::init() {
     QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
     QCOMPARE(sqlite3_exec(raw_,
                           "create table produto (id integer, nome varchar(40), peso numeric);"
@@ -185,14 +185,14 @@ void TstFormChain::init() {
     });
 }
 
-void TstFormChain::cleanup() {
+void TestFormChain::cleanup() {
     norva::setExceptionHandler({});
     query_.reset();
     database_.reset();
     QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
 }
 
-void TstFormChain::windowsAndComponents() {
+void TestFormChain::windowsAndComponents() {
     TF_Global_Form5 global;
     QCOMPARE(global.windowTitle(), QStringLiteral("<Inserir um Título>"));
     QCOMPARE(global.size(), QSize(398, 210));
@@ -235,7 +235,7 @@ void TstFormChain::windowsAndComponents() {
     QCOMPARE(consult.PrintDialog1()->objectName(), QStringLiteral("PrintDialog1"));
 }
 
-void TstFormChain::toolBarButtons_data() {
+void TestFormChain::toolBarButtons_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
@@ -261,7 +261,7 @@ void TstFormChain::toolBarButtons_data() {
                                << "Exibir o gráfico da consulta" << -1 << false;
 }
 
-void TstFormChain::toolBarButtons() {
+void TestFormChain::toolBarButtons() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, hint);
@@ -288,7 +288,7 @@ void TstFormChain::toolBarButtons() {
         QCOMPARE(item->x(), left);
 }
 
-void TstFormChain::enterInAnEditMovesTheFocus() {
+void TestFormChain::enterInAnEditMovesTheFocus() {
     ConsultWindow w(query_.get());
     showActive(&w);
     w.edtCodigo->setFocus();
@@ -302,7 +302,7 @@ void TstFormChain::enterInAnEditMovesTheFocus() {
     QCOMPARE(QApplication::focusWidget(), w.memo);
 }
 
-void TstFormChain::enterInTheDataGridMovesTheColumn() {
+void TestFormChain::enterInTheDataGridMovesTheColumn() {
     ConsultWindow w(query_.get());
     showActive(&w);
     w.DBGrid1->setFocus();
@@ -325,13 +325,13 @@ void TstFormChain::enterInTheDataGridMovesTheColumn() {
     QCOMPARE(w.DBGrid1->selectedIndex(), 2);
 }
 
-void TstFormChain::enterInAMemoStartsALine_data() {
+void TestFormChain::enterInAMemoStartsALine_data() {
     QTest::addColumn<bool>("plain");
     QTest::newRow("plain text memo") << true;
     QTest::newRow("rich text memo") << false;
 }
 
-void TstFormChain::enterInAMemoStartsALine() {
+void TestFormChain::enterInAMemoStartsALine() {
     QFETCH(bool, plain);
     ConsultWindow w(query_.get());
     showActive(&w);
@@ -344,7 +344,7 @@ void TstFormChain::enterInAMemoStartsALine() {
     QCOMPARE(QApplication::focusWidget(), memo);
 }
 
-void TstFormChain::keyPreviewReplacesOrSwallowsKeys() {
+void TestFormChain::keyPreviewReplacesOrSwallowsKeys() {
     ConsultWindow w(query_.get());
     showActive(&w);
     w.edtNome->setFocus();
@@ -359,14 +359,14 @@ void TstFormChain::keyPreviewReplacesOrSwallowsKeys() {
     QCOMPARE(senders_, QList<QObject*>{&w});
 }
 
-void TstFormChain::escRunsWhatBSairRuns_data() {
+void TestFormChain::escRunsWhatBSairRuns_data() {
     QTest::addColumn<int>("replacement");  // 0 none, 1 overridden handler, 2 re-connected
     QTest::newRow("inherited handler closes") << 0;
     QTest::newRow("descendant's override") << 1;
     QTest::newRow("handler re-connected") << 2;
 }
 
-void TstFormChain::escRunsWhatBSairRuns() {
+void TestFormChain::escRunsWhatBSairRuns() {
     QFETCH(int, replacement);
     ConsultWindow w(query_.get());
     int reconnected = 0;
@@ -384,7 +384,7 @@ void TstFormChain::escRunsWhatBSairRuns() {
     QCOMPARE(reconnected, replacement == 2 ? 1 : 0);
 }
 
-void TstFormChain::escEndsAModalDisplay() {
+void TestFormChain::escEndsAModalDisplay() {
     // Esc closes a chain window modally shown; a window of the root class ignores Esc.
     TF_Global_Form5 root;
     showActive(&root);
@@ -401,7 +401,7 @@ void TstFormChain::escEndsAModalDisplay() {
     QVERIFY(!hook.opened.first().leftOpen);  // Esc closed it, not the hook
 }
 
-void TstFormChain::localizaCommitsThePendingEdit() {
+void TestFormChain::localizaCommitsThePendingEdit() {
     ConsultWindow w(query_.get());
     showActive(&w);
     w.edtCodigo->setFocus();
@@ -415,7 +415,7 @@ void TstFormChain::localizaCommitsThePendingEdit() {
     QCOMPARE(w.edtCodigo->text(), QStringLiteral("42"));
 }
 
-void TstFormChain::lifeEventsRunThroughDispatch() {
+void TestFormChain::lifeEventsRunThroughDispatch() {
     std::array<int, 3> log{};
     {
         auto w = norva::createForm<LifeWindow>(&log);
@@ -448,7 +448,7 @@ void TstFormChain::lifeEventsRunThroughDispatch() {
 
 // An event queued before the window is created reaches it only once every FormCreate of
 // the chain has built its controls, and it does reach it then.
-void TstFormChain::queuedEventsWaitForTheWholeCreate() {
+void TestFormChain::queuedEventsWaitForTheWholeCreate() {
     LateWindow* window = nullptr;
     int delivered = 0;
     bool built = false;
@@ -463,7 +463,7 @@ void TstFormChain::queuedEventsWaitForTheWholeCreate() {
     QVERIFY(built);
 }
 
-void TstFormChain::cliqueTitulo_data() {
+void TestFormChain::cliqueTitulo_data() {
     const QString select = QStringLiteral("select id ID, nome NOME, peso PESO from produto");
     const QString where = QStringLiteral("/* Clausula WHERE */");
     const QString order = QStringLiteral("/* Clausula ORDER BY */");
@@ -500,7 +500,7 @@ void TstFormChain::cliqueTitulo_data() {
         << QStringList{"NOME"} << QStringList{order, "ORDER BY \"NOME\""} << QString();
 }
 
-void TstFormChain::cliqueTitulo() {
+void TestFormChain::cliqueTitulo() {
     QFETCH(QStringList, sql);
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, expected);
@@ -538,7 +538,7 @@ void TstFormChain::cliqueTitulo() {
     }
 }
 
-void TstFormChain::renderWindows() {
+void TestFormChain::renderWindows() {
     // Set NORVA_SNAPSHOT_DIR to keep the pictures for a look.
     QTemporaryDir temp;
     const QString dir = qEnvironmentVariable("NORVA_SNAPSHOT_DIR", temp.path());
@@ -570,5 +570,5 @@ void TstFormChain::renderWindows() {
     QVERIFY(navy > 10);
 }
 
-QTEST_MAIN(TstFormChain)
+QTEST_MAIN(TestFormChain)
 #include "tst_form_chain.moc"

@@ -54,7 +54,7 @@ void typeKeys(QWidget* w, const QString& keys) {
 
 }  // namespace
 
-class TstNumEdit : public QObject {
+class TestNumEdit : public QObject {
     Q_OBJECT
 
   private slots:
@@ -85,11 +85,11 @@ class TstNumEdit : public QObject {
     void unfocusedPainting();
 };
 
-void TstNumEdit::initTestCase() {
+void TestNumEdit::initTestCase() {
     norva::core::formatSettings() = norva::core::FormatSettings::brazilian();
 }
 
-void TstNumEdit::textoParaValor_data() {
+void TestNumEdit::textoParaValor_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
     QTest::newRow("empty") << "" << 0.0;
@@ -106,7 +106,7 @@ void TstNumEdit::textoParaValor_data() {
     QTest::newRow("own name holds a digit") << "NumEdit1" << 0.0;
 }
 
-void TstNumEdit::textoParaValor() {
+void TestNumEdit::textoParaValor() {
     QFETCH(QString, text);
     QFETCH(double, value);
     TNumEdit edit;
@@ -116,7 +116,7 @@ void TstNumEdit::textoParaValor() {
     QCOMPARE(TNumEdit::TextoParaValor(text), text == QLatin1String("NumEdit1") ? 1.0 : value);
 }
 
-void TstNumEdit::fixedFormat_data() {
+void TestNumEdit::fixedFormat_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<double>("value");  // NaN: keep the text, change only Decimals
     QTest::addColumn<int>("decimals");
@@ -132,7 +132,7 @@ void TstNumEdit::fixedFormat_data() {
     QTest::newRow("Decimals 0 rounds the text") << "12,5" << keep << 0 << "13";
 }
 
-void TstNumEdit::fixedFormat() {
+void TestNumEdit::fixedFormat() {
     QFETCH(QString, before);
     QFETCH(double, value);
     QFETCH(int, decimals);
@@ -147,7 +147,7 @@ void TstNumEdit::fixedFormat() {
     QCOMPARE(edit.FixedText(), text);
 }
 
-void TstNumEdit::keys_data() {
+void TestNumEdit::keys_data() {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selStart");
@@ -227,7 +227,7 @@ void TstNumEdit::keys_data() {
                                            << "-3" << -3.0 << 0;
 }
 
-void TstNumEdit::keys() {
+void TestNumEdit::keys() {
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QFETCH(int, selStart);
@@ -255,7 +255,7 @@ void TstNumEdit::keys() {
     QCOMPARE(beeped.count(), beeps);
 }
 
-void TstNumEdit::keyHooks() {
+void TestNumEdit::keyHooks() {
     Window w;
     QVERIFY(w.show());
     w.edit->setFocus();
@@ -280,7 +280,7 @@ void TstNumEdit::keyHooks() {
     QCOMPARE(beeped.count(), 1);  // only the 'q'
 }
 
-void TstNumEdit::textLimitedToVisibleWidth() {
+void TestNumEdit::textLimitedToVisibleWidth() {
     Window w;
     w.edit->SetDecimals(0);
     w.edit->setFixedWidth(50);
@@ -298,7 +298,7 @@ void TstNumEdit::textLimitedToVisibleWidth() {
     QVERIFY(w.edit->fontMetrics().horizontalAdvance(kept) < room);
 }
 
-void TstNumEdit::focusEntry_data() {
+void TestNumEdit::focusEntry_data() {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("entered");
@@ -314,7 +314,7 @@ void TstNumEdit::focusEntry_data() {
                                            << "0,00";
 }
 
-void TstNumEdit::focusEntry() {
+void TestNumEdit::focusEntry() {
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QFETCH(QString, entered);
@@ -339,7 +339,7 @@ void TstNumEdit::focusEntry() {
     QCOMPARE(w.edit->selectedText(), w.edit->text());
 }
 
-void TstNumEdit::exitCheck_data() {
+void TestNumEdit::exitCheck_data() {
     QTest::addColumn<double>("minValue");
     QTest::addColumn<double>("maxValue");
     QTest::addColumn<double>("value");
@@ -359,7 +359,7 @@ void TstNumEdit::exitCheck_data() {
     QTest::newRow("negative range") << -5.0 << 0.0 << -5.0 << true << false << true;
 }
 
-void TstNumEdit::exitCheck() {
+void TestNumEdit::exitCheck() {
     QFETCH(double, minValue);
     QFETCH(double, maxValue);
     QFETCH(double, value);
@@ -406,7 +406,7 @@ void TstNumEdit::exitCheck() {
     }
 }
 
-void TstNumEdit::failedExitBetweenTwoRangedEdits() {
+void TestNumEdit::failedExitBetweenTwoRangedEdits() {
     // The edit that keeps the focus must not make its neighbour run its own check.
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -435,7 +435,7 @@ void TstNumEdit::failedExitBetweenTwoRangedEdits() {
     QCOMPARE(secondExit.count(), 0);
 }
 
-void TstNumEdit::windowDeactivationIsNoExit() {
+void TestNumEdit::windowDeactivationIsNoExit() {
     Window w;
     w.edit->SetMinValue(1);
     w.edit->SetMaxValue(10);
@@ -462,7 +462,7 @@ void TstNumEdit::windowDeactivationIsNoExit() {
     QCOMPARE(outOfRange.count(), 0);
 }
 
-void TstNumEdit::handlerExceptionsAreDispatched() {
+void TestNumEdit::handlerExceptionsAreDispatched() {
     QObject* failedSender = nullptr;
     QString message;
     norva::setExceptionHandler([&](QObject* sender, const std::exception& e) {
@@ -483,7 +483,7 @@ void TstNumEdit::handlerExceptionsAreDispatched() {
     norva::setExceptionHandler({});
 }
 
-void TstNumEdit::mouseEntrySelectsAll() {
+void TestNumEdit::mouseEntrySelectsAll() {
     Window w;
     w.edit->SetValue(1234.5);
     QVERIFY(w.show());
@@ -500,7 +500,7 @@ void TstNumEdit::mouseEntrySelectsAll() {
     QCOMPARE(enter.count(), 1);
 }
 
-void TstNumEdit::unfocusedText_data() {
+void TestNumEdit::unfocusedText_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<bool>("separator");
@@ -512,7 +512,7 @@ void TstNumEdit::unfocusedText_data() {
     QTest::newRow("zero") << 0.0 << 2 << true << "0,00";
 }
 
-void TstNumEdit::unfocusedText() {
+void TestNumEdit::unfocusedText() {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(bool, separator);
@@ -524,7 +524,7 @@ void TstNumEdit::unfocusedText() {
     QCOMPARE(edit.UnfocusedText(), shown);
 }
 
-void TstNumEdit::unfocusedPainting_data() {
+void TestNumEdit::unfocusedPainting_data() {
     QTest::addColumn<TNumEdit::TAlignment>("alignment");
     QTest::addColumn<Qt::Alignment>("qtAlignment");
     QTest::addColumn<bool>("separator");
@@ -541,7 +541,7 @@ void TstNumEdit::unfocusedPainting_data() {
         << TNumEdit::taRightJustify << (Qt::AlignRight | v) << true << false << "1.234.567,89";
 }
 
-void TstNumEdit::unfocusedPainting() {
+void TestNumEdit::unfocusedPainting() {
     QFETCH(TNumEdit::TAlignment, alignment);
     QFETCH(Qt::Alignment, qtAlignment);
     QFETCH(bool, separator);
@@ -576,5 +576,5 @@ void TstNumEdit::unfocusedPainting() {
     }
 }
 
-QTEST_MAIN(TstNumEdit)
+QTEST_MAIN(TestNumEdit)
 #include "tst_numedit.moc"

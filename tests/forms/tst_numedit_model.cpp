@@ -9,7 +9,7 @@ using Action = NumEditKeyResult::Action;
 
 Q_DECLARE_METATYPE(NumEditKeyResult::Action)
 
-class TstNumEditModel : public QObject {
+class TestNumEditModel : public QObject {
     Q_OBJECT
 
   private slots:
@@ -19,7 +19,7 @@ class TstNumEditModel : public QObject {
     void value();
 };
 
-void TstNumEditModel::keys_data() {
+void TestNumEditModel::keys_data() {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("selStart");
@@ -112,7 +112,7 @@ void TstNumEditModel::keys_data() {
         << 2 << "12,34" << 0 << 5 << QChar('-') << maxLength << any << Action::Insert << "-" << 1;
 }
 
-void TstNumEditModel::keys() {
+void TestNumEditModel::keys() {
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QFETCH(int, selStart);
@@ -143,7 +143,7 @@ void TstNumEditModel::keys() {
     QCOMPARE(after.selLength, 0);
 }
 
-void TstNumEditModel::value_data() {
+void TestNumEditModel::value_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("value");
@@ -167,12 +167,12 @@ void TstNumEditModel::value_data() {
                                   << "NumEdit2" << 1.0;
 }
 
-void TstNumEditModel::value() {
+void TestNumEditModel::value() {
     QFETCH(QString, text);
     QFETCH(QString, name);
     QFETCH(double, value);
     QCOMPARE(norva::numEditValue(text, QLatin1Char(','), name), value);
 }
 
-QTEST_APPLESS_MAIN(TstNumEditModel)
+QTEST_APPLESS_MAIN(TestNumEditModel)
 #include "tst_numedit_model.moc"

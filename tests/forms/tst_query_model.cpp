@@ -18,7 +18,7 @@ using norva::db::Database;
 using norva::db::Query;
 
 // A small product table on an in-memory database lent to the layer.
-class TstQueryModel : public QObject {
+class TestQueryModel : public QObject {
     Q_OBJECT
 
   private slots:
@@ -37,7 +37,7 @@ class TstQueryModel : public QObject {
     norva::core::FormatSettings savedSettings_;
 };
 
-void TstQueryModel::init() {
+void TestQueryModel::init() {
     savedSettings_ = norva::core::formatSettings();
     norva::core::formatSettings() = norva::core::FormatSettings::brazilian();
     QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
@@ -61,14 +61,14 @@ void TstQueryModel::init() {
     query_->open();
 }
 
-void TstQueryModel::cleanup() {
+void TestQueryModel::cleanup() {
     query_.reset();
     database_.reset();
     QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
     norva::core::formatSettings() = savedSettings_;
 }
 
-void TstQueryModel::titlesAndDisplayValues() {
+void TestQueryModel::titlesAndDisplayValues() {
     QueryModel model(query_.get());
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 5);
@@ -100,7 +100,7 @@ void TstQueryModel::titlesAndDisplayValues() {
     QCOMPARE(model.fieldIndex(QStringLiteral("peso")), 2);
 }
 
-void TstQueryModel::cachedEditsAreVisible() {
+void TestQueryModel::cachedEditsAreVisible() {
     QueryModel model(query_.get());
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.setCurrentRow(1);
@@ -124,7 +124,7 @@ void TstQueryModel::cachedEditsAreVisible() {
     QCOMPARE(check.field(0).toString(), QStringLiteral("Alcatra"));
 }
 
-void TstQueryModel::cursorFollowsTheViewBothWays() {
+void TestQueryModel::cursorFollowsTheViewBothWays() {
     TDBGrid grid;
     grid.setQuery(query_.get());
     grid.resize(500, 200);
@@ -148,7 +148,7 @@ void TstQueryModel::cursorFollowsTheViewBothWays() {
     QCOMPARE(grid.currentIndex(), grid.model()->index(0, 1));
 }
 
-void TstQueryModel::reopenAndClose() {
+void TestQueryModel::reopenAndClose() {
     TDBGrid grid;
     grid.setQuery(query_.get());
     grid.setSelectedIndex(2);
@@ -171,5 +171,5 @@ void TstQueryModel::reopenAndClose() {
     QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("Fraldinha"));
 }
 
-QTEST_MAIN(TstQueryModel)
+QTEST_MAIN(TestQueryModel)
 #include "tst_query_model.moc"

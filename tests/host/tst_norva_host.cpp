@@ -20,6 +20,7 @@ class TestNorvaHost : public QObject {
     struct Run {
         int exitCode = -1;
         QString errors;
+        QString output;
     };
 
     Run run(const QStringList& arguments) {
@@ -30,7 +31,8 @@ class TestNorvaHost : public QObject {
             process.waitForFinished();
         }
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardError())};
+                QString::fromLocal8Bit(process.readAllStandardError()),
+                QString::fromLocal8Bit(process.readAllStandardOutput())};
     }
 
     int sessionRows() {
@@ -71,6 +73,13 @@ class TestNorvaHost : public QObject {
         const Run result = run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+    }
+
+    void helpNamesTheProgram() {
+        const Run result = run({"--help"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.output.contains("norva-host [options]"), qPrintable(result.output));
+        QVERIFY2(!result.output.contains("<executable_name>"), qPrintable(result.output));
     }
 
     void showsTheReportWindow_data() {

@@ -159,7 +159,7 @@ Document fixture() {
 
 }  // namespace
 
-class TstDocumentXlsx : public QObject {
+class TestDocumentXlsx : public QObject {
     Q_OBJECT
 
   private slots:
@@ -178,7 +178,7 @@ class TstDocumentXlsx : public QObject {
     QJsonObject book_;
 };
 
-QJsonObject TstDocumentXlsx::readBack(const QString& path) {
+QJsonObject TestDocumentXlsx::readBack(const QString& path) {
     QProcess reader;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PYTHONHOME"));
@@ -195,7 +195,7 @@ QJsonObject TstDocumentXlsx::readBack(const QString& path) {
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
-void TstDocumentXlsx::initTestCase() {
+void TestDocumentXlsx::initTestCase() {
     QVERIFY(dir_.isValid());
     NORVA_REQUIRE_READER(test_support::hasOpenpyxl(), "/usr/bin/python3 with openpyxl");
     const QString path = dir_.filePath(QStringLiteral("desossa.xlsx"));
@@ -204,7 +204,7 @@ void TstDocumentXlsx::initTestCase() {
     QVERIFY(!book_.isEmpty());
 }
 
-void TstDocumentXlsx::cells_data() {
+void TestDocumentXlsx::cells_data() {
     QTest::addColumn<QString>("ref");
     QTest::addColumn<QString>("type");  // the reader's: n number, s text, d date
     QTest::addColumn<QVariant>("value");
@@ -237,7 +237,7 @@ void TstDocumentXlsx::cells_data() {
                                                << "s" << QVariant("ok");
 }
 
-void TstDocumentXlsx::cells() {
+void TestDocumentXlsx::cells() {
     QFETCH(QString, ref);
     QFETCH(QString, type);
     QFETCH(QVariant, value);
@@ -251,7 +251,7 @@ void TstDocumentXlsx::cells() {
     }
 }
 
-void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
+void TestDocumentXlsx::sheetHoldsOnlyPrintedLines() {
     QCOMPARE(book_.value("sheets").toArray(),
              (QJsonArray{QStringLiteral("Desossa"), QStringLiteral("Dados")}));
     // Eight lines: page bands, repeated headers, the rule, the empty line and a memo's second
@@ -289,7 +289,7 @@ void TstDocumentXlsx::sheetHoldsOnlyPrintedLines() {
 
 // Number formats from the masks, bold and shade as printed, the data table's sheet and the
 // workbook's properties, read back.
-void TstDocumentXlsx::formatsAndDataSheet() {
+void TestDocumentXlsx::formatsAndDataSheet() {
     const QJsonObject looks = book_.value("looks").toObject();
     const auto look = [&](const char* ref) { return looks.value(ref).toArray(); };
     QCOMPARE(look("B3"), (QJsonArray{"#,##0.00;-#,##0.00", false, ""}));
@@ -311,7 +311,7 @@ void TstDocumentXlsx::formatsAndDataSheet() {
                          "Ana Auditora", "Norva Rendimento Desossa"}));
 }
 
-void TstDocumentXlsx::failureLeavesNoFile_data() {
+void TestDocumentXlsx::failureLeavesNoFile_data() {
     QTest::addColumn<QString>("target");  // relative to a fresh folder
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<bool>("readOnlyFolder");
@@ -326,7 +326,7 @@ void TstDocumentXlsx::failureLeavesNoFile_data() {
                                         << "a[b]" << false;
 }
 
-void TstDocumentXlsx::failureLeavesNoFile() {
+void TestDocumentXlsx::failureLeavesNoFile() {
     QFETCH(QString, target);
     QFETCH(QString, sheet);
     QFETCH(bool, readOnlyFolder);
@@ -364,5 +364,5 @@ void TstDocumentXlsx::failureLeavesNoFile() {
                 .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-QTEST_MAIN(TstDocumentXlsx)
+QTEST_MAIN(TestDocumentXlsx)
 #include "tst_document_xlsx.moc"

@@ -16,7 +16,7 @@
 using norva::PageView;
 using norva::TF_Preview;
 
-class TstPreview : public QObject {
+class TestPreview : public QObject {
     Q_OBJECT
 
   private slots:
@@ -42,19 +42,19 @@ class TstPreview : public QObject {
     std::unique_ptr<TF_Preview> preview_;
 };
 
-void TstPreview::init() {
+void TestPreview::init() {
     preview_ = std::make_unique<TF_Preview>();
     // Every test starts from the first zoom item, whatever an earlier one chose.
     preview_->AdrockComboBox1->setCurrentIndex(1);
     preview_->AdrockComboBox1->setCurrentIndex(0);
 }
 
-void TstPreview::cleanup() {
+void TestPreview::cleanup() {
     preview_.reset();
     fixture_.reset();
 }
 
-void TstPreview::showPreview(int rows) {
+void TestPreview::showPreview(int rows) {
     fixture_ = std::make_unique<ReportFixture>(rows);
     preview_->setDocument(fixture_->report().fill());
     preview_->setWindowState(Qt::WindowNoState);
@@ -69,7 +69,7 @@ void TstPreview::showPreview(int rows) {
 
 // The key table of the page box: Page Up/Down cross page boundaries only at the ends of the
 // scroll range, Ctrl alone on Home/End changes pages, the rest only scrolls.
-void TstPreview::pageKeys() {
+void TestPreview::pageKeys() {
     showPreview();
     PageView* view = preview_->ppViewer1;
     QScrollBar* v = view->verticalScrollBar();
@@ -130,7 +130,7 @@ void TstPreview::pageKeys() {
     QCOMPARE(preview_->NumEdit1->Value(), 1.0);
 }
 
-void TstPreview::pageBoxAndButtons() {
+void TestPreview::pageBoxAndButtons() {
     showPreview();
     PageView* view = preview_->ppViewer1;
     QVERIFY(preview_->executed());  // the box got the focus
@@ -171,7 +171,7 @@ void TstPreview::pageBoxAndButtons() {
     QTRY_VERIFY(!preview_->isVisible());
 }
 
-void TstPreview::zoomList_data() {
+void TestPreview::zoomList_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("setting");
     QTest::addColumn<int>("percent");
@@ -187,7 +187,7 @@ void TstPreview::zoomList_data() {
     QTest::newRow("150%") << 8 << pct << 150;
 }
 
-void TstPreview::zoomList() {
+void TestPreview::zoomList() {
     QFETCH(int, index);
     QFETCH(int, setting);
     QFETCH(int, percent);
@@ -222,7 +222,7 @@ void TstPreview::zoomList() {
 
 // The zoom chosen last is the one the next preview of the session opens with; a showing
 // starts anew.
-void TstPreview::showKeepsZoomAndResetsExecuted() {
+void TestPreview::showKeepsZoomAndResetsExecuted() {
     showPreview();
     QVERIFY(preview_->executed());
     preview_->AdrockComboBox1->setCurrentIndex(5);  // 50%
@@ -243,7 +243,7 @@ void TstPreview::showKeepsZoomAndResetsExecuted() {
 
 // Paging through a long report keeps a bounded number of rendered pages, and the page
 // painted is the one asked for.
-void TstPreview::pageCacheIsBounded() {
+void TestPreview::pageCacheIsBounded() {
     showPreview(200);
     PageView* view = preview_->ppViewer1;
     QCOMPARE(view->pageCount(), 40);
@@ -263,7 +263,7 @@ void TstPreview::pageCacheIsBounded() {
 
 // A find goes to the page of the hit and marks it there; next and previous go round, and the
 // page box and thumbnails follow. Case and accents do not matter.
-void TstPreview::findMovesToThePage() {
+void TestPreview::findMovesToThePage() {
     showPreview();  // 20 rows, five a page
     norva::PreviewFindBar* bar = preview_->FindBar;
     PageView* view = preview_->ppViewer1;
@@ -322,7 +322,7 @@ void TstPreview::findMovesToThePage() {
 
 // The thumbnails draw only the pages in view, keep the current page selected and in view,
 // and a click on one shows its page.
-void TstPreview::thumbnailsFollowThePage() {
+void TestPreview::thumbnailsFollowThePage() {
     showPreview(200);  // 40 pages
     norva::PageThumbnails* thumbs = preview_->Thumbnails;
     QTRY_VERIFY(thumbs->thumbnailModel()->drawnPages() > 0);
@@ -350,7 +350,7 @@ void TstPreview::thumbnailsFollowThePage() {
 
 // Esc while the zoom list is dropped down closes the list and leaves the preview open; the
 // next Esc closes the preview.
-void TstPreview::escClosesTheZoomListFirst() {
+void TestPreview::escClosesTheZoomListFirst() {
     showPreview();
     preview_->AdrockComboBox1->setFocus();
     preview_->AdrockComboBox1->showPopup();
@@ -366,14 +366,14 @@ void TstPreview::escClosesTheZoomListFirst() {
 }
 
 // Esc is the window's key wherever the focus is.
-void TstPreview::escClosesFromEveryControl_data() {
+void TestPreview::escClosesFromEveryControl_data() {
     QTest::addColumn<QString>("control");
     for (const char* name :
          {"NumEdit1", "AdrockComboBox1", "edtLocalizar", "ppViewer1", "Thumbnails"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void TstPreview::escClosesFromEveryControl() {
+void TestPreview::escClosesFromEveryControl() {
     QFETCH(QString, control);
     showPreview();
     auto* focus = preview_->findChild<QWidget*>(control);
@@ -384,5 +384,5 @@ void TstPreview::escClosesFromEveryControl() {
     QTRY_VERIFY(!preview_->isVisible());
 }
 
-QTEST_MAIN(TstPreview)
+QTEST_MAIN(TestPreview)
 #include "tst_preview.moc"

@@ -48,7 +48,7 @@ class ReportWindow : public TF_Print_Form5 {
 
 }  // namespace
 
-class TstPrintForm5 : public QObject {
+class TestPrintForm5 : public QObject {
     Q_OBJECT
 
   private slots:
@@ -70,17 +70,17 @@ class TstPrintForm5 : public QObject {
     QStringList errors_;  // what reached the exception handler
 };
 
-void TstPrintForm5::init() {
+void TestPrintForm5::init() {
     errors_.clear();
     norva::setExceptionHandler(
         [this](QObject*, const std::exception& e) { errors_.append(norva::exceptionMessage(e)); });
 }
 
-void TstPrintForm5::cleanup() {
+void TestPrintForm5::cleanup() {
     norva::setExceptionHandler({});
 }
 
-void TstPrintForm5::toolBarComponents() {
+void TestPrintForm5::toolBarComponents() {
     TF_Print_Form5 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -122,7 +122,7 @@ void TstPrintForm5::toolBarComponents() {
     QVERIFY(divider < w.B_Sair->mapTo(&w, QPoint()).x());
 }
 
-void TstPrintForm5::clicksReachHandlersThroughGuard() {
+void TestPrintForm5::clicksReachHandlersThroughGuard() {
     ReportWindow w;
     // Until creation has swapped the handlers, the buttons are bound to nothing.
     w.B_Visualiza->click();
@@ -145,7 +145,7 @@ void TstPrintForm5::clicksReachHandlersThroughGuard() {
     QVERIFY(errors_.isEmpty());
 }
 
-void TstPrintForm5::nestedClickIsRefusedSilently() {
+void TestPrintForm5::nestedClickIsRefusedSilently() {
     ReportWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -173,7 +173,7 @@ void TstPrintForm5::nestedClickIsRefusedSilently() {
     QCOMPARE(w.runs[1].sender, w.B_Imprime);
 }
 
-void TstPrintForm5::throwingHandlerResetsFlag() {
+void TestPrintForm5::throwingHandlerResetsFlag() {
     ReportWindow w;
     w.runFormCreate();
     w.action = [&](QObject*) {
@@ -190,7 +190,7 @@ void TstPrintForm5::throwingHandlerResetsFlag() {
     QCOMPARE(errors_.size(), 1);
 }
 
-void TstPrintForm5::guardCommitsFocusedFieldFirst() {
+void TestPrintForm5::guardCommitsFocusedFieldFirst() {
     ReportWindow w;
     auto* field = new QLineEdit(&w);
     field->setGeometry(10, 50, 100, 21);
@@ -210,7 +210,7 @@ void TstPrintForm5::guardCommitsFocusedFieldFirst() {
     QVERIFY(w.runs[0].focusCleared);
 }
 
-void TstPrintForm5::enterNavigation_data() {
+void TestPrintForm5::enterNavigation_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("startColumn");
     QTest::addColumn<int>("key");
@@ -231,7 +231,7 @@ void TstPrintForm5::enterNavigation_data() {
                                              << "" << 0;
 }
 
-void TstPrintForm5::enterNavigation() {
+void TestPrintForm5::enterNavigation() {
     QFETCH(QString, start);
     QFETCH(int, startColumn);
     QFETCH(int, key);
@@ -297,7 +297,7 @@ void TstPrintForm5::enterNavigation() {
     }
 }
 
-void TstPrintForm5::sairClosesEscDoesNot() {
+void TestPrintForm5::sairClosesEscDoesNot() {
     TF_Print_Form5 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -309,7 +309,7 @@ void TstPrintForm5::sairClosesEscDoesNot() {
 
 // An event queued before creation reaches the window once its descendant's FormCreate has
 // built everything, not from inside the inherited one.
-void TstPrintForm5::queuedEventsWaitForTheWholeCreate() {
+void TestPrintForm5::queuedEventsWaitForTheWholeCreate() {
     struct LateWindow : TF_Print_Form5 {
         void FormCreate(QObject* Sender) override {
             TF_Print_Form5::FormCreate(Sender);
@@ -329,7 +329,7 @@ void TstPrintForm5::queuedEventsWaitForTheWholeCreate() {
 }
 
 // The print dialog and the window's questions reach the user only through the modal hook.
-void TstPrintForm5::modalWindowsGoThroughTheHook() {
+void TestPrintForm5::modalWindowsGoThroughTheHook() {
     struct Asking : TF_Print_Form5 {
         using TF_Print_Form5::ask;
     } w;
@@ -355,5 +355,5 @@ void TstPrintForm5::modalWindowsGoThroughTheHook() {
     QVERIFY(w.isActiveWindow());  // back to the window once they closed
 }
 
-QTEST_MAIN(TstPrintForm5)
+QTEST_MAIN(TestPrintForm5)
 #include "tst_print_form5.moc"

@@ -60,7 +60,7 @@ const QString kNoPath =
 
 }  // namespace
 
-class TstReportExport : public QObject {
+class TestReportExport : public QObject {
     Q_OBJECT
 
   private slots:
@@ -87,7 +87,7 @@ class TstReportExport : public QObject {
     std::unique_ptr<Messages> messages_;
 };
 
-void TstReportExport::init() {
+void TestReportExport::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     fixture_ = std::make_unique<ReportFixture>(12);
@@ -95,14 +95,14 @@ void TstReportExport::init() {
     messages_ = std::make_unique<Messages>();
 }
 
-void TstReportExport::cleanup() {
+void TestReportExport::cleanup() {
     messages_.reset();
     form_.reset();
     fixture_.reset();
     dir_.reset();
 }
 
-void TstReportExport::pdfReadBack() {
+void TestReportExport::pdfReadBack() {
     const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
     form_->exportar_pdf(fixture_->report(), path);
     QCOMPARE(messages_->texts(), QStringList{done(path)});
@@ -117,14 +117,14 @@ void TstReportExport::pdfReadBack() {
     QCOMPARE(text.count(QLatin1Char('\f')), 3);
 }
 
-void TstReportExport::pdfOverwriteQuestion_data() {
+void TestReportExport::pdfOverwriteQuestion_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
     QTest::newRow("yes") << int(QMessageBox::Yes) << true;
     QTest::newRow("no") << int(QMessageBox::No) << false;
 }
 
-void TstReportExport::pdfOverwriteQuestion() {
+void TestReportExport::pdfOverwriteQuestion() {
     QFETCH(int, answer);
     QFETCH(bool, replaced);
     const QString path = dir_->filePath(QStringLiteral("rel.pdf"));
@@ -143,13 +143,13 @@ void TstReportExport::pdfOverwriteQuestion() {
 
 // A fill that fails and a path that cannot be written both propagate, show no success and
 // leave an existing file as it was.
-void TstReportExport::pdfFailureKeepsExistingFile_data() {
+void TestReportExport::pdfFailureKeepsExistingFile_data() {
     QTest::addColumn<bool>("failingFill");
     QTest::newRow("fill fails") << true;
     QTest::newRow("path unwritable") << false;
 }
 
-void TstReportExport::pdfFailureKeepsExistingFile() {
+void TestReportExport::pdfFailureKeepsExistingFile() {
     QFETCH(bool, failingFill);
     QString path = dir_->filePath(QStringLiteral("rel.pdf"));
     if (failingFill) {
@@ -180,7 +180,7 @@ void TstReportExport::pdfFailureKeepsExistingFile() {
              failingFill ? 1 : 0);
 }
 
-void TstReportExport::previewRunsModallyAndIsReleased() {
+void TestReportExport::previewRunsModallyAndIsReleased() {
     int pagesSeen = 0;
     bool maximized = false;
     QString title;
@@ -203,7 +203,7 @@ void TstReportExport::previewRunsModallyAndIsReleased() {
     QVERIFY(form_->findChildren<TF_Preview*>().isEmpty());
 }
 
-void TstReportExport::previewFailureReleasesWindow() {
+void TestReportExport::previewFailureReleasesWindow() {
     fixture_->report().onStart([](norva::engine::Report&) { throw std::runtime_error("boom"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, form_->Preview(form_.get(), fixture_->report()));
     QVERIFY(form_->findChildren<TF_Preview*>().isEmpty());
@@ -212,7 +212,7 @@ void TstReportExport::previewFailureReleasesWindow() {
 
 // The name in the box and the file each format writes: a PDF gets ".pdf" unless the name ends
 // in it (any case), a spreadsheet ".xlsx" only when the name has no extension.
-void TstReportExport::dialogPaths_data() {
+void TestReportExport::dialogPaths_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -237,7 +237,7 @@ void TstReportExport::dialogPaths_data() {
 }
 
 // Several exports from one showing; the dialog stays open; the message names the file.
-void TstReportExport::dialogPaths() {
+void TestReportExport::dialogPaths() {
     QFETCH(int, format);
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -271,7 +271,7 @@ void TstReportExport::dialogPaths() {
     QVERIFY(dialog->isVisible());
 }
 
-void TstReportExport::dialogEmptyPathAndFileChoice() {
+void TestReportExport::dialogEmptyPathAndFileChoice() {
     auto dialog = norva::createForm<TF_RelatorioExportar>();
     Messages messages;
     dialog->ppRelatorio = &fixture_->report();
@@ -323,7 +323,7 @@ void TstReportExport::dialogEmptyPathAndFileChoice() {
     QCOMPARE(messages.texts().last(), done(QDir::toNativeSeparators(pdf)));
 }
 
-void TstReportExport::exportarRelatorioOpensDialog() {
+void TestReportExport::exportarRelatorioOpensDialog() {
     bool checked = false;
     messages_->window = [&](QDialog& d) {
         auto* dialog = qobject_cast<TF_RelatorioExportar*>(&d);
@@ -340,14 +340,14 @@ void TstReportExport::exportarRelatorioOpensDialog() {
 
 // The preview's Exportar writes the pages it shows, in either format, without printing them
 // again; the files are read back by tools of their own.
-void TstReportExport::exportFromPreview_data() {
+void TestReportExport::exportFromPreview_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("file");
     QTest::newRow("PDF") << 1 << "rel.pdf";
     QTest::newRow("spreadsheet") << 0 << "rel.xlsx";
 }
 
-void TstReportExport::exportFromPreview() {
+void TestReportExport::exportFromPreview() {
     QFETCH(int, format);
     QFETCH(QString, file);
     if (format == 0)
@@ -399,5 +399,5 @@ void TstReportExport::exportFromPreview() {
     QCOMPARE(fixture_->report().device(), norva::engine::Device::Screen);
 }
 
-QTEST_MAIN(TstReportExport)
+QTEST_MAIN(TestReportExport)
 #include "tst_report_export.moc"

@@ -72,7 +72,7 @@ QByteArray fileBytes(const QString& path) {
 
 }  // namespace
 
-class TstSpreadsheetExport : public QObject {
+class TestSpreadsheetExport : public QObject {
     Q_OBJECT
 
   private slots:
@@ -116,7 +116,7 @@ class TstSpreadsheetExport : public QObject {
     if (!readerAvailable_) \
     QSKIP("/usr/bin/python3 with openpyxl is needed to read the spreadsheets back")
 
-void TstSpreadsheetExport::initTestCase() {
+void TestSpreadsheetExport::initTestCase() {
     // Number and date text is read with the workstation settings; fix them.
     norva::core::formatSettings() = norva::core::FormatSettings::brazilian();
     readerAvailable_ = test_support::hasOpenpyxl();
@@ -128,7 +128,7 @@ void TstSpreadsheetExport::initTestCase() {
     }
 }
 
-void TstSpreadsheetExport::init() {
+void TestSpreadsheetExport::init() {
     QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
     const char* fixture =
         "create table item (codigo integer, nome varchar(40), peso real, abate date,"
@@ -150,14 +150,14 @@ void TstSpreadsheetExport::init() {
     opened_.clear();
 }
 
-void TstSpreadsheetExport::cleanup() {
+void TestSpreadsheetExport::cleanup() {
     database_.reset();
     QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
     raw_ = nullptr;
     dir_.reset();
 }
 
-QJsonObject TstSpreadsheetExport::readBack(const QString& path) {
+QJsonObject TestSpreadsheetExport::readBack(const QString& path) {
     QProcess reader;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PYTHONHOME"));
@@ -176,8 +176,8 @@ QJsonObject TstSpreadsheetExport::readBack(const QString& path) {
     return QJsonDocument::fromJson(out).object();
 }
 
-void TstSpreadsheetExport::expectCells(const QJsonObject& cells,
-                                       const std::vector<CellCase>& cases) {
+void TestSpreadsheetExport::expectCells(const QJsonObject& cells,
+                                        const std::vector<CellCase>& cases) {
     for (const CellCase& c : cases) {
         const QString ref = QString::fromLatin1(c.ref);
         const QJsonArray cell = cells.value(ref).toArray();
@@ -197,15 +197,15 @@ void TstSpreadsheetExport::expectCells(const QJsonObject& cells,
     }
 }
 
-std::unique_ptr<Query> TstSpreadsheetExport::openQuery(const QString& sql) {
+std::unique_ptr<Query> TestSpreadsheetExport::openQuery(const QString& sql) {
     auto q = std::make_unique<Query>();
     q->setSql(sql);
     q->open();
     return q;
 }
 
-void TstSpreadsheetExport::script(TF_Print_Form5& window,
-                                  QList<QMessageBox::StandardButton> answers) {
+void TestSpreadsheetExport::script(TF_Print_Form5& window,
+                                   QList<QMessageBox::StandardButton> answers) {
     hook_ = std::make_unique<test_support::DialogHook>(
         test_support::DialogHook::answering(std::move(answers)));
     window.setSpreadsheetOpener([this](const QString& path) {
@@ -214,7 +214,7 @@ void TstSpreadsheetExport::script(TF_Print_Form5& window,
     });
 }
 
-void TstSpreadsheetExport::excelTypesCellsFromText() {
+void TestSpreadsheetExport::excelTypesCellsFromText() {
     REQUIRE_READER();
     auto q = openQuery(QStringLiteral("select * from item order by codigo"));
     TF_Print_Form5 window;
@@ -274,7 +274,7 @@ void TstSpreadsheetExport::excelTypesCellsFromText() {
     }
 }
 
-void TstSpreadsheetExport::excelColumnCount_data() {
+void TestSpreadsheetExport::excelColumnCount_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("cellCount");  // -1: refused
@@ -286,7 +286,7 @@ void TstSpreadsheetExport::excelColumnCount_data() {
     QTest::newRow("more than the fields") << "" << 9 << -1 << "";
 }
 
-void TstSpreadsheetExport::excelColumnCount() {
+void TestSpreadsheetExport::excelColumnCount() {
     REQUIRE_READER();
     QFETCH(QString, where);
     QFETCH(int, columns);
@@ -315,13 +315,13 @@ void TstSpreadsheetExport::excelColumnCount() {
     }
 }
 
-void TstSpreadsheetExport::excelAsksBeforeOverwriting_data() {
+void TestSpreadsheetExport::excelAsksBeforeOverwriting_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::newRow("No keeps the file") << QMessageBox::No;
     QTest::newRow("Yes replaces it") << QMessageBox::Yes;
 }
 
-void TstSpreadsheetExport::excelAsksBeforeOverwriting() {
+void TestSpreadsheetExport::excelAsksBeforeOverwriting() {
     REQUIRE_READER();
     QFETCH(QMessageBox::StandardButton, answer);
     const QString path = dir_->filePath(QStringLiteral("existente.xlsx"));
@@ -353,7 +353,7 @@ void TstSpreadsheetExport::excelAsksBeforeOverwriting() {
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void TstSpreadsheetExport::excel2TypesCellsByFieldType() {
+void TestSpreadsheetExport::excel2TypesCellsByFieldType() {
     REQUIRE_READER();
     TF_Print_Form5 window;
     script(window, {QMessageBox::No});
@@ -406,7 +406,7 @@ void TstSpreadsheetExport::excel2TypesCellsByFieldType() {
     QCOMPARE(emptyCells.value("A1").toArray().at(1).toString(), QStringLiteral("codigo"));
 }
 
-void TstSpreadsheetExport::excel2KeepsValuesCellsCannotHold() {
+void TestSpreadsheetExport::excel2KeepsValuesCellsCannotHold() {
     REQUIRE_READER();
     // Values a declared type cannot carry into a cell go as their text.
     QCOMPARE(sqlite3_exec(raw_,
@@ -432,7 +432,7 @@ void TstSpreadsheetExport::excel2KeepsValuesCellsCannotHold() {
     QCOMPARE(cells.value("C2").toArray().at(0).toString(), QStringLiteral("s"));
 }
 
-void TstSpreadsheetExport::excel2OverwritesAndOffersToOpen_data() {
+void TestSpreadsheetExport::excel2OverwritesAndOffersToOpen_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<bool>("viewerStarts");
     QTest::addColumn<bool>("opens");
@@ -443,7 +443,7 @@ void TstSpreadsheetExport::excel2OverwritesAndOffersToOpen_data() {
     QTest::newRow("Yes without a viewer") << QMessageBox::Yes << false << true << true;
 }
 
-void TstSpreadsheetExport::excel2OverwritesAndOffersToOpen() {
+void TestSpreadsheetExport::excel2OverwritesAndOffersToOpen() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(bool, viewerStarts);
     QFETCH(bool, opens);
@@ -479,7 +479,7 @@ void TstSpreadsheetExport::excel2OverwritesAndOffersToOpen() {
     }
 }
 
-void TstSpreadsheetExport::unwritableTargetKeepsExistingFile_data() {
+void TestSpreadsheetExport::unwritableTargetKeepsExistingFile_data() {
     QTest::addColumn<QString>("target");  // relative to the test folder
     QTest::addColumn<QString>("existing");
     QTest::addColumn<bool>("tooLong");
@@ -501,7 +501,7 @@ void TstSpreadsheetExport::unwritableTargetKeepsExistingFile_data() {
     }
 }
 
-void TstSpreadsheetExport::unwritableTargetKeepsExistingFile() {
+void TestSpreadsheetExport::unwritableTargetKeepsExistingFile() {
     QFETCH(QString, target);
     QFETCH(QString, existing);
     QFETCH(bool, tooLong);
@@ -573,5 +573,5 @@ void TstSpreadsheetExport::unwritableTargetKeepsExistingFile() {
     QVERIFY(QFileInfo(base.filePath(QStringLiteral("pasta"))).isDir());
 }
 
-QTEST_MAIN(TstSpreadsheetExport)
+QTEST_MAIN(TestSpreadsheetExport)
 #include "tst_spreadsheet_export.moc"

@@ -20,7 +20,7 @@
 
 using norva::TF_Preview;
 
-class TstWindowsWm : public QObject {
+class TestWindowsWm : public QObject {
     Q_OBJECT
 
   private slots:
@@ -34,7 +34,7 @@ class TstWindowsWm : public QObject {
     static void xdotool(const QStringList& arguments);
 };
 
-void TstWindowsWm::initTestCase() {
+void TestWindowsWm::initTestCase() {
     const QByteArray noWm = qgetenv("NORVA_TEST_NO_WM");
     if (!noWm.isEmpty())
         QSKIP(qPrintable(QStringLiteral("SKIPPED, no window manager: ") + QString::fromUtf8(noWm)));
@@ -46,11 +46,11 @@ void TstWindowsWm::initTestCase() {
         QSKIP("SKIPPED: xdotool is not installed (scripts/bootstrap installs it)");
 }
 
-void TstWindowsWm::xdotool(const QStringList& arguments) {
+void TestWindowsWm::xdotool(const QStringList& arguments) {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
 }
 
-void TstWindowsWm::escClosesTheZoomListOnly_data() {
+void TestWindowsWm::escClosesTheZoomListOnly_data() {
     QTest::addColumn<bool>("byClick");
     QTest::newRow("list dropped by a click") << true;
     QTest::newRow("list dropped by the keyboard") << false;
@@ -58,7 +58,7 @@ void TstWindowsWm::escClosesTheZoomListOnly_data() {
 
 // Esc with the zoom list dropped down closes the list and leaves the preview open, run
 // modally as the report window runs it; the next Esc closes the preview.
-void TstWindowsWm::escClosesTheZoomListOnly() {
+void TestWindowsWm::escClosesTheZoomListOnly() {
     QFETCH(bool, byClick);
     ReportFixture fixture(20);
     TF_Preview preview;
@@ -141,7 +141,7 @@ class BoxWatch {
 
 }  // namespace
 
-void TstWindowsWm::messageBoxesSitOverTheirWindow_data() {
+void TestWindowsWm::messageBoxesSitOverTheirWindow_data() {
     QTest::addColumn<bool>("exportDialog");
     QTest::newRow("the export dialog's message") << true;
     QTest::newRow("a report window's question") << false;
@@ -149,7 +149,7 @@ void TstWindowsWm::messageBoxesSitOverTheirWindow_data() {
 
 // A message box stands centred over the window it is about, wherever that window is. Both get
 // the same frame, so their client areas share a centre as their frames do.
-void TstWindowsWm::messageBoxesSitOverTheirWindow() {
+void TestWindowsWm::messageBoxesSitOverTheirWindow() {
     QFETCH(bool, exportDialog);
     QTemporaryDir dir;
     ReportFixture fixture(4);
@@ -193,5 +193,5 @@ void TstWindowsWm::messageBoxesSitOverTheirWindow() {
                             .arg(window.height())));
 }
 
-QTEST_MAIN(TstWindowsWm)
+QTEST_MAIN(TestWindowsWm)
 #include "tst_windows_wm.moc"

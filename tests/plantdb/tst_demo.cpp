@@ -49,7 +49,7 @@ QMap<QString, QByteArray> digests(const QString& folder) {
 
 }  // namespace
 
-class TstDemo : public QObject {
+class TestDemo : public QObject {
     Q_OBJECT
 
   private:
@@ -443,5 +443,5 @@ class TstDemo : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TstDemo)
+QTEST_GUILESS_MAIN(TestDemo)
 #include "tst_demo.moc"

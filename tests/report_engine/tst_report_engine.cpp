@@ -105,7 +105,7 @@ QString run(const QString& program, const QStringList& args) {
 
 }  // namespace
 
-class TstReportEngine : public QObject {
+class TestReportEngine : public QObject {
     Q_OBJECT
 
   private slots:
@@ -138,20 +138,20 @@ class TstReportEngine : public QObject {
     std::vector<std::unique_ptr<Query>> queries_;
 };
 
-void TstReportEngine::init() {
+void TestReportEngine::init() {
     QCOMPARE(sqlite3_open(":memory:", &raw_), SQLITE_OK);
     database_ = std::make_unique<Database>(QStringLiteral("Data_Base"));
     sqlite3* raw = raw_;
     database_->setConnector([raw](const Database&) { return norva::db::wrapSqlite(raw, false); });
 }
 
-void TstReportEngine::cleanup() {
+void TestReportEngine::cleanup() {
     queries_.clear();
     database_.reset();
     QCOMPARE(sqlite3_close(raw_), SQLITE_OK);
 }
 
-Query* TstReportEngine::query(const QString& sql) {
+Query* TestReportEngine::query(const QString& sql) {
     queries_.push_back(std::make_unique<Query>());
     queries_.back()->setSql(sql);
     return queries_.back().get();
@@ -159,7 +159,7 @@ Query* TstReportEngine::query(const QString& sql) {
 
 // Two nested groups over four rows: header order, reverse footer order, footers and the
 // summary seeing the last row, sums per group and over the run, masks and blank-when-zero.
-void TstReportEngine::groupsGolden() {
+void TestReportEngine::groupsGolden() {
     QVERIFY(
         sqlite3_exec(raw_,
                      "create table mov (a integer, b text, v numeric, d timestamp);"
@@ -246,7 +246,7 @@ void TstReportEngine::groupsGolden() {
 
 // A family group starting a new page with its header not repeated, an inner group whose
 // header is repeated, and a page-scoped sum in the page footer.
-void TstReportEngine::newPagePerGroupAndRepeatedHeaders() {
+void TestReportEngine::newPagePerGroupAndRepeatedHeaders() {
     Query* q = query(QStringLiteral(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 130) "
         "select case when i <= 120 then 1 else 2 end fam, case when i <= 60 then 'T1' else 'T2' "
@@ -299,7 +299,7 @@ void TstReportEngine::newPagePerGroupAndRepeatedHeaders() {
     }
 }
 
-void TstReportEngine::keepTogetherMovesAGroupThatWouldSplit() {
+void TestReportEngine::keepTogetherMovesAGroupThatWouldSplit() {
     Query* q = query(QStringLiteral(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 60) "
         "select (i - 1) / 30 g, i from n"));
@@ -326,7 +326,7 @@ void TstReportEngine::keepTogetherMovesAGroupThatWouldSplit() {
 // A sub-report placed in a group footer: re-queried by the group header's callback, printing
 // all its rows each time, flowing over three pages with its repeated header, the band's own
 // components before and after it, and page N of M on every page.
-void TstReportEngine::subReportInFooterFlowsOverThreePages() {
+void TestReportEngine::subReportInFooterFlowsOverThreePages() {
     QVERIFY(
         sqlite3_exec(raw_,
                      "create table item (k integer, tipo text, n integer);"
@@ -419,7 +419,7 @@ void TstReportEngine::subReportInFooterFlowsOverThreePages() {
 
 // Before-print runs before the band's components print, component print callbacks after it;
 // callbacks change captions and visibility, which persist into the next fill.
-void TstReportEngine::callbackOrderAndStateChanges() {
+void TestReportEngine::callbackOrderAndStateChanges() {
     Query* q = query(QStringLiteral(
         "select 'R1' g, 'a' c union all select 'D1', 'b' union all select 'R1', 'c'"));
     q->open();
@@ -470,7 +470,7 @@ void TstReportEngine::callbackOrderAndStateChanges() {
 
 // Elements carry the data key their band's callback set for the row they print; bands nobody
 // keyed carry none, and outputs read nothing of it.
-void TstReportEngine::dataKeyFollowsTheBand() {
+void TestReportEngine::dataKeyFollowsTheBand() {
     Query* q = query(QStringLiteral("select 'a' c union all select 'b'"));
     q->open();
     DefPtr def = baseDefinition(q);
@@ -495,7 +495,7 @@ void TstReportEngine::dataKeyFollowsTheBand() {
 // A sum counts the rows whose detail band a callback hid; a footer that no longer fits moves
 // to the next page with its print event run once, and a caption set in a band's before-print
 // is what its component's print event and the page show.
-void TstReportEngine::hiddenRowsCountAndMovedBandsPrintOnce() {
+void TestReportEngine::hiddenRowsCountAndMovedBandsPrintOnce() {
     // Group A: 1, 2 (hidden), 4; group B: 8. After A's two printed 128 mm rows the body
     // (262 mm) has no room left for A's footer.
     Query* q =
@@ -533,7 +533,7 @@ void TstReportEngine::hiddenRowsCountAndMovedBandsPrintOnce() {
 
 // A memo taller than a page splits between its lines across pages; a band that does not fit
 // the rest of a page moves whole to the next one.
-void TstReportEngine::bandTallerThanPage() {
+void TestReportEngine::bandTallerThanPage() {
     QStringList paragraphs;
     for (int i = 1; i <= 150; ++i) {
         paragraphs << QStringLiteral("linha %1").arg(i);
@@ -577,7 +577,7 @@ void TstReportEngine::bandTallerThanPage() {
     QCOMPARE(elementsOf(doc, QStringLiteral("shBig"), last).first()->rect.top(), 20.0);
 }
 
-void TstReportEngine::bandThatCanNeverFit_data() {
+void TestReportEngine::bandThatCanNeverFit_data() {
     QTest::addColumn<double>("shapeHeight");
     QTest::addColumn<double>("headerHeight");
     QTest::addColumn<QString>("error");
@@ -587,7 +587,7 @@ void TstReportEngine::bandThatCanNeverFit_data() {
         << 5.0 << 272.0 << "Report 'rpt': page header and footer leave no room";
 }
 
-void TstReportEngine::bandThatCanNeverFit() {
+void TestReportEngine::bandThatCanNeverFit() {
     QFETCH(double, shapeHeight);
     QFETCH(double, headerHeight);
     QFETCH(QString, error);
@@ -608,7 +608,7 @@ void TstReportEngine::bandThatCanNeverFit() {
 
 // No rows: the page header, the summary and the page footer; no group band at all. A closed
 // pipeline prints the same.
-void TstReportEngine::emptyPipeline() {
+void TestReportEngine::emptyPipeline() {
     for (bool open : {true, false}) {
         Query* q = query(QStringLiteral("select 1 a, 2 b where 0"));
         if (open) {
@@ -647,7 +647,7 @@ void TstReportEngine::emptyPipeline() {
     }
 }
 
-void TstReportEngine::badDefinitions_data() {
+void TestReportEngine::badDefinitions_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("error");
     QTest::newRow("duplicate name") << 0 << "Name 'tA' is used twice in the report";
@@ -659,7 +659,7 @@ void TstReportEngine::badDefinitions_data() {
     QTest::newRow("sub-report without report") << 5 << "Sub-report 'sub' has no report";
 }
 
-void TstReportEngine::badDefinitions() {
+void TestReportEngine::badDefinitions() {
     QFETCH(int, fault);
     QFETCH(QString, error);
     Query* q = query(QStringLiteral("select 1 a"));
@@ -699,7 +699,7 @@ void TstReportEngine::badDefinitions() {
     }
 }
 
-void TstReportEngine::cancelStopsTheFill() {
+void TestReportEngine::cancelStopsTheFill() {
     Query* q =
         query(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
                              "i < 300) select i from n"));
@@ -721,7 +721,7 @@ void TstReportEngine::cancelStopsTheFill() {
 }
 
 // A landscape report written to PDF and read back by poppler's tools.
-void TstReportEngine::pdfReadBackAndFonts() {
+void TestReportEngine::pdfReadBackAndFonts() {
     Query* q = query(
         QStringLiteral("select 'Picanha' produto, 1234.5 peso, 12 caixas union all "
                        "select 'Alcatra', 0.25, 0 union all select 'Fraldinha', 98765.432, 3"));
@@ -822,7 +822,7 @@ void TstReportEngine::pdfReadBackAndFonts() {
 }
 
 // The printer path (a QPrinter writing a file, no dialog) and image pages.
-void TstReportEngine::printerAndImageOutput() {
+void TestReportEngine::printerAndImageOutput() {
     Query* q =
         query(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
                              "i < 120) select i from n"));
@@ -860,7 +860,7 @@ void TstReportEngine::printerAndImageOutput() {
 // A number wider than its cell shrinks, keeping every digit, its alignment and its baseline;
 // a text is cut with an ellipsis; each stays inside its cell's margins; the element keeps the
 // whole text.
-void TstReportEngine::textFitsItsCell() {
+void TestReportEngine::textFitsItsCell() {
     Query* q = query(
         QStringLiteral("select 1234567891 peso, 'PESCOÇO RESFRIADO VÁCUO EXPORTAÇÃO' descricao"));
     q->open();
@@ -970,5 +970,5 @@ void TstReportEngine::textFitsItsCell() {
              qPrintable(QStringLiteral("%1 vs %2").arg(narrowGap).arg(wideGap)));
 }
 
-QTEST_MAIN(TstReportEngine)
+QTEST_MAIN(TestReportEngine)
 #include "tst_report_engine.moc"
