@@ -28,6 +28,12 @@ using namespace norva;
 
 namespace {
 
+#ifdef NORVA_DRILL_DOWN_STRIDE
+constexpr int kPasso = NORVA_DRILL_DOWN_STRIDE;
+#else
+constexpr int kPasso = 1;
+#endif
+
 // The dump without the emission time, which differs between two runs.
 QStringList semEmissao(QStringList lines) {
     lines.removeIf([](const QString& l) { return l.contains("|ppSystemVariableEmissao|"); });
@@ -203,7 +209,12 @@ class TestWindowDemo : public QObject {
         QSet<QString> niveis;
         int linhas = 0, comparados = 0;
         naPrevia_ = [&](TF_Preview& preview) {
+            QMap<QString, int> vistas;
             for (const Impressa& l : linhasImpressas(*preview.ppViewer1->document())) {
+                // Every line of a kind, or every n-th (the first always) where the sanitizers
+                // make each click slow.
+                if (vistas[l.chave.value("tipo").toString()]++ % kPasso != 0)
+                    continue;
                 abertas_.clear();
                 emit preview.ppViewer1->lineActivated(l.chave);
                 if (abertas_.size() != 1) {
@@ -256,7 +267,7 @@ class TestWindowDemo : public QObject {
         QVERIFY2(erros_.isEmpty(), qPrintable(erros_.join('\n')));
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.mid(0, 20).join('\n')));
         QCOMPARE(niveis.size(), 4);
-        QVERIFY(linhas > 50);
+        QVERIFY(linhas > 50 / kPasso);
         QVERIFY(comparados > linhas);
     }
 
