@@ -79,16 +79,36 @@ class FontCache {
         QFont font;
         QFontMetricsF metrics;
         QPaintDevice* device;
-        std::unordered_map<QString, std::unique_ptr<ShapedText>> texts;
+        struct Slot {
+            std::unique_ptr<ShapedText> shaped;
+            bool used = false;
+        };
+        std::unordered_map<QString, Slot> texts;
 
         const ShapedText& shaped(const QString& text) {
-            std::unique_ptr<ShapedText>& slot = texts[text];
-            if (!slot) {
-                slot = std::make_unique<ShapedText>(text, font, device);
+            Slot& slot = texts[text];
+            if (!slot.shaped) {
+                slot.shaped = std::make_unique<ShapedText>(text, font, device);
             }
-            return *slot;
+            slot.used = true;
+            return *slot.shaped;
         }
     };
+
+    // Keeps the texts the page just drawn used (headings, captions, repeated values) and lets
+    // the others go, so a long document holds about one page of layouts.
+    void endPage() {
+        for (Entry& entry : entries_) {
+            for (auto it = entry.texts.begin(); it != entry.texts.end();) {
+                if (it->second.used) {
+                    it->second.used = false;
+                    ++it;
+                } else {
+                    it = entry.texts.erase(it);
+                }
+            }
+        }
+    }
 
     Entry& get(const FontSpec& wanted) {
         for (Entry& entry : entries_) {
@@ -292,6 +312,7 @@ void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
                 Textos::tr("Não foi possível iniciar a página %1 da saída.").arg(i + 1));
         }
         paintPage(document, i, painter, fonts);
+        fonts.endPage();
     }
 }
 
