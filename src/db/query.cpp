@@ -142,6 +142,7 @@ void Query::close() {
     active_ = false;
     result_ = Result();
     fieldIndexes_.clear();
+    spelledIndexes_.clear();
     row_ = 0;
     bof_ = true;
     eof_ = true;
@@ -229,13 +230,21 @@ Type Query::fieldType(int index) const {
 
 void Query::indexFields() {
     fieldIndexes_.clear();
+    spelledIndexes_.clear();
     fieldIndexes_.reserve(result_.columns.size());
+    spelledIndexes_.reserve(result_.columns.size());
     // Walking backwards leaves the first of two columns whose names differ only in case.
     for (qsizetype i = result_.columns.size() - 1; i >= 0; --i)
         fieldIndexes_.insert(result_.columns[i].toCaseFolded(), int(i));
+    for (const QString& column : result_.columns)
+        spelledIndexes_.insert(column, fieldIndexes_.value(column.toCaseFolded()));
 }
 
 int Query::fieldIndex(const QString& name) const {
+    // Most reads spell the name as the statement does: no folding then.
+    const auto spelled = spelledIndexes_.constFind(name);
+    if (spelled != spelledIndexes_.cend())
+        return *spelled;
     return fieldIndexes_.value(name.toCaseFolded(), -1);
 }
 

@@ -107,6 +107,7 @@ class Query {
     // Case-folded column name -> first column of that name, so a read by name costs one
     // lookup whatever the width of the result.
     QHash<QString, int> fieldIndexes_;
+    QHash<QString, int> spelledIndexes_;  // each column's own spelling -> the same index
     int row_ = 0;
     bool bof_ = true;
     bool eof_ = true;
