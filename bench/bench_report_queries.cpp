@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <QUrl>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -92,41 +93,53 @@ double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The yardstick: the month's raw rows read once on a plain connection, the lots joined to
-// their orders and products and the deboning weighings joined to their lots and products.
+// The yardstick: the least reading the month needs, as a plain sqlite3 shell does it with the
+// plant's production, cattle and sales files attached: the month's lots counted and weighed,
+// and every deboning weighing of a lot counted and weighed, each row read once.
 double rawScanMs(const Plant& p) {
     static const char* const kStatements[] = {
-        "SELECT le.id_lote_entrada, le.id_parametro_lote, le.quantidade, le.peso, pr.id_grupo, "
-        "op.id_familia, op.operacao "
-        "FROM norva_pcp.tabela_pcp op "
-        "JOIN norva_pcp.lote_entrada le ON le.id_tabela_pcp = op.id_tabela_pcp "
-        "JOIN norva_ven.produto pr ON pr.sequencial_produto = le.sequencial_produto "
-        "WHERE op.data_programacao BETWEEN ?1 AND ?2",
-        "SELECT p.id_pesagem_desossa, p.peso, le.id_parametro_lote, pr.id_grupo, op.id_familia, "
-        "op.operacao "
-        "FROM norva_pcp.tabela_pcp op "
-        "JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp "
-        "JOIN norva_pec.pesagem_desossa p ON p.id_ordem_producao = o.id_ordem_producao "
-        "LEFT JOIN norva_pcp.lote_entrada le ON le.id_lote_entrada = p.id_lote_entrada "
-        "JOIN norva_ven.produto pr ON pr.sequencial_produto = p.sequencial_produto "
-        "WHERE op.data_programacao BETWEEN ?1 AND ?2"};
-    sqlite3* db = plantdb::open(p.folder, plantdb::Access::ReadOnly);
-    const QByteArray first = p.firstDay.toString(Qt::ISODate).toUtf8();
-    const QByteArray last = p.lastDay.toString(Qt::ISODate).toUtf8();
-    QElapsedTimer timer;
-    timer.start();
-    double sink = 0;
-    for (const char* sql : kStatements) {
+        "select count(*), sum(l.peso) from norva_pcp.lote_entrada l "
+        "join norva_pcp.tabela_pcp t on t.id_tabela_pcp = l.id_tabela_pcp "
+        "join norva_ven.produto p on p.sequencial_produto = l.sequencial_produto "
+        "where t.data_programacao between ?1 and ?2",
+        "select count(*), sum(d.peso) from norva_pec.pesagem_desossa d "
+        "join norva_pcp.lote_entrada l on l.id_lote_entrada = d.id_lote_entrada "
+        "join norva_ven.produto p on p.sequencial_produto = d.sequencial_produto"};
+    static const char* const kFiles[] = {"norva_pcp", "norva_pec", "norva_ven"};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    const auto run = [db](const char* sql, const QList<QByteArray>& args, double* sink) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_bind_text(st, 1, first.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, last.constData(), -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                sink += sqlite3_column_double(st, c);
+        for (int i = 0; i < args.size(); ++i)
+            sqlite3_bind_text(st, i + 1, args[i].constData(), int(args[i].size()),
+                              SQLITE_TRANSIENT);
+        int rc = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (sink)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    *sink += sqlite3_column_double(st, c);
         sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    };
+    for (const char* name : kFiles) {
+        const QString path = QDir(p.folder).filePath(QLatin1String(name) + QStringLiteral(".db"));
+        run("attach ?1 as ?2",
+            {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8() + "?mode=ro",
+             QByteArray(name)},
+            nullptr);
     }
+    const QByteArray first = p.firstDay.toString(Qt::ISODate).toUtf8();
+    const QByteArray last = p.lastDay.toString(Qt::ISODate).toUtf8() + " 23:59:59";
+    QElapsedTimer timer;
+    timer.start();
+    double sink = 0;
+    run(kStatements[0], {first, last}, &sink);
+    run(kStatements[1], {}, &sink);
     const double ms = msSince(timer);
     benchmark::DoNotOptimize(sink);
     sqlite3_close(db);

@@ -109,6 +109,7 @@ void Query::open() {
     if (result.columns.isEmpty())
         throw DbError(QStringLiteral("O comando não retorna registros."));
     result_ = std::move(result);
+    indexFields();
     active_ = true;
     first();
 }
@@ -116,6 +117,7 @@ void Query::open() {
 void Query::openWith(Result result) {
     close();
     result_ = std::move(result);
+    indexFields();
     active_ = true;
     first();
 }
@@ -139,6 +141,8 @@ void Query::execSessionSQL(const QString& key) {
 void Query::close() {
     active_ = false;
     result_ = Result();
+    fieldIndexes_.clear();
+    spelledIndexes_.clear();
     row_ = 0;
     bof_ = true;
     eof_ = true;
@@ -224,11 +228,24 @@ Type Query::fieldType(int index) const {
     return result_.columnTypes[size_t(index)];
 }
 
+void Query::indexFields() {
+    fieldIndexes_.clear();
+    spelledIndexes_.clear();
+    fieldIndexes_.reserve(result_.columns.size());
+    spelledIndexes_.reserve(result_.columns.size());
+    // Walking backwards leaves the first of two columns whose names differ only in case.
+    for (qsizetype i = result_.columns.size() - 1; i >= 0; --i)
+        fieldIndexes_.insert(result_.columns[i].toCaseFolded(), int(i));
+    for (const QString& column : result_.columns)
+        spelledIndexes_.insert(column, fieldIndexes_.value(column.toCaseFolded()));
+}
+
 int Query::fieldIndex(const QString& name) const {
-    for (qsizetype i = 0; i < result_.columns.size(); ++i)
-        if (result_.columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    // Most reads spell the name as the statement does: no folding then.
+    const auto spelled = spelledIndexes_.constFind(name);
+    if (spelled != spelledIndexes_.cend())
+        return *spelled;
+    return fieldIndexes_.value(name.toCaseFolded(), -1);
 }
 
 const Value& Query::field(int index) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -93,6 +94,7 @@ class Query {
     friend class Database;
     void detachDatabase();
     void requireActive() const;
+    void indexFields();
 
     QString databaseName_;
     Database* database_ = nullptr;
@@ -102,6 +104,10 @@ class Query {
     bool prepared_ = false;
     bool active_ = false;
     Result result_;
+    // Case-folded column name -> first column of that name, so a read by name costs one
+    // lookup whatever the width of the result.
+    QHash<QString, int> fieldIndexes_;
+    QHash<QString, int> spelledIndexes_;  // each column's own spelling -> the same index
     int row_ = 0;
     bool bof_ = true;
     bool eof_ = true;

@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <deque>
+#include <limits>
+#include <memory>
+#include <unordered_map>
 
 #include "core/output_file.h"
 #include "report_engine/fonts.h"
@@ -23,8 +26,49 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(norva::engine::Render)
 };
 
+// A text laid out once in one font on the painter's device: its width decides where it goes
+// and the same glyphs are drawn, so no text is shaped a second time to be painted.
+class ShapedText {
+  public:
+    ShapedText(const QString& text, const QFont& font, QPaintDevice* device)
+        : layout_(text, font, device) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout_.setTextOption(option);
+        // Without the cache the layout drops its glyphs at endLayout and shapes again to draw.
+        layout_.setCacheEnabled(true);
+        layout_.beginLayout();
+        QTextLine line = layout_.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::numeric_limits<float>::max());
+        }
+        layout_.endLayout();
+        if (line.isValid()) {
+            width_ = line.horizontalAdvance();
+            ascent_ = line.ascent();
+        }
+    }
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+
+    double width() const { return width_; }
+
+    // Draws with the painter's pen, the first glyph's origin at `origin` on the baseline.
+    void draw(QPainter& painter, const QPointF& origin) const {
+        if (layout_.lineCount() > 0) {
+            layout_.lineAt(0).draw(&painter, QPointF(origin.x(), origin.y() - ascent_));
+        }
+    }
+
+  private:
+    QTextLayout layout_;
+    double width_ = 0;
+    double ascent_ = 0;
+};
+
 // Fonts and their metrics on the painter's device, made once per font of a document, and the
-// widths of the texts drawn in them (a report repeats most of its texts).
+// texts laid out in them (a report repeats most of its texts).
 class FontCache {
   public:
     explicit FontCache(QPaintDevice* device) : device_(device) {}
@@ -34,14 +78,37 @@ class FontCache {
         FontSpec key;
         QFont font;
         QFontMetricsF metrics;
-        QHash<QString, double> widths;
+        QPaintDevice* device;
+        struct Slot {
+            std::unique_ptr<ShapedText> shaped;
+            bool used = false;
+        };
+        std::unordered_map<QString, Slot> texts;
 
-        double width(const QString& text) {
-            const auto it = widths.constFind(text);
-            return it != widths.cend() ? *it
-                                       : *widths.insert(text, metrics.horizontalAdvance(text));
+        const ShapedText& shaped(const QString& text) {
+            Slot& slot = texts[text];
+            if (!slot.shaped) {
+                slot.shaped = std::make_unique<ShapedText>(text, font, device);
+            }
+            slot.used = true;
+            return *slot.shaped;
         }
     };
+
+    // Keeps the texts the page just drawn used (headings, captions, repeated values) and lets
+    // the others go, so a long document holds about one page of layouts.
+    void endPage() {
+        for (Entry& entry : entries_) {
+            for (auto it = entry.texts.begin(); it != entry.texts.end();) {
+                if (it->second.used) {
+                    it->second.used = false;
+                    ++it;
+                } else {
+                    it = entry.texts.erase(it);
+                }
+            }
+        }
+    }
 
     Entry& get(const FontSpec& wanted) {
         for (Entry& entry : entries_) {
@@ -52,7 +119,7 @@ class FontCache {
             }
         }
         const QFont font = toQFont(wanted);
-        entries_.push_back({wanted, font, QFontMetricsF(font, device_), {}});
+        entries_.push_back({wanted, font, QFontMetricsF(font, device_), device_, {}});
         return entries_.back();
     }
 
@@ -72,27 +139,33 @@ void drawText(QPainter& painter, FontCache& fonts, const Element& e, const QRect
     }
     const double room = std::max(0.0, r.width() - 2 * margin);
     const double baseline = r.top() + entry.metrics.ascent();
-    QFont font = entry.font;
-    double width = entry.width(text);
-    if (width > room) {
+    const ShapedText* shaped = &entry.shaped(text);
+    // A shrunk text is laid out in a font of its own, used once.
+    std::unique_ptr<ShapedText> shrunk;
+    if (shaped->width() > room) {
         if (e.fit == TextFit::Shrink) {
-            double size = e.font.pointSize * room / width;
+            QFont font = entry.font;
+            double size = e.font.pointSize * room / shaped->width();
             for (int attempt = 0; attempt < 8 && size > 0; ++attempt) {
                 font.setPointSizeF(size);
-                width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-                if (width <= room) {
+                shrunk = std::make_unique<ShapedText>(text, font, painter.device());
+                if (shrunk->width() <= room) {
                     break;
                 }
                 size *= 0.98;
             }
+            if (shrunk) {
+                shaped = shrunk.get();
+            }
         } else {
             text = entry.metrics.elidedText(text, Qt::ElideRight, room);
-            width = entry.metrics.horizontalAdvance(text);
+            shaped = &entry.shaped(text);
         }
     }
     if (text.isEmpty()) {
         return;
     }
+    const double width = shaped->width();
     double x = r.left() + margin;
     switch (e.align) {
         case Align::Left:
@@ -104,9 +177,8 @@ void drawText(QPainter& painter, FontCache& fonts, const Element& e, const QRect
             x = r.right() - margin - width;
             break;
     }
-    painter.setFont(font);
     painter.setPen(e.color);
-    painter.drawText(QPointF(x, baseline), text);
+    shaped->draw(painter, QPointF(x, baseline));
 }
 
 // A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
@@ -240,6 +312,7 @@ void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
                 Textos::tr("Não foi possível iniciar a página %1 da saída.").arg(i + 1));
         }
         paintPage(document, i, painter, fonts);
+        fonts.endPage();
     }
 }
 

@@ -34,6 +34,9 @@ class TestQuery : public QObject {
     void cursorWalk();
     void emptyAndClosedResults();
     void fieldsByNameAndPosition();
+    void fieldIndexCaseBlindFirstWins_data();
+    void fieldIndexCaseBlindFirstWins();
+    void fieldIndexFollowsTheOpenResult();
     void cachedEditsAreNotWrittenBack();
     void readsDeclaredTypes();
     void bindsByType_data();
@@ -219,6 +222,57 @@ void TestQuery::fieldsByNameAndPosition() {
              QStringLiteral("Field 'Nada' not found"));
     QCOMPARE(dbErrorOf([&] { q.field(2); }), QStringLiteral("Field index 2 out of range"));
     QCOMPARE(dbErrorOf([&] { q.value(3, 0); }), QStringLiteral("Cell (3, 0) out of range"));
+}
+
+void TestQuery::fieldIndexCaseBlindFirstWins_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("exact") << QStringLiteral("id") << 0;
+    QTest::newRow("other case") << QStringLiteral("ID") << 0;
+    QTest::newRow("first of two differing in case") << QStringLiteral("PESO") << 1;
+    QTest::newRow("first of two, as spelt second") << QStringLiteral("Peso") << 1;
+    QTest::newRow("accented, other case") << QStringLiteral("AÇÃO") << 3;
+    QTest::newRow("prefix is no match") << QStringLiteral("peso_") << -1;
+    QTest::newRow("longer name") << QStringLiteral("PESO_LIQUIDO") << 4;
+    QTest::newRow("absent") << QStringLiteral("nada") << -1;
+    QTest::newRow("empty") << QString() << -1;
+}
+
+void TestQuery::fieldIndexCaseBlindFirstWins() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    Query q;
+    q.setSql(
+        QStringLiteral("select 1 as id, 2 as peso, 3 as PESO, 4 as \"ação\", 5 as Peso_Liquido"));
+    q.open();
+    QCOMPARE(q.fieldIndex(name), index);
+    if (index >= 0) {
+        QCOMPARE(q.fieldByName(name), Value(index + 1));
+    }
+}
+
+void TestQuery::fieldIndexFollowsTheOpenResult() {
+    Query q;
+    q.setSql(QStringLiteral("select id, nome from produto"));
+    q.open();
+    QCOMPARE(q.fieldIndex(QStringLiteral("NOME")), 1);
+    q.close();
+    QCOMPARE(q.fieldIndex(QStringLiteral("NOME")), -1);
+
+    q.setSql(QStringLiteral("select nome, id from produto order by id"));
+    q.open();
+    QCOMPARE(q.fieldIndex(QStringLiteral("NOME")), 0);
+    QCOMPARE(q.fieldIndex(QStringLiteral("id")), 1);
+
+    // A result put back from a cache brings its own columns.
+    norva::db::Result kept;
+    kept.columns = QStringList{QStringLiteral("X"), QStringLiteral("Nome"), QStringLiteral("id")};
+    kept.columnTypes = {Type::Integer, Type::Text, Type::Integer};
+    kept.cells = {Value(7), Value("Cupim"), Value(9)};
+    kept.rowCount = 1;
+    q.openWith(kept);
+    QCOMPARE(q.fieldIndex(QStringLiteral("nome")), 1);
+    QCOMPARE(q.fieldByName(QStringLiteral("ID")), Value(9));
 }
 
 void TestQuery::cachedEditsAreNotWrittenBack() {

@@ -129,6 +129,7 @@ class TestReportEngine : public QObject {
     void pdfReadBackAndFonts();
     void printerAndImageOutput();
     void textFitsItsCell();
+    void textsDrawnAlikeOnEveryPage();
 
   private:
     Query* query(const QString& sql);
@@ -860,6 +861,58 @@ void TestReportEngine::printerAndImageOutput() {
 // A number wider than its cell shrinks, keeping every digit, its alignment and its baseline;
 // a text is cut with an ellipsis; each stays inside its cell's margins; the element keeps the
 // whole text.
+// The PDF keeps a page's laid-out texts for the next page only: a text dropped after page 2
+// and drawn again on page 3 stands where it stood on page 1.
+void TestReportEngine::textsDrawnAlikeOnEveryPage() {
+    Document doc;
+    doc.name = QStringLiteral("pages");
+    doc.page = PageSetup::a4Landscape(12.7);
+    const auto text = [](const char* s, double top, Align align) {
+        Element e;
+        e.text = QString::fromUtf8(s);
+        e.rect = QRectF(20, top, 60, 5);
+        e.font = FontSpec::arial(9);
+        e.align = align;
+        return e;
+    };
+    doc.pages.resize(3);
+    doc.pages[0].elements = {text("Alcatra Miolo", 20, Align::Right),
+                             text("Picanha", 30, Align::Left)};
+    doc.pages[1].elements = {text("Fraldinha", 20, Align::Center)};
+    doc.pages[2].elements = {text("Picanha", 30, Align::Left),
+                             text("Alcatra Miolo", 20, Align::Right)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
+    writePdf(doc, path);
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    // Per page, each word and its box.
+    const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QList<QMap<QString, QString>> pages;
+    for (const QString& page : html.split(QStringLiteral("<page ")).mid(1)) {
+        QMap<QString, QString> words;
+        for (auto it = wordRe.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            words.insert(m.captured(4), m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3));
+        }
+        pages << words;
+    }
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages[0].keys(), (QStringList{"Alcatra", "Miolo", "Picanha"}));
+    QCOMPARE(pages[1].keys(), QStringList{"Fraldinha"});
+    QCOMPARE(pages[2], pages[0]);
+    // Where the widths put them: flush with the cell's margins on their side.
+    const auto mm = [&](const QString& word, int field) {
+        return pages[2].value(word).split(' ').value(field).toDouble() * 25.4 / 72;
+    };
+    QVERIFY2(qAbs(mm(QStringLiteral("Miolo"), 2) - (80 - kTextMargin)) < 0.3,
+             qPrintable(pages[2].value(QStringLiteral("Miolo"))));
+    QVERIFY2(qAbs(mm(QStringLiteral("Picanha"), 0) - (20 + kTextMargin)) < 0.3,
+             qPrintable(pages[2].value(QStringLiteral("Picanha"))));
+}
+
 void TestReportEngine::textFitsItsCell() {
     Query* q = query(
         QStringLiteral("select 1234567891 peso, 'PESCOÇO RESFRIADO VÁCUO EXPORTAÇÃO' descricao"));
