@@ -1687,4 +1687,11 @@ Check that one of them is installed!</translation>
         <translation>Spreadsheets (*.xlsx)</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>The standby server cancelled the read twice to apply the primary server&apos;s changes (conflict with recovery); try again later: %1</translation>
+    </message>
+</context>
 </TS>

@@ -1687,4 +1687,11 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>Hojas de cálculo (*.xlsx)</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>El servidor en espera canceló la lectura dos veces para aplicar los cambios del servidor principal (conflicto con la recuperación); inténtelo de nuevo más tarde: %1</translation>
+    </message>
+</context>
 </TS>

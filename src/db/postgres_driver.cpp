@@ -192,6 +192,10 @@ class PostgresConnection final : public Connection {
         restore_ = std::move(restore);
     }
     void interrupt() override;
+    bool inTransaction() const override {
+        return PQtransactionStatus(conn_) != PQTRANS_IDLE &&
+               PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    }
 
     // The driver's own settings of a session it opened.
     void setUpSession();

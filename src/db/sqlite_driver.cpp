@@ -183,6 +183,7 @@ class SqliteConnection final : public Connection {
     }
 
     void interrupt() override { sqlite3_interrupt(db_); }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
   private:
     struct Cached {

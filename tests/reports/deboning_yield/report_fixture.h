@@ -72,6 +72,17 @@ class PlantFixture {
         }
     }
 
+    // The order list of key 1 of the value lists, as a run binds it to its statements.
+    static norva::db::Value ordensChaveUm() {
+        norva::db::Query q;
+        q.setSql(QStringLiteral("select numero from norva.clausula_in where chave = 1"));
+        q.open();
+        norva::deboning_yield::Ordens ordens;
+        for (q.first(); !q.eof(); q.next())
+            ordens.push_back(q.field(0).toInt());
+        return norva::deboning_yield::valorOrdens(ordens);
+    }
+
     // Statement of a report query as the library assembles it, to be opened alone.
     static QString statement(const QString& name) { return norva::deboning_yield::statement(name); }
 

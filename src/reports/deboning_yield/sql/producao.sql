@@ -136,7 +136,7 @@ Estoque AS (
      AND nvl(tp.id_tabela_pcp_mae, 0) =
          decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
      AND tp.operacao = :operacao
-     AND tp.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+     AND tp.id_tabela_pcp {{ORDENS}}
 ),
 /* Output source rows: production by contract, product weighings, condemnations,
    leftovers of the period, leftovers carried in by contract, stock entries, CSO stock
@@ -328,7 +328,7 @@ y AS (
      AND nvl(op.id_tabela_pcp_mae, 0) =
          decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
      AND op.operacao = :operacao
-     AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+     AND op.id_tabela_pcp {{ORDENS}}
 
   UNION ALL
 
@@ -547,7 +547,7 @@ y AS (
          AND nvl(tp.id_tabela_pcp_mae, 0) =
              decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
          AND tp.operacao = :operacao
-         AND tp.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+         AND tp.id_tabela_pcp {{ORDENS}}
          /* Entries posted when an order is closed carry the standard and complementary
             yields, which source 6 stands for. */
          AND NOT EXISTS (SELECT 1

@@ -37,7 +37,7 @@ SELECT op.operacao,
        decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
    /* Not a leftover lot. */
    AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)

@@ -52,7 +52,7 @@ SELECT 1 AS fonte,
        decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
 --@producao
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@contrato
@@ -122,7 +122,7 @@ SELECT 3,
 --@ambas
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@rastreio
           , le.id_lote_entrada, le.data_producao
@@ -174,7 +174,7 @@ SELECT 4,
        decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
 --@producao
  GROUP BY op.id_tabela_pcp, le.sequencial_produto
 --@contrato
