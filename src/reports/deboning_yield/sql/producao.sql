@@ -4,9 +4,9 @@
    to the statements only and lines after "--@rastreio" to their trace only (the source rows
    behind each line, with their own ids and days), after "--@comum" to both: the trace reads
    these very sources, so no second copy decides which row counts. The entradas and lotes
-   marks in braces stand for the parts that every raw-material group of a run shares
-   (producao_entradas.sql, producao_lotes.sql): inlined when the statement is opened alone,
-   a run's own tables when a report run computed them once.
+   marks in braces stand for the parts that every raw-material group of a run reads
+   (producao_entradas.sql, producao_lotes.sql), inlined; each opening computes its group's
+   share of them.
 
    Production of one raw-material family and operation: what came out of deboning, with
    real and weighted target yields and their variations; the contract statement splits

@@ -1,8 +1,8 @@
 /* The lots of the production statements, summed per order, lot parameter and product (and
    sales order, by contract): production (fonte 1), leftovers of the period (3) and
-   leftovers carried in (4). Everything here is the same for every raw-material group of a
-   run, so a run computes it once; the statements pick a group's rows by the order's
-   operation and by familia_filtro, the family code as each source's family condition reads
+   leftovers carried in (4). Each opening computes the share of its raw-material group
+   (the orders of its operation and family); the statements pick the group's rows by the
+   order's operation and by familia_filtro, the family code as each source's family condition reads
    it. Summed per order first: the lines add them up anyway, and an order's lots come from
    the index in that order. The trace ("--@rastreio") keeps each lot apart. */
 
@@ -53,6 +53,11 @@ SELECT 1 AS fonte,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
 --@producao
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@contrato
@@ -123,6 +128,11 @@ SELECT 3,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@rastreio
           , le.id_lote_entrada, le.data_producao
@@ -175,6 +185,11 @@ SELECT 4,
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
 --@producao
  GROUP BY op.id_tabela_pcp, le.sequencial_produto
 --@contrato
