@@ -1694,4 +1694,15 @@ Check that one of them is installed!</translation>
         <translation>The standby server cancelled the read twice to apply the primary server&apos;s changes (conflict with recovery); try again later: %1</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>The database server only allows reading (a standby server, or a read-only session): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>The plant is open read-only and cannot be changed: %1</translation>
+    </message>
+</context>
 </TS>

@@ -1694,4 +1694,15 @@ Verifique se algum destes softwares estão instalado!</source>
         <translation>El servidor en espera canceló la lectura dos veces para aplicar los cambios del servidor principal (conflicto con la recuperación); inténtelo de nuevo más tarde: %1</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>El servidor de base de datos solo permite lectura (un servidor en espera, o una sesión de solo lectura): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>La planta está abierta solo para lectura y no se puede modificar: %1</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <atomic>
@@ -401,6 +402,13 @@ void PostgresConnection::failResult(PGresult* result) {
     QString message = QString::fromUtf8(primary);
     if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         message += QLatin1Char(' ') + QString::fromUtf8(detail);
+    // A write refused by a hot standby or a read-only session.
+    if (sqlState == u"25006")
+        message = QCoreApplication::translate("norva::db::Connection",
+                                              "O servidor de banco de dados só permite leitura "
+                                              "(um servidor em espera, ou uma sessão somente "
+                                              "leitura): %1")
+                      .arg(message);
     throw DbError(withoutSecrets(message), sqlState);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QScopeGuard>
 #include <exception>
@@ -216,6 +217,11 @@ void SqliteConnection::fail(int rc) {
         std::rethrow_exception(std::exchange(handlerError_, nullptr));
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         throw Interrupted();
+    if ((rc & 0xff) == SQLITE_READONLY)
+        throw DbError(QCoreApplication::translate("norva::db::Connection",
+                                                  "A planta está aberta somente para leitura "
+                                                  "e não pode ser alterada: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(db_))));
     throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 

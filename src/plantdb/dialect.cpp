@@ -122,8 +122,9 @@ QString sqliteSql(Stmt stmt) {
                 "INSERT INTO norva.clausula_in (chave, numero) "
                 "SELECT :chave, value FROM json_each(:ordens) ORDER BY key");
         case Stmt::SessaoGravavel:
-            // The value lists are the connection's own, even on a plant opened read-only.
-            return QStringLiteral("SELECT 1 AS GRAVAVEL");
+            // The value lists live in the connection, but their rows go through a table of
+            // norva.db: a plant opened read-only takes none.
+            return QStringLiteral("SELECT norva_gravavel() AS GRAVAVEL");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
