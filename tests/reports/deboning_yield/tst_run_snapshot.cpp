@@ -68,6 +68,7 @@ class TestRunSnapshot : public QObject {
             PQclear(r);
             PQfinish(c);
             QVERIFY2(ok, erro.constData());
+            QVERIFY(waitForStandby());
             return;
         }
         sqlite3* outra = plantdb::open(plant_->folder());
@@ -128,6 +129,8 @@ class TestRunSnapshot : public QObject {
     // Inside the host's transaction the run reads what the host wrote there, and the
     // transaction stays the host's to end.
     void readsInTheHostsTransaction() {
+        if (plant_->onStandby())
+            QSKIP("the host writes nothing on a standby");
         const QStringList antes = paginas();
         db::Connection& host = shared::dataBase()->connection();
         host.execute(QStringLiteral("BEGIN"), {});

@@ -74,7 +74,8 @@ QStringList linhas(const db::Query& q) {
 
 // The production statement opened alone with the binding a run gives the current main row
 // (family 0, no operation and weight 0 when the main query is empty).
-QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal) {
+QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal,
+                    const deboning_yield::Ordens& ordens) {
     const auto campo = [&](const char* nome, const db::Value& vazio) {
         return principal.isEmpty() ? vazio : principal.fieldByName(QString::fromLatin1(nome));
     };
@@ -88,7 +89,7 @@ QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal)
     q.setParam(QStringLiteral("CODIGO_EMPRESA"), f.empresa);
     q.setParam(QStringLiteral("METODO_RENDIMENTO_PONDERADO"), f.metodoRendimentoPonderado);
     q.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), f.opMae);
-    q.setParam(QStringLiteral("ordens"), PlantFixture::ordensChaveUm());
+    q.setParam(QStringLiteral("ordens"), deboning_yield::valorOrdens(ordens));
     q.setParam(QStringLiteral("CODIGO_FAMILIA"), campo("CODIGO_FAMILIA", db::Value(0)));
     q.setParam(QStringLiteral("OPERACAO"), db::Value(campo("OPERACAO", db::Value()).toString()));
     if (!contrato) {
@@ -176,11 +177,11 @@ class TestRunTables : public QObject {
         dados.abrirRelatorio(f);
         db::Query& principal = dados.Q_Relatorio;
         QStringList daExecucao = linhas(dados.abrirProducao(f, contrato));
-        QCOMPARE(daExecucao, sozinha(contrato, f, principal));
+        QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
         qsizetype vistas = daExecucao.size();
         for (principal.next(); !principal.eof(); principal.next()) {
             daExecucao = linhas(dados.reabrirProducao(contrato));
-            QCOMPARE(daExecucao, sozinha(contrato, f, principal));
+            QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
             vistas += daExecucao.size();
         }
         // Something was compared wherever the main query has rows.
