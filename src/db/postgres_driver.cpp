@@ -310,8 +310,10 @@ void PostgresConnection::requestCancel() {
 }
 
 void PostgresConnection::setUpSession() {
-    // Dates travel as ISO text both ways.
-    QString sql = QStringLiteral("SELECT set_config('datestyle', 'ISO, YMD', false)");
+    // Dates travel as ISO text both ways. The JIT compiler spends seconds on the report's
+    // statements and saves nothing on them.
+    QString sql = QStringLiteral(
+        "SELECT set_config('datestyle', 'ISO, YMD', false), set_config('jit', 'off', false)");
     if (PQserverVersion(conn_) >= 140000)
         sql += QStringLiteral(", set_config('client_connection_check_interval', '%1', false)")
                    .arg(QLatin1String(kClientCheckInterval));

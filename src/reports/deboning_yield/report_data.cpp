@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "core/error.h"
 #include "db/database.h"
@@ -99,13 +100,23 @@ QString producao(bool contrato, bool rastreio, const QString& entradas, const QS
     return sql;
 }
 
-// A production statement with the parts a run shares inlined.
+// A production statement with the parts every raw-material group reads as its own first
+// CTEs, each computed once per opening however often the statement reads it.
 QString producaoEmbutida(bool contrato, bool rastreio) {
-    const auto embutida = [&](const char* parte) {
-        return QStringLiteral("(\n%1\n)")
-            .arg(variante(recurso(QString::fromLatin1(parte)), contrato, rastreio));
+    const auto parte = [&](const char* nome) {
+        return variante(recurso(QString::fromLatin1(nome)), contrato, rastreio);
     };
-    return producao(contrato, rastreio, embutida("producao_entradas"), embutida("producao_lotes"));
+    QString sql = producao(contrato, rastreio, QStringLiteral("execucao_entradas"),
+                           QStringLiteral("execucao_lotes"));
+    static const QRegularExpression inicio(QStringLiteral("^WITH$"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = inicio.match(sql);
+    if (!m.hasMatch())
+        throw core::Error(QStringLiteral("Comando de produção sem WITH."));
+    sql.insert(m.capturedEnd(), QStringLiteral("\nexecucao_entradas AS MATERIALIZED (\n%1\n),\n"
+                                               "execucao_lotes AS MATERIALIZED (\n%2\n),")
+                                    .arg(parte("producao_entradas"), parte("producao_lotes")));
+    return sql;
 }
 
 }  // namespace
