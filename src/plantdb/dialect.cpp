@@ -156,12 +156,15 @@ QString postgresSql(Stmt stmt) {
                 ":1) AS mensagem FROM dual");
         case Stmt::LotesSobra:
             // Joined to the leftover parameters, the lots are taken for the parameters' share
-            // of all lots (a fifth, where they are a few thousandths) and read whole; the
-            // parameters fetched first and matched as an array go through the index.
+            // of all lots (a fifth, where they are a few thousandths) and read whole; matched
+            // as an array they go through the index. The run binds the array it read
+            // (:parametros_sobra), which the planner counts from its statistics of each value;
+            // the array of a subquery, when none is bound, it takes for half the table.
             return QStringLiteral(
                 "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
-                "WHERE le.id_parametro_lote = ANY (ARRAY(SELECT l2.id_parametro_lote "
-                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1))");
+                "WHERE le.id_parametro_lote = ANY (coalesce(CAST(:parametros_sobra AS "
+                "bigint[]), ARRAY(SELECT l2.id_parametro_lote FROM norva_pcp.parametro_lote l2 "
+                "WHERE l2.sobra_producao = 1)))");
         case Stmt::EmOrdens:
             // An array the planner counts as it plans: the run writes nothing it reads, so it
             // also runs on a read-only standby.

@@ -350,6 +350,19 @@ void RelatorioDados::abrirLinhas(double empresa) {
 void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
     ordens_ = listaOrdens.trimmed().isEmpty() ? PreencherFiltroPeriodo(filtros)
                                               : CarregarFiltroOrdens(listaOrdens);
+    // The leftover lots' parameters, a handful, bound where the engine plans by their values.
+    parametrosSobra_ = db::Value();
+    if (motor() == plantdb::Engine::Postgres) {
+        db::Query q;
+        q.setSql(
+            QStringLiteral("SELECT id_parametro_lote FROM norva_pcp.parametro_lote "
+                           "WHERE sobra_producao = 1 ORDER BY id_parametro_lote"));
+        q.open();
+        Ordens parametros;
+        for (q.first(); !q.eof(); q.next())
+            parametros.push_back(std::int64_t(q.field(0).toDouble()));
+        parametrosSobra_ = db::Value(plantdb::ordensSql(parametros, plantdb::Engine::Postgres));
+    }
 }
 
 void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
@@ -367,6 +380,8 @@ void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
     Q_Relatorio.setParam(QStringLiteral("todas_empresas"),
                          QCoreApplication::translate("RelatorioRendimentoDesossa", "< Todas >"));
     Q_Relatorio.setParam(QStringLiteral("ordens"), valorOrdens(ordens_));
+    if (Q_Relatorio.hasParam(QStringLiteral("parametros_sobra")))
+        Q_Relatorio.setParam(QStringLiteral("parametros_sobra"), parametrosSobra_);
     Q_Relatorio.open();
     if (aposPrincipal)
         aposPrincipal();
@@ -419,7 +434,8 @@ void RelatorioDados::vincularProducao(db::Query& q, const Filtros& filtros) {
         {"METODO_RENDIMENTO_PONDERADO", filtros.metodoRendimentoPonderado},
         {"ID_TABELA_PCP_MAE", filtros.opMae},
         {"ORDENA_POR", QString(filtros.ordenaPor)},
-        {"ordens", valorOrdens(ordens_)}};
+        {"ordens", valorOrdens(ordens_)},
+        {"parametros_sobra", parametrosSobra_}};
     for (const auto& [nome, valor] : valores)
         if (q.hasParam(QString::fromLatin1(nome)))
             q.setParam(QString::fromLatin1(nome), valor);

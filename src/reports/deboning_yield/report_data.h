@@ -151,8 +151,10 @@ class RelatorioDados {
     // lists a family once per origin, and the same binding gives the same rows.
     std::map<QString, db::Result> producaoAberta_;
 
-    // The run's production orders (carregarFiltro).
+    // The run's production orders and, on a server, its leftover lots' parameters as their
+    // bound array (carregarFiltro).
     Ordens ordens_;
+    db::Value parametrosSobra_;
 };
 
 }  // namespace norva::deboning_yield
