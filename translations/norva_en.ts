@@ -2061,4 +2061,22 @@ Do you want to view the spreadsheet?</translation>
         <translation>.:: Warning ::.</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>The standby server cancelled the read twice to apply the primary server&apos;s changes (conflict with recovery); try again later: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>The database server only allows reading (a standby server, or a read-only session): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>The plant is open read-only and cannot be changed: %1</translation>
+    </message>
+</context>
 </TS>

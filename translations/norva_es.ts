@@ -2061,4 +2061,22 @@ Deseja visualizar a planilha?</source>
         <translation>.:: Advertencia ::.</translation>
     </message>
 </context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>El servidor en espera canceló la lectura dos veces para aplicar los cambios del servidor principal (conflicto con la recuperación); inténtelo de nuevo más tarde: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>El servidor de base de datos solo permite lectura (un servidor en espera, o una sesión de solo lectura): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>La planta está abierta solo para lectura y no se puede modificar: %1</translation>
+    </message>
+</context>
 </TS>

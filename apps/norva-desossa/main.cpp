@@ -525,21 +525,25 @@ int query(const QStringList& args) {
     deboning_yield::RelatorioDados dados;
     // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(&database);
-    dados.carregarFiltro(filtros, ordens);
-    dados.abrirRelatorio(filtros);
-
     QByteArray csv;
-    if (kind == QLatin1String("main")) {
-        writeCsvHeader(csv, dados.Q_Relatorio, false);
-        writeCsvRows(csv, dados.Q_Relatorio, 0);
-    } else {
-        // One run of the production query per raw-material group, as the report breaks them.
-        const bool contrato = kind == QLatin1String("contract");
-        writeCsvHeader(csv, dados.abrirProducao(filtros, contrato), true);
-        int run = 0;
-        dados.percorrerGrupos(contrato,
-                              [&](db::Query& producao) { writeCsvRows(csv, producao, ++run); });
-    }
+    // Every statement reads the same state of the plant.
+    db::runInSnapshot(&database, [&](db::Snapshot&) {
+        csv.clear();
+        dados.carregarFiltro(filtros, ordens);
+        dados.abrirRelatorio(filtros);
+        if (kind == QLatin1String("main")) {
+            writeCsvHeader(csv, dados.Q_Relatorio, false);
+            writeCsvRows(csv, dados.Q_Relatorio, 0);
+        } else {
+            // One run of the production query per raw-material group, as the report breaks
+            // them.
+            const bool contrato = kind == QLatin1String("contract");
+            writeCsvHeader(csv, dados.abrirProducao(filtros, contrato), true);
+            int run = 0;
+            dados.percorrerGrupos(contrato,
+                                  [&](db::Query& producao) { writeCsvRows(csv, producao, ++run); });
+        }
+    });
     writeStandardOutput(csv);
     return Ok;
 }

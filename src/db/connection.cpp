@@ -31,6 +31,10 @@ const QRegularExpression& keyValuePair() {
 
 void Connection::setProgressHandler(std::function<bool()>) {}
 
+bool Connection::inTransaction() const {
+    return false;
+}
+
 void Connection::interrupt() {}
 
 void Connection::setSessionRestore(std::function<void(Connection&)>) {}

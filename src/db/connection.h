@@ -53,6 +53,10 @@ class Connection {
     // a session again has no use for it.
     virtual void setSessionRestore(std::function<void(Connection&)> restore);
 
+    // True while the session is inside a transaction (one it or its host began). The default
+    // knows of none.
+    virtual bool inTransaction() const;
+
     // True while execute() is on the stack: a progress handler, or an event loop it spins, is
     // what asks.
     bool busy() const { return depth_ > 0; }

@@ -1,6 +1,8 @@
 #include "db/database.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "core/error.h"
@@ -201,6 +203,143 @@ SessionScope::SessionScope(Database* database) : database_(database) {
 SessionScope::~SessionScope() {
     if (database_)
         --database_->sessionScopes_;
+}
+
+namespace {
+
+// Starts the read transaction of every attached file now, so that all of them read the same
+// moment (a file is otherwise read from the moment a statement first touches it).
+void readEveryFile(Connection& c) {
+    const Result files =
+        c.execute(QStringLiteral("SELECT name FROM pragma_database_list WHERE name <> 'temp'"), {});
+    QStringList reads;
+    for (const Value& name : files.cells)
+        reads << QStringLiteral("(SELECT count(*) FROM \"%1\".sqlite_master)")
+                     .arg(name.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    if (!reads.isEmpty())
+        c.execute(QStringLiteral("SELECT ") + reads.join(QStringLiteral(" + ")), {});
+}
+
+}  // namespace
+
+Snapshot::Snapshot(Database* database)
+    : database_(database), exceptions_(std::uncaught_exceptions()) {
+    if (!database_)
+        return;
+    Connection& c = database_->connection();
+    if (!database_->snapshot_) {
+        database_->snapshot_ = this;
+        registered_ = true;
+    }
+    if (c.inTransaction())
+        return;
+    try {
+        if (c.kind() == NORVA_DRIVER_POSTGRES) {
+            // READ ONLY: a run writes nothing in it, so it also runs on a hot standby.
+            c.execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {});
+            connection_ = &c;
+            // Compiling the report's statements costs seconds and gains nothing on them.
+            c.execute(QStringLiteral("SET LOCAL jit = off"), {});
+        } else {
+            c.execute(QStringLiteral("BEGIN"), {});
+            connection_ = &c;
+            readEveryFile(c);
+        }
+    } catch (...) {
+        finish(false);
+        if (registered_)
+            database_->snapshot_ = nullptr;
+        throw;
+    }
+}
+
+Snapshot::~Snapshot() {
+    const bool failed = std::uncaught_exceptions() > exceptions_;
+    try {
+        finish(!failed);
+    } catch (...) {
+        // The connection is gone or broken: its transaction went with it.
+    }
+    if (registered_ && database_->snapshot_ == this)
+        database_->snapshot_ = nullptr;
+    try {
+        runActions();
+    } catch (...) {
+        // Left by an exception, or ended already: the run's own failure is the one to tell.
+    }
+}
+
+Snapshot* Snapshot::of(Database* database) {
+    return database ? database->snapshot_ : nullptr;
+}
+
+void Snapshot::finish(bool commit) {
+    Connection* c = std::exchange(connection_, nullptr);
+    // A connection closed or replaced during the run took its transaction along.
+    if (!c || !database_->connected() || &database_->connection() != c || !c->inTransaction())
+        return;
+    try {
+        c->execute(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {});
+    } catch (...) {
+        if (c->inTransaction())
+            c->execute(QStringLiteral("ROLLBACK"), {});
+        throw;
+    }
+}
+
+void Snapshot::end() {
+    finish(true);
+    if (registered_ && database_->snapshot_ == this)
+        database_->snapshot_ = nullptr;
+    runActions();
+}
+
+void Snapshot::runActions() {
+    const auto actions = std::exchange(actions_, {});
+    for (const auto& [key, action] : actions)
+        action();
+}
+
+void Snapshot::atEnd(const QString& key, std::function<void()> action) {
+    if (!owned()) {
+        action();
+        return;
+    }
+    for (auto& [k, a] : actions_)
+        if (k == key) {
+            a = std::move(action);
+            return;
+        }
+    actions_.emplace_back(key, std::move(action));
+}
+
+bool isRecoveryConflict(const DbError& error) {
+    // 40001 is also a serialization failure; only the standby's cancel says "recovery".
+    return error.sqlState() == u"40001" &&
+           error.message().contains(QLatin1String("recovery"), Qt::CaseInsensitive);
+}
+
+void runInSnapshot(Database* database, const std::function<void(Snapshot&)>& run) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Snapshot snapshot(database);
+            run(snapshot);
+            snapshot.end();
+            return;
+        } catch (const DbError& e) {
+            if (!isRecoveryConflict(e) ||
+                (database && database->connected() && database->connection().inTransaction()))
+                throw;
+            if (attempt == 2)
+                throw DbError(QCoreApplication::translate(
+                                  "norva::db::Snapshot",
+                                  "O servidor em espera cancelou a leitura duas vezes para "
+                                  "aplicar as alterações do servidor principal (conflito com a "
+                                  "recuperação); tente de novo mais tarde: %1")
+                                  .arg(e.message()),
+                              e.sqlState());
+        }
+    }
 }
 
 }  // namespace norva::db

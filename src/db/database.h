@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -12,6 +13,8 @@
 namespace norva::db {
 
 class Query;
+class DbError;
+class Snapshot;
 
 // A named database (the alias every query names, such as "Data_Base", matched without regard
 // to case). Holds a list of name=value parameters and one connection: its own, opened by
@@ -75,6 +78,7 @@ class Database {
 
   private:
     friend class SessionScope;
+    friend class Snapshot;
     struct SessionStatement {
         QString key;
         QString sql;
@@ -93,6 +97,7 @@ class Database {
     std::vector<Query*> queries_;
     std::vector<SessionStatement> sessionStatements_;
     int sessionScopes_ = 0;
+    Snapshot* snapshot_ = nullptr;
 };
 
 // Statements that rely on what the server session holds beyond its settings (rows of its
@@ -109,6 +114,54 @@ class SessionScope {
   private:
     Database* database_;
 };
+
+// One state of the database for every statement of a run. Opens a read-only transaction on
+// the database's connection: REPEATABLE READ READ ONLY on a server, a read transaction over
+// every attached file of a plant. It ends with the scope or with end(), also on error and
+// cancel. On a connection already inside a transaction (the host's), the run reads in that
+// one and never ends it. Nothing with a null database.
+class Snapshot {
+  public:
+    explicit Snapshot(Database* database);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    // The outermost snapshot open on `database`; nullptr when none.
+    static Snapshot* of(Database* database);
+
+    // Ends the transaction this scope began (nothing when it began none), then runs what
+    // atEnd() kept; the destructor then does nothing.
+    void end();
+    // True when the scope began the transaction it reads in.
+    bool owned() const { return connection_ != nullptr; }
+
+    // A write the run owes the session (rows other programs read), done once the snapshot
+    // ended, outside it: a read transaction that writes would hold the plant's write lock for
+    // the whole run, and a standby takes none. A later action of the same key replaces the
+    // earlier one. Also run when the scope is left by an exception, its failure then ignored.
+    // Run at once where the scope reads in a transaction it did not begin.
+    void atEnd(const QString& key, std::function<void()> action);
+
+  private:
+    void finish(bool commit);
+    void runActions();
+
+    Database* database_;
+    Connection* connection_ = nullptr;  // the connection of the transaction this scope began
+    int exceptions_;
+    bool registered_ = false;
+    std::vector<std::pair<QString, std::function<void()>>> actions_;
+};
+
+// True for a statement the server cancelled because the standby's recovery needed what it
+// read ("conflict with recovery"): a run from a fresh snapshot may well pass.
+bool isRecoveryConflict(const DbError& error);
+
+// Runs `run` inside a Snapshot of `database`; when a hot standby cancels one of its statements
+// for its recovery, runs it once more from a fresh snapshot, and a second such cancel raises
+// a DbError that says so.
+void runInSnapshot(Database* database, const std::function<void(Snapshot&)>& run);
 
 // Keeps a progress handler on the database's current connection for the scope's lifetime.
 class ProgressScope {

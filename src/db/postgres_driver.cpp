@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <atomic>
@@ -192,6 +193,10 @@ class PostgresConnection final : public Connection {
         restore_ = std::move(restore);
     }
     void interrupt() override;
+    bool inTransaction() const override {
+        return PQtransactionStatus(conn_) != PQTRANS_IDLE &&
+               PQtransactionStatus(conn_) != PQTRANS_UNKNOWN;
+    }
 
     // The driver's own settings of a session it opened.
     void setUpSession();
@@ -305,8 +310,10 @@ void PostgresConnection::requestCancel() {
 }
 
 void PostgresConnection::setUpSession() {
-    // Dates travel as ISO text both ways.
-    QString sql = QStringLiteral("SELECT set_config('datestyle', 'ISO, YMD', false)");
+    // Dates travel as ISO text both ways. The JIT compiler spends seconds on the report's
+    // statements and saves nothing on them.
+    QString sql = QStringLiteral(
+        "SELECT set_config('datestyle', 'ISO, YMD', false), set_config('jit', 'off', false)");
     if (PQserverVersion(conn_) >= 140000)
         sql += QStringLiteral(", set_config('client_connection_check_interval', '%1', false)")
                    .arg(QLatin1String(kClientCheckInterval));
@@ -397,6 +404,13 @@ void PostgresConnection::failResult(PGresult* result) {
     QString message = QString::fromUtf8(primary);
     if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         message += QLatin1Char(' ') + QString::fromUtf8(detail);
+    // A write refused by a hot standby or a read-only session.
+    if (sqlState == u"25006")
+        message = QCoreApplication::translate("norva::db::Connection",
+                                              "O servidor de banco de dados só permite leitura "
+                                              "(um servidor em espera, ou uma sessão somente "
+                                              "leitura): %1")
+                      .arg(message);
     throw EngineError(withoutSecrets(message), sqlState);
 }
 

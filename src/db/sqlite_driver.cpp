@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QScopeGuard>
 #include <exception>
@@ -183,6 +184,7 @@ class SqliteConnection final : public Connection {
     }
 
     void interrupt() override { sqlite3_interrupt(db_); }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
   private:
     struct Cached {
@@ -215,6 +217,11 @@ void SqliteConnection::fail(int rc) {
         std::rethrow_exception(std::exchange(handlerError_, nullptr));
     if ((rc & 0xff) == SQLITE_INTERRUPT)
         throw Interrupted();
+    if ((rc & 0xff) == SQLITE_READONLY)
+        throw EngineError(QCoreApplication::translate("norva::db::Connection",
+                                                      "A planta está aberta somente para leitura "
+                                                      "e não pode ser alterada: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(db_))));
     throw EngineError(QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 

@@ -1,5 +1,7 @@
 #include "plantdb/dialect.h"
 
+#include <QStringList>
+
 #include "core/error.h"
 #include "plantdb/plantdb.h"
 
@@ -41,13 +43,21 @@ QString oracleSql(Stmt stmt) {
                 "select * from norva.norva_session where name like '*BDE*%' order by n_value");
         case Stmt::DeleteSessionParams:
             return QStringLiteral("delete norva.norva_session where name like '*BDE*%'");
-        case Stmt::AnalyzeClausulaIn:
-            return QStringLiteral("SELECT NULL FROM dual WHERE 1 = 0");
         case Stmt::LotesSobra:
             return QStringLiteral(
                 "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
                 "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
                 "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
+        case Stmt::EmOrdens:
+            // The ERP's server reads the list it was given in key 1 of the value lists.
+            return QStringLiteral(
+                "IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)");
+        case Stmt::InsereOrdens:
+            return QStringLiteral(
+                "INSERT INTO NORVA.CLAUSULA_IN (CHAVE, NUMERO) SELECT :chave, j.numero "
+                "FROM JSON_TABLE(:ordens, '$[*]' COLUMNS (numero NUMBER PATH '$')) j");
+        case Stmt::SessaoGravavel:
+            return QStringLiteral("SELECT 1 GRAVAVEL FROM dual");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -98,15 +108,23 @@ QString sqliteSql(Stmt stmt) {
         case Stmt::DeleteSessionParams:
             return QStringLiteral(
                 "DELETE FROM norva.norva_session WHERE substr(name, 1, 5) = '*BDE*'");
-        case Stmt::AnalyzeClausulaIn:
-            // The engine plans the value list as the small table it is.
-            return QStringLiteral("SELECT NULL WHERE 0");
         case Stmt::LotesSobra:
             // A few lots out of millions, found through the index on the lot parameter.
             return QStringLiteral(
                 "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
                 "WHERE le.id_parametro_lote IN (SELECT l2.id_parametro_lote "
                 "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1)");
+        case Stmt::EmOrdens:
+            // A JSON array of numbers, bound: nothing is written for the run to read.
+            return QStringLiteral("IN (SELECT value FROM json_each(:ordens))");
+        case Stmt::InsereOrdens:
+            return QStringLiteral(
+                "INSERT INTO norva.clausula_in (chave, numero) "
+                "SELECT :chave, value FROM json_each(:ordens) ORDER BY key");
+        case Stmt::SessaoGravavel:
+            // The value lists live in the connection, but their rows go through a table of
+            // norva.db: a plant opened read-only takes none.
+            return QStringLiteral("SELECT norva_gravavel() AS GRAVAVEL");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -136,19 +154,31 @@ QString postgresSql(Stmt stmt) {
                 "SELECT coalesce((SELECT m.mensagem FROM norva.mensagem_erro m "
                 "WHERE CAST(:1 AS text) LIKE m.padrao ORDER BY m.prioridade, m.ctid LIMIT 1), "
                 ":1) AS mensagem FROM dual");
-        case Stmt::AnalyzeClausulaIn:
-            // Never analysed, the table of every session's rows is taken for one row, and
-            // the report's joins over the order list (hundreds of orders) go astray. A login
-            // that does not own the table gets a warning, not an error.
-            return QStringLiteral("ANALYZE norva.clausula_in_sessao");
         case Stmt::LotesSobra:
             // Joined to the leftover parameters, the lots are taken for the parameters' share
-            // of all lots (a fifth, where they are a few thousandths) and read whole; the
-            // parameters fetched first and matched as an array go through the index.
+            // of all lots (a fifth, where they are a few thousandths) and read whole; matched
+            // as an array they go through the index. The run binds the array it read
+            // (:parametros_sobra), which the planner counts from its statistics of each value;
+            // the array of a subquery, when none is bound, it takes for half the table.
             return QStringLiteral(
                 "SELECT le.id_lote_entrada FROM norva_pcp.lote_entrada le "
-                "WHERE le.id_parametro_lote = ANY (ARRAY(SELECT l2.id_parametro_lote "
-                "FROM norva_pcp.parametro_lote l2 WHERE l2.sobra_producao = 1))");
+                "WHERE le.id_parametro_lote = ANY (coalesce(CAST(:parametros_sobra AS "
+                "bigint[]), ARRAY(SELECT l2.id_parametro_lote FROM norva_pcp.parametro_lote l2 "
+                "WHERE l2.sobra_producao = 1)))");
+        case Stmt::EmOrdens:
+            // An array the planner counts as it plans: the run writes nothing it reads, so it
+            // also runs on a read-only standby.
+            return QStringLiteral("= ANY (CAST(:ordens AS bigint[]))");
+        case Stmt::InsereOrdens:
+            // One statement, however long the list.
+            return QStringLiteral(
+                "INSERT INTO norva.clausula_in (chave, numero) "
+                "SELECT CAST(:chave AS integer), o FROM unnest(CAST(:ordens AS bigint[])) o");
+        case Stmt::SessaoGravavel:
+            // A hot standby, or a session set read-only, may not write even its own rows.
+            return QStringLiteral(
+                "SELECT CASE WHEN current_setting('transaction_read_only') = 'off' THEN 1 "
+                "ELSE 0 END AS GRAVAVEL");
         case Stmt::GravaInconsistencia:
         case Stmt::ZeraInconsistencia:
         case Stmt::CurrentUser:
@@ -171,6 +201,16 @@ Engine engineOf(NorvaDriverKind kind) {
             return Engine::Postgres;
     }
     throw core::Error(QStringLiteral("Tipo de banco de dados desconhecido: %1.").arg(int(kind)));
+}
+
+QString ordensSql(const std::vector<std::int64_t>& ordens, Engine engine) {
+    QStringList numeros;
+    numeros.reserve(qsizetype(ordens.size()));
+    for (const std::int64_t ordem : ordens)
+        numeros << QString::number(ordem);
+    const QString lista = numeros.join(QLatin1Char(','));
+    return engine == Engine::Postgres ? QLatin1Char('{') + lista + QLatin1Char('}')
+                                      : QLatin1Char('[') + lista + QLatin1Char(']');
 }
 
 QString tempTable(const QString& name, Engine engine) {

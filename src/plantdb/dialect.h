@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "norva/host_api.h"
 
@@ -21,14 +23,19 @@ enum class Stmt {
     DeleteClausulaIn,     // bound :Chave
     SelectSessionParams,  // rows of norva.norva_session named "*BDE*...", by n_value
     DeleteSessionParams,  // deletes those rows
-    AnalyzeClausulaIn,    // refreshes the planner's count of the value lists' rows
     LotesSobra,           // query of the production leftover lots: column id_lote_entrada
+    EmOrdens,             // condition on a column: among the bound array :ordens (ordensSql)
+    InsereOrdens,         // writes the bound array :ordens under key :chave of the value lists
+    SessaoGravavel,       // one row, column GRAVAVEL: 1 where the session may write
 };
 
 enum class Engine { Oracle, Sqlite, Postgres };
 
 Engine engineOf(NorvaDriverKind kind);
 QString dialectSql(Stmt stmt, Engine engine);
+
+// The bound value of the array EmOrdens tests against: the production orders of a run.
+QString ordensSql(const std::vector<std::int64_t>& ordens, Engine engine);
 
 // A temporary table of the session under `name`, qualified so that no plant table of that
 // name can be meant.

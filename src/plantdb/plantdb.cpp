@@ -30,10 +30,15 @@ void attach(sqlite3* db, const QString& path, const QString& schema, Access acce
     int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         // Read-only is asked of each file (the connection's own TEMP tables stay writable).
-        const QByteArray file =
-            access == Access::ReadOnly
-                ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro"
-                : path.toUtf8();
+        // Without a write-ahead log beside it, no writer has the file open: it is read as it
+        // is, so the engine creates no log or index file that would stay behind. With one,
+        // the writer's shared memory tells what the log holds.
+        QByteArray file = path.toUtf8();
+        if (access == Access::ReadOnly) {
+            file = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?mode=ro";
+            if (!QFileInfo::exists(path + QStringLiteral("-wal")))
+                file += "&immutable=1";
+        }
         sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(stmt);
     }
@@ -156,6 +161,15 @@ bool exists(const QString& folder) {
     return false;
 }
 
+bool writable(const QString& folder) {
+    if (!QFileInfo(folder).isWritable())
+        return false;
+    for (const QString& schema : schemaNames())
+        if (!QFileInfo(schemaFile(folder, schema)).isWritable())
+            return false;
+    return true;
+}
+
 sqlite3* open(const QString& folder, Access access) {
     for (const QString& schema : schemaNames()) {
         const QFileInfo info(schemaFile(folder, schema));
@@ -168,6 +182,8 @@ sqlite3* open(const QString& folder, Access access) {
                                   .arg(info.filePath()));
     }
 
+    if (access == Access::ReadWrite && !writable(folder))
+        access = Access::ReadOnly;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                       (access == Access::ReadOnly ? SQLITE_OPEN_URI : 0);

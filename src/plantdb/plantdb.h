@@ -16,9 +16,16 @@ enum class Access { ReadWrite, ReadOnly };
 
 // Opens the plant database in `folder`: every schema file attached under its schema name,
 // compat functions and session state prepared. A plant open for writing whose files predate
-// the session tables gets them. Raises core::Error naming a schema file that is missing or
-// cannot be opened. Close with sqlite3_close.
+// the session tables gets them. A plant this process may not write (a read-only file, a
+// folder of another user, a read-only share) is opened read-only whatever `access` asks,
+// and leaves no file beside its own: without a writer's log beside them the files are read as
+// they are, with one through the writer's shared memory. Raises core::Error naming a schema
+// file that is missing or cannot be opened. Close with sqlite3_close.
 sqlite3* open(const QString& folder, Access access = Access::ReadWrite);
+
+// True when this process may write every schema file of the plant in `folder` and create the
+// files beside them (the write-ahead log and its index).
+bool writable(const QString& folder);
 
 // Registers the compat functions (decode, nvl, trunc, to_char, date helpers, server clock)
 // and the session objects (dual, session company, the session tables clausula_in and

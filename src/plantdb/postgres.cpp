@@ -338,11 +338,16 @@ void prepareServerConnection(db::Connection& c) {
     const db::Result prepared =
         run(c, QStringLiteral("SELECT current_setting('norva.sessao_preparada', true)"));
     const bool first = prepared.cells.empty() || prepared.cells.front().toString() != u"1";
+    // A hot standby (or a session set read-only) writes nothing: its sessions leave no rows.
+    const db::Result readOnly =
+        run(c, QStringLiteral("SELECT current_setting('transaction_read_only')"));
+    const bool writable = readOnly.cells.empty() || readOnly.cells.front().toString() != u"on";
     for (const char* table : {"norva.clausula_in_sessao", "norva.norva_session_sessao"})
-        run(c, QStringLiteral("DELETE FROM %1 WHERE %2sessao NOT IN "
-                              "(SELECT pid FROM pg_stat_activity)")
-                   .arg(QString::fromLatin1(table),
-                        first ? QStringLiteral("sessao = pg_backend_pid() OR ") : QString()));
+        if (writable)
+            run(c, QStringLiteral("DELETE FROM %1 WHERE %2sessao NOT IN "
+                                  "(SELECT pid FROM pg_stat_activity)")
+                       .arg(QString::fromLatin1(table),
+                            first ? QStringLiteral("sessao = pg_backend_pid() OR ") : QString()));
     run(c, QStringLiteral("SELECT set_config('norva.sessao_preparada', '1', false)"));
 }
 

@@ -8,6 +8,8 @@
 //                                 norva.relogio_servidor.deslocamento_dias, to the second
 //   norva_user()                  the session user (the engine's USER)
 //   norva_set_user(name)          sets it; returns the name
+//   norva_gravavel()              1 when the plant's norva file may be written (its session
+//                                 tables then take rows), 0 on a plant opened read-only
 //   norva_zera_inconsistencia()   empties the pending and the recorded accounting
 //                                 inconsistencies, both or neither; returns the rows removed
 #include <pwd.h>
@@ -92,6 +94,10 @@ void setUserFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_value(ctx, argv[0]);
 }
 
+void gravavelFn(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, sqlite3_db_readonly(sqlite3_context_db_handle(ctx), "norva") == 0);
+}
+
 void zeraInconsistenciaFn(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
     if (sqlite3_exec(db, "SAVEPOINT norva_zera_inconsistencia", nullptr, nullptr, nullptr) !=
@@ -136,6 +142,7 @@ const Registration kFunctions[] = {
     {"sysdate", 0, sysdateFn},
     {"norva_user", 0, userFn},
     {"norva_set_user", 1, setUserFn},
+    {"norva_gravavel", 0, gravavelFn},
     {"norva_zera_inconsistencia", 0, zeraInconsistenciaFn},
 };
 

@@ -87,6 +87,13 @@ db::Value BuscaValor(const QString& tabela, const QString& campo, const QString&
     return q.eof() ? db::Value() : q.field(0);
 }
 
+bool SessaoGravavel() {
+    db::Query q(kAlias);
+    q.setSql(sqlFor(plantdb::Stmt::SessaoGravavel));
+    q.open();
+    return !q.eof() && q.field(0).toInt() == 1;
+}
+
 void ApagaClausulaIn(int chave) {
     db::Query q(kAlias);
     q.setSql(sqlFor(plantdb::Stmt::DeleteClausulaIn));

@@ -25,6 +25,9 @@ core::DateTime BuscaDataHoraServidor();
 db::Value BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
                      const QString& condicao, const db::Value& valor);
 
+// True where the session may write (false on a read-only standby).
+bool SessaoGravavel();
+
 // Value lists of NORVA.CLAUSULA_IN.
 void ApagaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const db::Value& valor);

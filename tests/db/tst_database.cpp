@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "db/database.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/sqlite_driver.h"
 #include "db_test_support.h"
 #include "plantdb/plantdb.h"
 
 using norva::db::Database;
+namespace db = norva::db;
 using norva::db::ProgressScope;
 using norva::db::Query;
 using norva::db::Value;
@@ -60,6 +62,46 @@ class TestDatabase : public QObject {
     Q_OBJECT
 
   private slots:
+    // A read the standby cancelled for its recovery runs once more from a fresh snapshot;
+    // a second cancel, or any other failure, is reported.
+    void recoveryConflictRetriedOnce_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("falhas");
+        QTest::addColumn<int>("execucoes");
+        QTest::addColumn<bool>("falha");
+        const QString conflito =
+            QStringLiteral("canceling statement due to conflict with recovery");
+        QTest::newRow("one conflict") << "40001" << conflito << 1 << 2 << false;
+        QTest::newRow("two conflicts") << "40001" << conflito << 2 << 2 << true;
+        QTest::newRow("serialization failure") << "40001"
+                                               << "could not serialize access" << 1 << 1 << true;
+        QTest::newRow("other error") << "42P01" << conflito << 1 << 1 << true;
+    }
+    void recoveryConflictRetriedOnce() {
+        QFETCH(QString, estado);
+        QFETCH(QString, mensagem);
+        QFETCH(int, falhas);
+        QFETCH(int, execucoes);
+        QFETCH(bool, falha);
+        int vezes = 0;
+        QString erro;
+        try {
+            db::runInSnapshot(nullptr, [&](db::Snapshot&) {
+                if (++vezes <= falhas)
+                    throw db::DbError(mensagem, estado);
+            });
+        } catch (const db::DbError& e) {
+            erro = e.message();
+        }
+        QCOMPARE(vezes, execucoes);
+        QCOMPARE(!erro.isEmpty(), falha);
+        if (falha && execucoes == 2)
+            QVERIFY2(erro.contains(QStringLiteral("conflito com a recuperação")) &&
+                         erro.endsWith(mensagem),
+                     qPrintable(erro));
+    }
+
     void findsByAliasWithoutRegardToCase();
     void params();
     void setParamsRefusedWhileConnected();

@@ -101,11 +101,8 @@ class TestLookup : public QObject {
     std::unique_ptr<PlantFixture> plant_;
     QStringList errors_;
 
-    void exec(const QString& sql) {
-        db::Query q;
-        q.setSql(sql);
-        q.execSQL();
-    }
+    // Through the fixture's own session: on a standby the library only reads.
+    void exec(const QString& sql) { plant_->exec(sql); }
 
   private slots:
     void initTestCase() {

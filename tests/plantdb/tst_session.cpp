@@ -219,7 +219,8 @@ class TestSession : public QObject {
         for (Stmt s : {Stmt::SetRole, Stmt::SetNlsParameters, Stmt::SetEmpresa, Stmt::GetEmpresa,
                        Stmt::ServerDateTime, Stmt::MensagemErro, Stmt::GravaInconsistencia,
                        Stmt::ZeraInconsistencia, Stmt::DeleteClausulaIn, Stmt::SelectSessionParams,
-                       Stmt::DeleteSessionParams, Stmt::AnalyzeClausulaIn, Stmt::LotesSobra})
+                       Stmt::DeleteSessionParams, Stmt::LotesSobra, Stmt::InsereOrdens,
+                       Stmt::SessaoGravavel})
             QTest::newRow(qPrintable(QString::number(int(s)))) << s;
     }
     // One statement each: the driver refuses a second one.

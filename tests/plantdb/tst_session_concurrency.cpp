@@ -65,6 +65,11 @@ class TestSessionConcurrency : public QObject {
         if (!testServer().isEmpty()) {
             norva::plantdb::copyPlant(plant_, testServerDatabase(), true);
             plant_ = testServerDatabase();
+            // With a standby, the runs read there.
+            if (!testStandbyPort().isEmpty()) {
+                QVERIFY(waitForStandby());
+                plant_ = testStandbyDatabase();
+            }
             kind_ = QStringLiteral("main");
         }
     }

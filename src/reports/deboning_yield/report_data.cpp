@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <atomic>
+#include <QRegularExpression>
 
 #include "core/error.h"
 #include "db/database.h"
@@ -38,13 +38,6 @@ QString textoTodas() {
     return QCoreApplication::translate("RelatorioRendimentoDesossa", "<Todas>");
 }
 
-// Refreshes what the engine knows of the order list once it is filled.
-void analisarFiltro() {
-    db::Query q;
-    q.setSql(shared::sqlFor(plantdb::Stmt::AnalyzeClausulaIn));
-    q.execSQL();
-}
-
 plantdb::Engine motor() {
     db::Database* database = shared::dataBase();
     return database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
@@ -57,7 +50,8 @@ QString recurso(const QString& name) {
         throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
     QString sql = QString::fromUtf8(file.readAll());
     for (const auto& [marca, stmt] : {std::pair{"{{CURRENT_USER}}", plantdb::Stmt::CurrentUser},
-                                      std::pair{"{{LOTES_SOBRA}}", plantdb::Stmt::LotesSobra}}) {
+                                      std::pair{"{{LOTES_SOBRA}}", plantdb::Stmt::LotesSobra},
+                                      std::pair{"{{ORDENS}}", plantdb::Stmt::EmOrdens}}) {
         if (sql.contains(QLatin1String(marca)))
             sql.replace(QLatin1String(marca), plantdb::dialectSql(stmt, motor()));
     }
@@ -106,13 +100,23 @@ QString producao(bool contrato, bool rastreio, const QString& entradas, const QS
     return sql;
 }
 
-// A production statement with the parts a run shares inlined.
+// A production statement with the parts every raw-material group reads as its own first
+// CTEs, each computed once per opening however often the statement reads it.
 QString producaoEmbutida(bool contrato, bool rastreio) {
-    const auto embutida = [&](const char* parte) {
-        return QStringLiteral("(\n%1\n)")
-            .arg(variante(recurso(QString::fromLatin1(parte)), contrato, rastreio));
+    const auto parte = [&](const char* nome) {
+        return variante(recurso(QString::fromLatin1(nome)), contrato, rastreio);
     };
-    return producao(contrato, rastreio, embutida("producao_entradas"), embutida("producao_lotes"));
+    QString sql = producao(contrato, rastreio, QStringLiteral("execucao_entradas"),
+                           QStringLiteral("execucao_lotes"));
+    static const QRegularExpression inicio(QStringLiteral("^WITH$"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = inicio.match(sql);
+    if (!m.hasMatch())
+        throw core::Error(QStringLiteral("Comando de produção sem WITH."));
+    sql.insert(m.capturedEnd(), QStringLiteral("\nexecucao_entradas AS MATERIALIZED (\n%1\n),\n"
+                                               "execucao_lotes AS MATERIALIZED (\n%2\n),")
+                                    .arg(parte("producao_entradas"), parte("producao_lotes")));
+    return sql;
 }
 
 // A code of a data key as the number the statements compare; 0 (no restriction) when the
@@ -177,10 +181,11 @@ int paraInteiro(const QString& line) {
     return value;
 }
 
-void CarregarFiltroOrdens(const QString& lista) {
-    ApagaClausulaIn(kChaveOrdens);
-    if (lista.trimmed().isEmpty())
-        return;
+namespace {
+
+// The orders of a typed list, one per line, blank lines skipped; `lidas` gets each as it is
+// read, so a bad line leaves those before it there.
+void lerOrdens(const QString& lista, Ordens& lidas) {
     for (const QString& line : lista.split(QLatin1Char('\n'))) {
         // A list typed on the workstation may carry carriage returns.
         QString texto = line;
@@ -188,13 +193,61 @@ void CarregarFiltroOrdens(const QString& lista) {
             texto.chop(1);
         if (texto.trimmed().isEmpty())
             continue;
-        InsereClausulaIn(kChaveOrdens, db::Value(paraInteiro(texto)));
+        lidas.push_back(paraInteiro(texto));
     }
-    analisarFiltro();
 }
 
-void PreencherFiltroPeriodo(const Filtros& filtros) {
+}  // namespace
+
+Ordens lerOrdens(const QString& lista) {
+    Ordens ordens;
+    lerOrdens(lista, ordens);
+    return ordens;
+}
+
+db::Value valorOrdens(const Ordens& ordens) {
+    return db::Value(plantdb::ordensSql(ordens, motor()));
+}
+
+namespace {
+
+void gravarFiltroOrdens(const Ordens& ordens) {
+    if (!SessaoGravavel())
+        return;
     ApagaClausulaIn(kChaveOrdens);
+    if (ordens.empty())
+        return;
+    db::Query q;
+    q.setSql(shared::sqlFor(plantdb::Stmt::InsereOrdens));
+    q.setParam(QStringLiteral("chave"), kChaveOrdens);
+    q.setParam(QStringLiteral("ordens"), valorOrdens(ordens));
+    q.execSQL();
+}
+
+}  // namespace
+
+void GravarFiltroOrdens(const Ordens& ordens) {
+    // Within a run, once its snapshot ended: the run itself reads its bound list only.
+    if (db::Snapshot* snapshot = db::Snapshot::of(shared::dataBase())) {
+        snapshot->atEnd(QStringLiteral("clausula_in 1"), [ordens] { gravarFiltroOrdens(ordens); });
+        return;
+    }
+    gravarFiltroOrdens(ordens);
+}
+
+Ordens CarregarFiltroOrdens(const QString& lista) {
+    Ordens ordens;
+    try {
+        lerOrdens(lista, ordens);
+    } catch (...) {
+        GravarFiltroOrdens(ordens);
+        throw;
+    }
+    GravarFiltroOrdens(ordens);
+    return ordens;
+}
+
+Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
     db::Query q;
     q.setSql(statement(QStringLiteral("FiltroOrdensPeriodo")));
     q.setParam(QStringLiteral("data_inicial"), dia(filtros.dataInicial));
@@ -203,10 +256,12 @@ void PreencherFiltroPeriodo(const Filtros& filtros) {
     q.setParam(QStringLiteral("codigo_familia"), filtros.familia);
     q.setParam(QStringLiteral("codigo_empresa"), filtros.empresa);
     q.open();
+    Ordens ordens;
+    ordens.reserve(size_t(q.recordCount()));
     for (q.first(); !q.eof(); q.next())
-        InsereClausulaIn(kChaveOrdens,
-                         db::Value(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
-    analisarFiltro();
+        ordens.push_back(std::int64_t(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
+    GravarFiltroOrdens(ordens);
+    return ordens;
 }
 
 QString MontarSqlLote(double familia, double linha) {
@@ -296,13 +351,6 @@ QStringList OrdensOpMae(double opMae) {
 }
 
 RelatorioDados::RelatorioDados() {
-    // Session temporary tables: unique names keep two report windows on one connection
-    // apart.
-    static std::atomic<int> instancias{0};
-    const QString prefixo = QStringLiteral("norva_execucao%1_").arg(++instancias);
-    entradas_ = prefixo + QStringLiteral("entradas");
-    lotes_ = prefixo + QStringLiteral("lotes");
-    lotesRastreio_ = prefixo + QStringLiteral("lotes_rastreio");
     Q_Empresa.setSql(statement(QStringLiteral("Q_Empresa")));
     Q_Linha.setSql(statement(QStringLiteral("Q_Linha")));
     Q_Relatorio.setSql(statement(QStringLiteral("Q_Relatorio")));
@@ -310,9 +358,7 @@ RelatorioDados::RelatorioDados() {
     Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
 }
 
-RelatorioDados::~RelatorioDados() {
-    descartarExecucao();
-}
+RelatorioDados::~RelatorioDados() = default;
 
 void RelatorioDados::abrirEmpresas() {
     Q_Empresa.close();
@@ -331,10 +377,21 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* linha) {
 }
 
 void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
-    if (!listaOrdens.trimmed().isEmpty())
-        CarregarFiltroOrdens(listaOrdens);
-    else
-        PreencherFiltroPeriodo(filtros);
+    ordens_ = listaOrdens.trimmed().isEmpty() ? PreencherFiltroPeriodo(filtros)
+                                              : CarregarFiltroOrdens(listaOrdens);
+    // The leftover lots' parameters, a handful, bound where the engine plans by their values.
+    parametrosSobra_ = db::Value();
+    if (motor() == plantdb::Engine::Postgres) {
+        db::Query q;
+        q.setSql(
+            QStringLiteral("SELECT id_parametro_lote FROM norva_pcp.parametro_lote "
+                           "WHERE sobra_producao = 1 ORDER BY id_parametro_lote"));
+        q.open();
+        Ordens parametros;
+        for (q.first(); !q.eof(); q.next())
+            parametros.push_back(std::int64_t(q.field(0).toDouble()));
+        parametrosSobra_ = db::Value(plantdb::ordensSql(parametros, plantdb::Engine::Postgres));
+    }
 }
 
 void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
@@ -351,7 +408,12 @@ void RelatorioDados::abrirRelatorio(const Filtros& filtros) {
     Q_Relatorio.setParam(QStringLiteral("todas"), textoTodas());
     Q_Relatorio.setParam(QStringLiteral("todas_empresas"),
                          QCoreApplication::translate("RelatorioRendimentoDesossa", "< Todas >"));
+    Q_Relatorio.setParam(QStringLiteral("ordens"), valorOrdens(ordens_));
+    if (Q_Relatorio.hasParam(QStringLiteral("parametros_sobra")))
+        Q_Relatorio.setParam(QStringLiteral("parametros_sobra"), parametrosSobra_);
     Q_Relatorio.open();
+    if (aposPrincipal)
+        aposPrincipal();
 }
 
 bool RelatorioDados::bindGrupo(db::Query& q) {
@@ -375,81 +437,18 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
     return mudou;
 }
 
-void RelatorioDados::prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato) {
-    const plantdb::Engine engine = shared::engine();
-    const QString entradas = plantdb::tempTable(entradas_, engine);
-    const QString lotes = plantdb::tempTable(lotes_, engine);
-    execucaoContrato_ = porContrato;
-    for (const auto& [tabela, parte] :
-         {std::pair{entradas, "producao_entradas"}, std::pair{lotes, "producao_lotes"}}) {
-        db::Query criar;
-        criar.setSql(QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
-                         .arg(tabela, variante(recurso(QString::fromLatin1(parte)), porContrato)));
-        // Bound from the filters: the statement the query held before may take fewer of
-        // the parts' parameters than the parts do.
-        vincularProducao(criar, filtros);
-        criar.execSQL();
-        if (const QString analisar = plantdb::analyzeSql(tabela, engine); !analisar.isEmpty()) {
-            criar.setSql(analisar);
-            criar.execSQL();
-        }
-    }
-    q.setSql(producao(porContrato, false, entradas, lotes));
-}
-
-QString RelatorioDados::rastreioProducao(const Filtros& filtros, bool porContrato,
-                                         const QVariantMap* linha) {
-    if (execucaoContrato_ != porContrato)
-        throw core::Error(QStringLiteral("Rastreio sem a execução da produção."));
-    const plantdb::Engine engine = shared::engine();
-    const QString lotes = plantdb::tempTable(lotesRastreio_, engine);
-    db::Query criar;
-    criar.setSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(lotes));
-    criar.execSQL();
-    criar.setSql(
-        QStringLiteral("CREATE TEMP TABLE %1 AS\n%2")
-            .arg(lotes, variante(recurso(QStringLiteral("producao_lotes")), porContrato, true)));
-    vincularProducao(criar, filtros);
-    vincularChaveRastreio(criar, linha);
-    criar.execSQL();
-    if (const QString analisar = plantdb::analyzeSql(lotes, engine); !analisar.isEmpty()) {
-        criar.setSql(analisar);
-        criar.execSQL();
-    }
-    return producao(porContrato, true, plantdb::tempTable(entradas_, engine), lotes);
-}
-
-void RelatorioDados::descartarExecucao() noexcept {
-    if (!execucaoContrato_)
-        return;
-    execucaoContrato_.reset();
-    try {
-        // The statements that read the tables go back to computing the parts themselves.
-        Q_SubRelatorio.setSql(statement(QStringLiteral("Q_SubRelatorio")));
-        Q_SubRelatorioContrato.setSql(statement(QStringLiteral("Q_SubRelatorioContrato")));
-        const plantdb::Engine engine = shared::engine();
-        for (const QString& nome : {entradas_, lotes_, lotesRastreio_}) {
-            db::Query q;
-            q.setSql(
-                QStringLiteral("DROP TABLE IF EXISTS %1").arg(plantdb::tempTable(nome, engine)));
-            q.execSQL();
-        }
-    } catch (...) {
-        // A connection already gone took its temporary tables along.
-    }
+QString RelatorioDados::rastreioProducao(const Filtros&, bool porContrato) const {
+    return statementRastreio(porContrato ? QStringLiteral("Q_SubRelatorioContrato")
+                                         : QStringLiteral("Q_SubRelatorio"));
 }
 
 db::Query& RelatorioDados::abrirProducao(const Filtros& filtros, bool porContrato) {
     db::Query& q = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
     producaoAberta_.clear();  // a new run
-    // A run left open (a print) still holds its tables: the statements go back to their
-    // own text before anything is bound on them.
-    descartarExecucao();
     q.close();
     if (!q.prepared())
         q.prepare();
     vincularProducao(q, filtros);
-    prepararExecucao(q, filtros, porContrato);
     q.open();
     return q;
 }
@@ -463,7 +462,9 @@ void RelatorioDados::vincularProducao(db::Query& q, const Filtros& filtros) {
         {"CODIGO_EMPRESA", filtros.empresa},
         {"METODO_RENDIMENTO_PONDERADO", filtros.metodoRendimentoPonderado},
         {"ID_TABELA_PCP_MAE", filtros.opMae},
-        {"ORDENA_POR", QString(filtros.ordenaPor)}};
+        {"ORDENA_POR", QString(filtros.ordenaPor)},
+        {"ordens", valorOrdens(ordens_)},
+        {"parametros_sobra", parametrosSobra_}};
     for (const auto& [nome, valor] : valores)
         if (q.hasParam(QString::fromLatin1(nome)))
             q.setParam(QString::fromLatin1(nome), valor);
@@ -523,7 +524,6 @@ void RelatorioDados::fecharConsultas() {
     Q_Relatorio.close();
     Q_SubRelatorio.close();
     Q_SubRelatorioContrato.close();
-    descartarExecucao();
 }
 
 }  // namespace norva::deboning_yield

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/datetime.h"
 #include "db/query.h"
@@ -51,12 +53,25 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* linha);
 // the active language.
 int paraInteiro(const QString& line);
 
-// Copies the order list (one order per line; blank lines skipped) into key 1. Key 1 is
-// cleared first; on a bad line it holds the lines converted so far.
-void CarregarFiltroOrdens(const QString& lista);
+// The production orders a run reads, as bound to its statements.
+using Ordens = std::vector<std::int64_t>;
 
-// Fills key 1 with every production order of the period, company, line and family.
-void PreencherFiltroPeriodo(const Filtros& filtros);
+// The orders of a typed list, one per line (blank lines skipped), each read by paraInteiro.
+Ordens lerOrdens(const QString& lista);
+
+// The bound value of the statements' order list (the parameter "ordens").
+db::Value valorOrdens(const Ordens& ordens);
+
+// Writes the orders to key 1 of NORVA.CLAUSULA_IN, cleared first, where the session may write
+// (other programs of the plant read it; the report reads its bound list only).
+void GravarFiltroOrdens(const Ordens& ordens);
+
+// The orders of a typed list, also written to key 1 (GravarFiltroOrdens); on a bad line key 1
+// holds the lines converted before it, and the error propagates.
+Ordens CarregarFiltroOrdens(const QString& lista);
+
+// Every production order of the period, company, line and family, also written to key 1.
+Ordens PreencherFiltroPeriodo(const Filtros& filtros);
 
 // The lot lookup statement: every lot of the family (0 = any) whose company runs the line
 // (0 = any), and a "<Todos>" row for lot 0. Columns "Nº Lote" and "Descrição".
@@ -97,8 +112,13 @@ class RelatorioDados {
     void abrirLinhas(double empresa);  // close, bind `empresa`, open
 
     // The production-order filter of a run: the list when it holds anything, else the
-    // period's orders.
+    // period's orders. The run's statements are bound to it from here on.
     void carregarFiltro(const Filtros& filtros, const QString& listaOrdens);
+    const Ordens& ordens() const { return ordens_; }
+
+    // Called as a run moves on: once the main query is open, before the production query's
+    // first opening.
+    std::function<void()> aposPrincipal;
 
     // Opens the main query for the filters.
     void abrirRelatorio(const Filtros& filtros);
@@ -111,12 +131,10 @@ class RelatorioDados {
     // family, operation and weight of the current row of Q_Relatorio.
     void vincularProducao(db::Query& q, const Filtros& filtros);
 
-    // The trace of the production statement (statementRastreio) for the run abrirProducao
-    // opened: its lots, one by one, read once into a table of the run as the run's own parts
-    // are. Bind it with vincularProducao for each raw-material group. With `linha`, the data
-    // key of one printed line, the table holds the lots of that line's products only.
-    QString rastreioProducao(const Filtros& filtros, bool porContrato,
-                             const QVariantMap* linha = nullptr);
+    // The trace of the production statement (statementRastreio): its lots one by one. Bind
+    // it with vincularProducao for each raw-material group, and with vincularChaveRastreio
+    // for one printed line's keys.
+    QString rastreioProducao(const Filtros& filtros, bool porContrato) const;
 
     // For a new raw-material group: re-binds family, operation and weight from the current
     // row of Q_Relatorio, leaving the other parameters as the run bound them, and re-opens.
@@ -128,16 +146,10 @@ class RelatorioDados {
     // query on the group's first row.
     void percorrerGrupos(bool porContrato, const std::function<void(db::Query& producao)>& grupo);
 
-    // Closes the main query and the production queries, and drops the run's tables.
+    // Closes the main query and the production queries.
     void fecharConsultas();
 
   private:
-    // The run's own copy of the parts of the production statement that do not depend on
-    // the raw-material group (its raw material and its lots), computed for the filters; `q`
-    // then reads them.
-    void prepararExecucao(db::Query& q, const Filtros& filtros, bool porContrato);
-    void descartarExecucao() noexcept;
-
     // Binds the group's family, operation and weight; true when a value changed.
     bool bindGrupo(db::Query& q);
     static QString chaveGrupo(const db::Query& q);
@@ -146,10 +158,10 @@ class RelatorioDados {
     // lists a family once per origin, and the same binding gives the same rows.
     std::map<QString, db::Result> producaoAberta_;
 
-    // Names of the run's tables, unique to this object; the variant they were computed for
-    // (none while there are none).
-    QString entradas_, lotes_, lotesRastreio_;
-    std::optional<bool> execucaoContrato_;
+    // The run's production orders and, on a server, its leftover lots' parameters as their
+    // bound array (carregarFiltro).
+    Ordens ordens_;
+    db::Value parametrosSobra_;
 };
 
 }  // namespace norva::deboning_yield

@@ -233,10 +233,14 @@ engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& op
 engine::Document RelatorioRendimentoDesossa::executar(const ParametrosRelatorio& parametros,
                                                       const engine::FillOptions& options) {
     const auto fecha = qScopeGuard([this] { fecharConsultas(); });
-    // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(shared::dataBase());
-    preparar(parametros);
-    return gerar(options);
+    // Every statement of the run reads the same state of the plant.
+    engine::Document document;
+    db::runInSnapshot(shared::dataBase(), [&](db::Snapshot&) {
+        preparar(parametros);
+        document = gerar(options);
+    });
+    return document;
 }
 
 void RelatorioRendimentoDesossa::fecharConsultas() {

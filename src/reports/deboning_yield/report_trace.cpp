@@ -181,7 +181,7 @@ std::vector<LinhaRastreio> rastrearRun(RelatorioDados& dados, const Filtros& fil
         } else {
             producaoAberta = &dados.abrirProducao(filtros, porContrato);
         }
-        fontes.setSql(dados.rastreioProducao(filtros, porContrato, linha));
+        fontes.setSql(dados.rastreioProducao(filtros, porContrato));
     }
     const QStringList camposPR = camposLinhaProducao(porContrato);
 
@@ -341,9 +341,14 @@ std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros) {
     const auto fecha = qScopeGuard([&] { dados.fecharConsultas(); });
     // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(shared::dataBase());
-    dados.carregarFiltro(parametros.filtros, parametros.ordemProducao);
-    dados.abrirRelatorio(parametros.filtros);
-    return rastrear(dados, parametros.filtros, parametros.quebraContrato);
+    // Every statement of the trace reads the same state of the plant.
+    std::vector<LinhaRastreio> linhas;
+    db::runInSnapshot(shared::dataBase(), [&](db::Snapshot&) {
+        dados.carregarFiltro(parametros.filtros, parametros.ordemProducao);
+        dados.abrirRelatorio(parametros.filtros);
+        linhas = rastrear(dados, parametros.filtros, parametros.quebraContrato);
+    });
+    return linhas;
 }
 
 QString textoChave(const db::Value& v) {

@@ -110,18 +110,26 @@ Tendencia lerTendencia(const ParametrosRelatorio& parametros, Periodicidade por,
     const int total = int(t.periodos.size());
     // The order list lives in the session: the queries read it where it was written.
     const db::SessionScope sessao(shared::dataBase());
-    for (int i = 0; i < total; ++i) {
-        if (progresso && !progresso(i, total))
-            throw engine::FillCancelled();
-        // What a run over this period alone would take: its parameters completed for its
-        // dates (a mother order's orders, say), as the window and the tool complete them.
-        ParametrosRelatorio p = parametros;
-        p.filtros.dataInicial = t.periodos[size_t(i)].inicio;
-        p.filtros.dataFinal = t.periodos[size_t(i)].fim;
-        completarParametros(p);
-        lerPeriodo(p, i, t);
-    }
-    completarParametros(t.parametros);
+    // All the periods read the same state of the plant.
+    db::runInSnapshot(shared::dataBase(), [&](db::Snapshot&) {
+        t.linhas.clear();
+        t.empresa = db::Value();
+        t.usuario = db::Value();
+        t.opMae = db::Value();
+        for (int i = 0; i < total; ++i) {
+            if (progresso && !progresso(i, total))
+                throw engine::FillCancelled();
+            // What a run over this period alone would take: its parameters completed for its
+            // dates (a mother order's orders, say), as the window and the tool complete them.
+            ParametrosRelatorio p = parametros;
+            p.filtros.dataInicial = t.periodos[size_t(i)].inicio;
+            p.filtros.dataFinal = t.periodos[size_t(i)].fim;
+            completarParametros(p);
+            lerPeriodo(p, i, t);
+        }
+        t.parametros = parametros;
+        completarParametros(t.parametros);
+    });
     if (progresso)
         progresso(total, total);
     return t;

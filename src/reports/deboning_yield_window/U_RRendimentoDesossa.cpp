@@ -791,14 +791,18 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     try {
         relatorio_->ppRelatorio().setDevice(imprime ? engine::Device::Printer
                                                     : engine::Device::Screen);
-        relatorio_->preparar(p);
-        engine::FillOptions options;
-        options.progress = [this, &fase](int paginas) {
+        // Every statement of the run reads the same state of the plant; the snapshot ends
+        // with the pages, before the preview opens.
+        db::runInSnapshot(database, [&](db::Snapshot&) {
+            relatorio_->preparar(p);
+            engine::FillOptions options;
+            options.progress = [this, &fase](int paginas) {
+                fase = tr("Gerando páginas");
+                return progresso(fase, paginas);
+            };
             fase = tr("Gerando páginas");
-            return progresso(fase, paginas);
-        };
-        fase = tr("Gerando páginas");
-        document = relatorio_->gerar(options);
+            document = relatorio_->gerar(options);
+        });
     } catch (const db::Interrupted&) {
         relatorio_->fecharConsultas();
         return;

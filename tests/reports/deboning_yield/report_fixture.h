@@ -19,14 +19,21 @@
 class PlantFixture {
   public:
     PlantFixture() {
+        atual() = this;
         if (!testServer().isEmpty()) {
             server_ = norva::db::connectPostgres(testServerDatabase());
             server_->execute(QStringLiteral("BEGIN"), {});
             norva::plantdb::createServerSchemas(*server_, true);
             server_->execute(QStringLiteral("COMMIT"), {});
-            handle_ = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, server_->handle()->native);
             norva::plantdb::registerWithDatabaseLayer();
-            norva::db::prepareConnection(*server_);
+            // On a standby the library reads there; the fixture still writes on the primary.
+            if (!testStandbyPort().isEmpty()) {
+                QVERIFY(waitForStandby());
+                reader_ = norva::db::connectPostgres(testStandbyDatabase());
+            }
+            norva::db::Connection& reader = reader_ ? *reader_ : *server_;
+            handle_ = norva::db::makeHandle(NORVA_DRIVER_POSTGRES, reader.handle()->native);
+            norva::db::prepareConnection(reader);
             database_ = std::make_unique<norva::db::Database>(QStringLiteral("Data_Base"));
             database_->adopt(handle_);
             return;
@@ -39,6 +46,8 @@ class PlantFixture {
         database_->adopt(handle_);
     }
     ~PlantFixture() {
+        if (atual() == this)
+            atual() = nullptr;
         database_.reset();
         norva::db::releaseHandle(handle_);
         if (host_)
@@ -47,6 +56,8 @@ class PlantFixture {
 
     QString folder() const { return dir_.path(); }
     bool onServer() const { return server_ != nullptr; }
+    // The library reads a hot standby of the server (the fixture writes on the primary).
+    bool onStandby() const { return reader_ != nullptr; }
 
     // Runs a script of statements in one transaction.
     void exec(const QString& script) const {
@@ -61,6 +72,8 @@ class PlantFixture {
                 PQclear(PQexec(conn, "ROLLBACK"));
                 QTest::qFail(qPrintable(message), __FILE__, __LINE__);
             }
+            if (reader_ && !waitForStandby())
+                QTest::qFail("the standby did not catch up", __FILE__, __LINE__);
             return;
         }
         char* error = nullptr;
@@ -72,13 +85,38 @@ class PlantFixture {
         }
     }
 
+    // The order list the fixture wrote to key 1 of the value lists (in its own session),
+    // as a run binds it to its statements.
+    static norva::db::Value ordensChaveUm() {
+        PlantFixture* f = atual();
+        const QString sql = QStringLiteral("select numero from norva.clausula_in where chave = 1");
+        norva::deboning_yield::Ordens ordens;
+        if (f && f->server_) {
+            for (const norva::db::Value& v : f->server_->execute(sql, {}).cells)
+                ordens.push_back(v.toInt());
+        } else {
+            norva::db::Query q;
+            q.setSql(sql);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                ordens.push_back(q.field(0).toInt());
+        }
+        return norva::deboning_yield::valorOrdens(ordens);
+    }
+
     // Statement of a report query as the library assembles it, to be opened alone.
     static QString statement(const QString& name) { return norva::deboning_yield::statement(name); }
 
   private:
+    static PlantFixture*& atual() {
+        static PlantFixture* fixture = nullptr;
+        return fixture;
+    }
+
     QTemporaryDir dir_;
     sqlite3* host_ = nullptr;
     std::unique_ptr<norva::db::Connection> server_;
+    std::unique_ptr<norva::db::Connection> reader_;  // the standby's, when there is one
     NorvaDbHandle* handle_ = nullptr;
     std::unique_ptr<norva::db::Database> database_;
 };

@@ -255,7 +255,10 @@ class TestQRelatorio : public QObject {
         db::Query q;
         q.setSql("select numero from norva.clausula_in where chave = 1 order by rowid");
         q.open();
-        QCOMPARE(linhas(q, {"numero"}), chave1);
+        // A standby's session writes no key: the list only travels bound.
+        QCOMPARE(linhas(q, {"numero"}), plant.onStandby() ? QStringList() : chave1);
+        if (plant.onStandby())
+            return;
         q.setSql("select count(*) from norva.clausula_in where chave = 2");
         q.open();
         QCOMPARE(q.field(0).toInt(), 1);
@@ -284,6 +287,9 @@ class TestQRelatorio : public QObject {
         Filtros f = novembro();
         RelatorioDados dados;
         dados.carregarFiltro(f, QString());
+        QCOMPARE(dados.ordens(), deboning_yield::Ordens({1, 2}));
+        if (plant.onStandby())
+            QSKIP("a standby's session writes no key of the value lists");
         db::Query q;
         q.setSql("select numero from norva.clausula_in where chave = 1 order by numero");
         q.open();

@@ -99,6 +99,7 @@ void abrir(db::Query& q, const Parametros& changes = {}) {
     };
     for (const auto& [name, value] : defaults)
         q.setParam(name, value);
+    q.setParam("ordens", PlantFixture::ordensChaveUm());
     for (const auto& [name, value] : changes)
         q.setParam(name, value);
     q.open();

@@ -1,7 +1,6 @@
-// A report run computes the parts of the production statements that do not depend on the
-// raw-material group once, in tables of its own: every group's opening then gives exactly
-// the rows the statement gives when it is opened alone, and nothing of the run stays on the
-// connection.
+// A report run's openings of the production statements give exactly the rows the statement
+// gives when it is opened alone for each raw-material group, and the run creates no table of
+// its own (a read-only standby allows none).
 #include <QtTest>
 
 #include "plantdb/dialect.h"
@@ -75,7 +74,8 @@ QStringList linhas(const db::Query& q) {
 
 // The production statement opened alone with the binding a run gives the current main row
 // (family 0, no operation and weight 0 when the main query is empty).
-QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal) {
+QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal,
+                    const deboning_yield::Ordens& ordens) {
     const auto campo = [&](const char* nome, const db::Value& vazio) {
         return principal.isEmpty() ? vazio : principal.fieldByName(QString::fromLatin1(nome));
     };
@@ -89,6 +89,7 @@ QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal)
     q.setParam(QStringLiteral("CODIGO_EMPRESA"), f.empresa);
     q.setParam(QStringLiteral("METODO_RENDIMENTO_PONDERADO"), f.metodoRendimentoPonderado);
     q.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), f.opMae);
+    q.setParam(QStringLiteral("ordens"), deboning_yield::valorOrdens(ordens));
     q.setParam(QStringLiteral("CODIGO_FAMILIA"), campo("CODIGO_FAMILIA", db::Value(0)));
     q.setParam(QStringLiteral("OPERACAO"), db::Value(campo("OPERACAO", db::Value()).toString()));
     if (!contrato) {
@@ -176,11 +177,11 @@ class TestRunTables : public QObject {
         dados.abrirRelatorio(f);
         db::Query& principal = dados.Q_Relatorio;
         QStringList daExecucao = linhas(dados.abrirProducao(f, contrato));
-        QCOMPARE(daExecucao, sozinha(contrato, f, principal));
+        QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
         qsizetype vistas = daExecucao.size();
         for (principal.next(); !principal.eof(); principal.next()) {
             daExecucao = linhas(dados.reabrirProducao(contrato));
-            QCOMPARE(daExecucao, sozinha(contrato, f, principal));
+            QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
             vistas += daExecucao.size();
         }
         // Something was compared wherever the main query has rows.
@@ -188,8 +189,8 @@ class TestRunTables : public QObject {
         dados.fecharConsultas();
     }
 
-    // The run's tables go with the run, or with its data when a run is left half-way.
-    void noTableOutlivesTheRun() {
+    // The run reads without a table of its own, whole or left half-way.
+    void noTableForTheRun() {
         const QStringList antes = temporarias();
         const Filtros f = novembro();
         {
@@ -197,28 +198,13 @@ class TestRunTables : public QObject {
             dados.carregarFiltro(f, QString());
             dados.abrirRelatorio(f);
             dados.abrirProducao(f, false);
-            QCOMPARE(temporarias().size(), antes.size() + 2);
-            dados.fecharConsultas();
             QCOMPARE(temporarias(), antes);
+            dados.fecharConsultas();
             dados.abrirRelatorio(f);
             dados.abrirProducao(f, true);
-            QCOMPARE(temporarias().size(), antes.size() + 2);
+            QCOMPARE(temporarias(), antes);
         }
         QCOMPARE(temporarias(), antes);
-    }
-
-    // On a server the filled order list is analysed, so the planner counts its rows.
-    void orderListAnalysed() {
-        if (!plant_->onServer())
-            QSKIP("the plant files plan the order list as the small table it is");
-        RelatorioDados dados;
-        dados.carregarFiltro(novembro(), QStringLiteral("101\n102\n103\n104"));
-        db::Query q;
-        q.setSql(
-            QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = "
-                           "'norva.clausula_in_sessao'::regclass"));
-        q.open();
-        QCOMPARE(q.field(0).toDouble(), 4.0);
     }
 };
 

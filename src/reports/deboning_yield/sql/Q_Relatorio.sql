@@ -48,7 +48,7 @@ pesagens AS MATERIALIZED (
        AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
        AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
                                                  nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-       AND o.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+       AND o.id_tabela_pcp {{ORDENS}}
        /* Not a leftover lot. */
        AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
 --@rastreio

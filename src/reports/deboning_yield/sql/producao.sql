@@ -4,9 +4,9 @@
    to the statements only and lines after "--@rastreio" to their trace only (the source rows
    behind each line, with their own ids and days), after "--@comum" to both: the trace reads
    these very sources, so no second copy decides which row counts. The entradas and lotes
-   marks in braces stand for the parts that every raw-material group of a run shares
-   (producao_entradas.sql, producao_lotes.sql): inlined when the statement is opened alone,
-   a run's own tables when a report run computed them once.
+   marks in braces stand for the parts that every raw-material group of a run reads
+   (producao_entradas.sql, producao_lotes.sql), inlined; each opening computes its group's
+   share of them.
 
    Production of one raw-material family and operation: what came out of deboning, with
    real and weighted target yields and their variations; the contract statement splits
@@ -136,7 +136,7 @@ Estoque AS (
      AND nvl(tp.id_tabela_pcp_mae, 0) =
          decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
      AND tp.operacao = :operacao
-     AND tp.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+     AND tp.id_tabela_pcp {{ORDENS}}
 ),
 /* Output source rows: production by contract, product weighings, condemnations,
    leftovers of the period, leftovers carried in by contract, stock entries, CSO stock
@@ -328,7 +328,7 @@ y AS (
      AND nvl(op.id_tabela_pcp_mae, 0) =
          decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
      AND op.operacao = :operacao
-     AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+     AND op.id_tabela_pcp {{ORDENS}}
 
   UNION ALL
 
@@ -547,7 +547,7 @@ y AS (
          AND nvl(tp.id_tabela_pcp_mae, 0) =
              decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
          AND tp.operacao = :operacao
-         AND tp.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+         AND tp.id_tabela_pcp {{ORDENS}}
          /* Entries posted when an order is closed carry the standard and complementary
             yields, which source 6 stands for. */
          AND NOT EXISTS (SELECT 1

@@ -1,8 +1,8 @@
 /* The raw material of the production statements: the weighings per operation, raw
-   material and family, net of the weight returned from their input lots. The same for
-   every raw-material group of a run, so a run computes it once; the statements pick a
-   group's rows by operation and by familia_filtro. Summed before meeting the output groups:
-   each group a raw material feeds receives all of its weighings. */
+   material and family, net of the weight returned from their input lots. Each opening
+   computes the share of its raw-material group (its operation and family); the statements
+   then pick the group's rows by operation and by familia_filtro. Summed before meeting the
+   output groups: each group a raw material feeds receives all of its weighings. */
 WITH sobras AS MATERIALIZED (
   /* The leftover lots, a few thousandths of all lots, listed once for the weighings to be
      checked against; the engine's own form comes from the dialect table. */
@@ -37,7 +37,12 @@ SELECT op.operacao,
        decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
    /* Not a leftover lot. */
    AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)

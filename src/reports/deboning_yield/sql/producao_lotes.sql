@@ -1,8 +1,8 @@
 /* The lots of the production statements, summed per order, lot parameter and product (and
    sales order, by contract): production (fonte 1), leftovers of the period (3) and
-   leftovers carried in (4). Everything here is the same for every raw-material group of a
-   run, so a run computes it once; the statements pick a group's rows by the order's
-   operation and by familia_filtro, the family code as each source's family condition reads
+   leftovers carried in (4). Each opening computes the share of its raw-material group
+   (the orders of its operation and family); the statements pick the group's rows by the
+   order's operation and by familia_filtro, the family code as each source's family condition reads
    it. Summed per order first: the lines add them up anyway, and an order's lots come from
    the index in that order. The trace ("--@rastreio") keeps each lot apart. */
 
@@ -52,24 +52,28 @@ SELECT 1 AS fonte,
        decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
 --@rastreio
-   /* The trace of one printed line reads the lots of its run's operation and of its
-      products only (0 binds no restriction). */
+   /* The trace of one printed line reads the lots of its products only (0 binds no
+      restriction). */
    AND (:rastreio_linha = 0
-        OR (op.operacao = :operacao
-            AND le.sequencial_produto IN (
-                SELECT pr.sequencial_produto
-                  FROM norva_ven.produto pr
-                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
-                 WHERE pr.codigo_produto =
-                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
-                   AND round(nvl(g.codigo_grupo, 999), 1) =
-                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
-                              :rastreio_grupo)
-                   AND nvl(trunc(g.codigo_grupo), 999) =
-                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
-                              :rastreio_grupo_pai))))
+        OR le.sequencial_produto IN (
+               SELECT pr.sequencial_produto
+                 FROM norva_ven.produto pr
+                 LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                WHERE pr.codigo_produto =
+                      decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                  AND round(nvl(g.codigo_grupo, 999), 1) =
+                      decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                             :rastreio_grupo)
+                  AND nvl(trunc(g.codigo_grupo), 999) =
+                      decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                             :rastreio_grupo_pai)))
 --@comum
 --@producao
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
@@ -140,24 +144,28 @@ SELECT 3,
 --@ambas
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
 --@rastreio
-   /* The trace of one printed line reads the lots of its run's operation and of its
-      products only (0 binds no restriction). */
+   /* The trace of one printed line reads the lots of its products only (0 binds no
+      restriction). */
    AND (:rastreio_linha = 0
-        OR (op.operacao = :operacao
-            AND le.sequencial_produto IN (
-                SELECT pr.sequencial_produto
-                  FROM norva_ven.produto pr
-                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
-                 WHERE pr.codigo_produto =
-                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
-                   AND round(nvl(g.codigo_grupo, 999), 1) =
-                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
-                              :rastreio_grupo)
-                   AND nvl(trunc(g.codigo_grupo), 999) =
-                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
-                              :rastreio_grupo_pai))))
+        OR le.sequencial_produto IN (
+               SELECT pr.sequencial_produto
+                 FROM norva_ven.produto pr
+                 LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                WHERE pr.codigo_produto =
+                      decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                  AND round(nvl(g.codigo_grupo, 999), 1) =
+                      decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                             :rastreio_grupo)
+                  AND nvl(trunc(g.codigo_grupo), 999) =
+                      decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                             :rastreio_grupo_pai)))
 --@comum
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@rastreio
@@ -210,24 +218,28 @@ SELECT 4,
        decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
    AND nvl(op.id_tabela_pcp_mae, 0) =
        decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
-   AND op.id_tabela_pcp IN (SELECT i.numero FROM norva.clausula_in i WHERE i.chave = 1)
+   AND op.id_tabela_pcp {{ORDENS}}
+   /* The opening's operation and family only: each raw-material group computes its own
+      share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
+   AND op.operacao = :operacao
+   AND nvl(f.codigo_familia, 0) =
+       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
 --@rastreio
-   /* The trace of one printed line reads the lots of its run's operation and of its
-      products only (0 binds no restriction). */
+   /* The trace of one printed line reads the lots of its products only (0 binds no
+      restriction). */
    AND (:rastreio_linha = 0
-        OR (op.operacao = :operacao
-            AND le.sequencial_produto IN (
-                SELECT pr.sequencial_produto
-                  FROM norva_ven.produto pr
-                  LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
-                 WHERE pr.codigo_produto =
-                       decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
-                   AND round(nvl(g.codigo_grupo, 999), 1) =
-                       decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
-                              :rastreio_grupo)
-                   AND nvl(trunc(g.codigo_grupo), 999) =
-                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
-                              :rastreio_grupo_pai))))
+        OR le.sequencial_produto IN (
+               SELECT pr.sequencial_produto
+                 FROM norva_ven.produto pr
+                 LEFT JOIN norva_pcp.grupo g ON g.id_grupo = pr.id_grupo
+                WHERE pr.codigo_produto =
+                      decode(:rastreio_produto, 0, pr.codigo_produto, :rastreio_produto)
+                  AND round(nvl(g.codigo_grupo, 999), 1) =
+                      decode(:rastreio_grupo, 0, round(nvl(g.codigo_grupo, 999), 1),
+                             :rastreio_grupo)
+                  AND nvl(trunc(g.codigo_grupo), 999) =
+                      decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
+                             :rastreio_grupo_pai)))
 --@comum
 --@producao
  GROUP BY op.id_tabela_pcp, le.sequencial_produto
