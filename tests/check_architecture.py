@@ -8,10 +8,10 @@
     check_architecture.py ROOT            check
     check_architecture.py ROOT --update   rewrite the map's layer table from check_layers.py
 """
-import importlib.util
 import os
 import re
 import sys
+import types
 
 MAP = "docs/architecture.md"
 BEGIN = "<!-- layers:begin (generated from tests/check_layers.py) -->"
@@ -27,10 +27,13 @@ CODE = re.compile(r"`([^`\n]+)`")
 
 
 def load_layers(root):
-    spec = importlib.util.spec_from_file_location(
-        "check_layers", os.path.join(root, "tests", "check_layers.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # The layer check of the tree being checked, not of this script's own tree.
+    path = os.path.join(root, "tests", "check_layers.py")
+    module = types.ModuleType("check_layers")
+    module.__file__ = path
+    sys.modules[module.__name__] = module
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
