@@ -130,20 +130,6 @@ double codigoChave(const QVariantMap* chave, const char* nome) {
     return ok ? v : 0;
 }
 
-// Binds the trace conditions that narrow its rows to one printed line's keys; without a line
-// they restrict nothing.
-void vincularChaveRastreioImpl(db::Query& q, const QVariantMap* chave) {
-    const std::pair<const char*, db::Value> valores[] = {
-        {"rastreio_linha", db::Value(chave ? 1 : 0)},
-        {"rastreio_familia", db::Value(codigoChave(chave, "familia"))},
-        {"rastreio_produto", db::Value(codigoChave(chave, "produto"))},
-        {"rastreio_grupo", db::Value(codigoChave(chave, "grupo"))},
-        {"rastreio_grupo_pai", db::Value(codigoChave(chave, "grupo_pai"))}};
-    for (const auto& [nome, valor] : valores)
-        if (q.hasParam(QString::fromLatin1(nome)))
-            q.setParam(QString::fromLatin1(nome), valor);
-}
-
 }  // namespace
 
 QString statement(const QString& name) {
@@ -372,8 +358,18 @@ void RelatorioDados::abrirLinhas(double empresa) {
     Q_Linha.open();
 }
 
-void vincularChaveRastreio(db::Query& q, const QVariantMap* linha) {
-    vincularChaveRastreioImpl(q, linha);
+// Binds the trace conditions that narrow its rows to one printed line's keys; without a line
+// they restrict nothing.
+void vincularChaveRastreio(db::Query& q, const QVariantMap* chave) {
+    const std::pair<const char*, db::Value> valores[] = {
+        {"rastreio_linha", db::Value(chave ? 1 : 0)},
+        {"rastreio_familia", db::Value(codigoChave(chave, "familia"))},
+        {"rastreio_produto", db::Value(codigoChave(chave, "produto"))},
+        {"rastreio_grupo", db::Value(codigoChave(chave, "grupo"))},
+        {"rastreio_grupo_pai", db::Value(codigoChave(chave, "grupo_pai"))}};
+    for (const auto& [nome, valor] : valores)
+        if (q.hasParam(QString::fromLatin1(nome)))
+            q.setParam(QString::fromLatin1(nome), valor);
 }
 
 void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
