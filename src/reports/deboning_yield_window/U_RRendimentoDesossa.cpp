@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/error.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "forms/NumEdit.h"
@@ -458,7 +459,15 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
     f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
     p.recepcaoProduto = nedtRecepcaoProduto->Value();
-    p.ordemProducao = edtOrdemProducao->toPlainText();
+    p.textoOrdens = edtOrdemProducao->toPlainText();
+    try {
+        f.ordens = deboning_yield::lerOrdens(p.textoOrdens);
+    } catch (const core::Error&) {
+        // Key 1 keeps the lines before the bad one, as leaving the box leaves it; the same
+        // error stops the run.
+        deboning_yield::CarregarFiltroOrdens(p.textoOrdens);
+        throw;
+    }
     p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
     return p;
 }
@@ -601,7 +610,7 @@ void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardMod
 
 void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
     edtOrdemProducao->setPlainText(
-        deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value()).join(QLatin1Char('\n')));
+        deboning_yield::linhasOrdens(deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value())));
 }
 
 // ---- mother order ----------------------------------------------------------------------
@@ -651,7 +660,8 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         edtOpMae->SetValue(0);
         throw EAbort();
     }
-    edtOrdemProducao->setPlainText(deboning_yield::OrdensOpMae(opMae).join(QLatin1Char('\n')));
+    edtOrdemProducao->setPlainText(
+        deboning_yield::linhasOrdens(deboning_yield::OrdensOpMae(opMae)));
     edtOrdemProducaoExit();
     lblOpMae->setText(*descricao);
 }

@@ -203,7 +203,8 @@ class TestReportLayout : public QObject {
         QFETCH(QString, ordensImpressas);
         QFETCH(int, classificacoes);
         ParametrosRelatorio p = novembro();
-        p.ordemProducao = ordens;
+        p.textoOrdens = ordens;
+        p.filtros.ordens = deboning_yield::lerOrdens(ordens);
         p.filtros.quebraLinhaAbate = porLinhaAbate;
         p.filtros.familia = 10;
         deboning_yield::completarParametros(p);
