@@ -484,7 +484,8 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
     dtMovimento->setDate(hoje);
     dtMovimentoFinal->setDate(hoje);
     dblLinhaProducao->setKeyValue(db::Value(0));
-    ApagaClausulaIn(1);
+    // Cleared where the session may write: a standby's window opens all the same.
+    deboning_yield::GravarFiltroOrdens({});
     const bool recepcao = deboning_yield::recepcaoRelacionada();
     pnlRecepcao->setEnabled(recepcao);
     pnlRecepcao->setVisible(recepcao);
@@ -616,7 +617,7 @@ void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
 // ---- mother order ----------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnOpMaeClick() {
-    ApagaClausulaIn(1);
+    deboning_yield::GravarFiltroOrdens({});
     edtOpMae->setFocus();
     const double empresa = empresaAtual();
     const double linha = linhaAtual();

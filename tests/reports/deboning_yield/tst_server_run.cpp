@@ -196,11 +196,13 @@ class TestServerRun : public QObject {
         auto locker = db::connectPostgres(testServerDatabase());
         run(*locker,
             QStringLiteral("BEGIN; LOCK TABLE norva_pcp.tabela_pcp IN ACCESS EXCLUSIVE MODE"));
-        // A standby holds the lock once it replays it: a commit elsewhere sends the WAL.
-        if (onStandby()) {
-            run(*admin_, QStringLiteral("BEGIN; SELECT pg_current_xact_id(); COMMIT"));
-            QVERIFY(waitForStandby());
-        }
+        // A standby holds the lock once it has replayed it.
+        const QString replayed = QStringLiteral(
+            "SELECT count(*) = CAST($1 AS integer) FROM pg_locks WHERE mode = "
+            "'AccessExclusiveLock' AND "
+            "relation = 'norva_pcp.tabela_pcp'::regclass");
+        if (onStandby())
+            QVERIFY(waitOnServer(observer(), replayed, {1}));
         // Runs in the progress window's event loop: once the server shows the run waiting on
         // the lock, the user presses Cancel.
         bool sawWaiting = false;
@@ -220,7 +222,7 @@ class TestServerRun : public QObject {
         clicker.stop();
         QVERIFY(sawWaiting);
         QVERIFY(previews.isEmpty());
-        QCOMPARE(erros, QStringList());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
         QVERIFY(!w->Q_Relatorio.active());
         QVERIFY(!w->progressDialog());
         // Stopped on the server, though the table is still locked.
@@ -231,10 +233,8 @@ class TestServerRun : public QObject {
                  QStringLiteral("idle"));
 
         run(*locker, QStringLiteral("ROLLBACK"));
-        if (onStandby()) {
-            run(*admin_, QStringLiteral("BEGIN; SELECT pg_current_xact_id(); COMMIT"));
-            QVERIFY(waitForStandby());
-        }
+        if (onStandby())
+            QVERIFY(waitOnServer(observer(), replayed, {0}));
         w->setProgressDelay(60000);
         w->B_Visualiza->click();
         QCOMPARE(erros, QStringList());
