@@ -155,7 +155,7 @@ void BM_Data(benchmark::State& state) {
 
         // The same steps one by one, outside the measured time.
         auto step = Clock::now();
-        dados.carregarFiltro(f, plant().parametros.ordemProducao);
+        dados.carregarFiltro(plant().parametros.filtros);
         filtro += seconds(step);
         step = Clock::now();
         dados.abrirRelatorio(f);

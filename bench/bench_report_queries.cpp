@@ -186,7 +186,7 @@ void reportData(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         deboning_yield::RelatorioDados dados;
-        dados.carregarFiltro(f, QString());
+        dados.carregarFiltro(f);
         const double tFilter = msSince(timer);
         dados.abrirRelatorio(f);
         const double tMain = msSince(timer);

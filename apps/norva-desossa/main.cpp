@@ -430,8 +430,10 @@ void addFilterOptions(QCommandLineParser& parser) {
     addLanguageOption(parser);
 }
 
-// Reads the shared filters; the order list comes back one order per line.
-deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& ordens) {
+// Reads the shared filters, the order list as its numbers; `textoOrdens` gets the orders as
+// typed, one per line, for the page header.
+deboning_yield::Filtros readFilters(const QCommandLineParser& parser,
+                                    QString* textoOrdens = nullptr) {
     if (parser.value(QStringLiteral("db")).isEmpty())
         throw BadArgument(Texto::tr("Informe a pasta da planta (--db)."));
     if (!parser.isSet(QStringLiteral("company")))
@@ -456,13 +458,14 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser, QString& o
         if (ordem.trimmed().isEmpty())
             continue;
         try {
-            deboning_yield::paraInteiro(ordem.trimmed());
+            f.ordens.push_back(deboning_yield::paraInteiro(ordem.trimmed()));
         } catch (const core::Error& e) {
             throw BadArgument(e.message());
         }
         lista << ordem.trimmed();
     }
-    ordens = lista.join(QLatin1Char('\n'));
+    if (textoOrdens)
+        *textoOrdens = lista.join(QLatin1Char('\n'));
     return f;
 }
 
@@ -500,8 +503,7 @@ int query(const QStringList& args) {
         throw BadArgument(Texto::tr("Consulta desconhecida: %1").arg(kind));
     if (parser.value(QStringLiteral("format")) != QLatin1String("csv"))
         throw BadArgument(Texto::tr("Formato desconhecido: %1").arg(parser.value("format")));
-    QString ordens;
-    deboning_yield::Filtros filtros = readFilters(parser, ordens);
+    deboning_yield::Filtros filtros = readFilters(parser);
 
     db::Database database;
     database.setParams({QStringLiteral("SERVER NAME=") + parser.value(QStringLiteral("db"))});
@@ -529,7 +531,7 @@ int query(const QStringList& args) {
     // Every statement reads the same state of the plant.
     db::runInSnapshot(&database, [&](db::Snapshot&) {
         csv.clear();
-        dados.carregarFiltro(filtros, ordens);
+        dados.carregarFiltro(filtros);
         dados.abrirRelatorio(filtros);
         if (kind == QLatin1String("main")) {
             writeCsvHeader(csv, dados.Q_Relatorio, false);
@@ -786,7 +788,7 @@ int render(const QStringList& args) {
     const double dpi = dpiOption(parser);
 
     deboning_yield::ParametrosRelatorio p;
-    p.filtros = readFilters(parser, p.ordemProducao);
+    p.filtros = readFilters(parser, &p.textoOrdens);
     deboning_yield::Filtros& f = p.filtros;
     p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
@@ -930,7 +932,7 @@ int trend(const QStringList& args) {
                                                            : deboning_yield::Periodicidade::Mes;
 
     deboning_yield::ParametrosRelatorio p;
-    p.filtros = readFilters(parser, p.ordemProducao);
+    p.filtros = readFilters(parser, &p.textoOrdens);
     p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
     const engine::FillOptions options = fillOptions(parser);
@@ -989,7 +991,7 @@ int trace(const QStringList& args) {
         produto = numberOption(parser, QStringLiteral("product"));
 
     deboning_yield::ParametrosRelatorio p;
-    p.filtros = readFilters(parser, p.ordemProducao);
+    p.filtros = readFilters(parser, &p.textoOrdens);
     p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
 

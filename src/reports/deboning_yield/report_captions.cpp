@@ -80,7 +80,7 @@ bool recepcaoRelacionada() {
                .toDouble() == 1;
 }
 
-Legendas legendas(const Filtros& f, double recepcaoProduto, const QString& ordemProducao) {
+Legendas legendas(const Filtros& f, double recepcaoProduto) {
     Legendas l;
     RelatorioDados listas;
     listas.abrirLinhas(f.empresa);
@@ -97,7 +97,7 @@ Legendas legendas(const Filtros& f, double recepcaoProduto, const QString& ordem
     if (l.recepcaoVisivel)
         l.recepcao = legendaRecepcao(f.empresa, recepcaoProduto).value_or(QString());
     l.opMae = legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha).value_or(QString());
-    l.ordens = legendaOrdens(ordemProducao);
+    l.ordens = f.ordens.empty() ? todas() : QString();
     return l;
 }
 

@@ -56,6 +56,6 @@ struct Legendas {
     QString opMae;
     QString ordens;
 };
-Legendas legendas(const Filtros& filtros, double recepcaoProduto, const QString& ordemProducao);
+Legendas legendas(const Filtros& filtros, double recepcaoProduto);
 
 }  // namespace norva::deboning_yield

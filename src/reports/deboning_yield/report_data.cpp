@@ -26,11 +26,11 @@ QString numero(double v) {
     return QString::number(v, 'g', 15);
 }
 
-QStringList coluna(db::Query& q) {
-    QStringList linhas;
+Ordens coluna(db::Query& q) {
+    Ordens ordens;
     for (q.first(); !q.eof(); q.next())
-        linhas << numero(q.field(0).toDouble());
-    return linhas;
+        ordens.push_back(std::int64_t(q.field(0).toDouble()));
+    return ordens;
 }
 
 // The "all" caption the statements return, in the active language (the report's own texts).
@@ -294,7 +294,7 @@ std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
     return q.field(0).toString();
 }
 
-QStringList OrdensRecepcao(double recepcao) {
+Ordens OrdensRecepcao(double recepcao) {
     db::Query q;
     q.setSql(
         QStringLiteral(" SELECT DISTINCT t.id_tabela_pcp \n"
@@ -325,7 +325,7 @@ std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataIn
     return q.field(0).toString();
 }
 
-QStringList OrdensOpMae(double opMae) {
+Ordens OrdensOpMae(double opMae) {
     db::Query q;
     q.setSql(
         QStringLiteral(" SELECT id_tabela_pcp  \n"
@@ -334,6 +334,14 @@ QStringList OrdensOpMae(double opMae) {
     q.setParam(QStringLiteral("id_tabela_pcp_mae"), opMae);
     q.open();
     return coluna(q);
+}
+
+QString linhasOrdens(const Ordens& ordens) {
+    QStringList linhas;
+    linhas.reserve(qsizetype(ordens.size()));
+    for (const std::int64_t ordem : ordens)
+        linhas << QString::number(ordem);
+    return linhas.join(QLatin1Char('\n'));
 }
 
 RelatorioDados::RelatorioDados() {
@@ -372,9 +380,13 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* chave) {
             q.setParam(QString::fromLatin1(nome), valor);
 }
 
-void RelatorioDados::carregarFiltro(const Filtros& filtros, const QString& listaOrdens) {
-    ordens_ = listaOrdens.trimmed().isEmpty() ? PreencherFiltroPeriodo(filtros)
-                                              : CarregarFiltroOrdens(listaOrdens);
+void RelatorioDados::carregarFiltro(const Filtros& filtros) {
+    if (filtros.ordens.empty()) {
+        ordens_ = PreencherFiltroPeriodo(filtros);
+    } else {
+        ordens_ = filtros.ordens;
+        GravarFiltroOrdens(ordens_);
+    }
     // The leftover lots' parameters, a handful, bound where the engine plans by their values.
     parametrosSobra_ = db::Value();
     if (motor() == plantdb::Engine::Postgres) {

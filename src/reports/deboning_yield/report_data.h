@@ -18,6 +18,9 @@
 // re-opened for every raw-material group.
 namespace norva::deboning_yield {
 
+// The production orders a run reads, as bound to its statements.
+using Ordens = std::vector<std::int64_t>;
+
 // The filters of a run, as the report window holds them.
 struct Filtros {
     double empresa = 0;                   // CODIGO_EMPRESA of the chosen company row; 0 = all
@@ -30,6 +33,7 @@ struct Filtros {
     double opMae = 0;                    // mother production order
     bool quebraLinhaAbate = false;       // break the raw material by slaughter line
     QChar ordenaPor = QLatin1Char('C');  // products by code ('C') or description ('R')
+    Ordens ordens;  // the order list, read where it was entered; empty = the period's orders
 };
 
 // A report statement as compiled in, with the engine's expressions filled in. The two
@@ -52,9 +56,6 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* linha);
 // optional sign and digits, nothing after. Raises "'<line>' não é um valor inteiro válido" in
 // the active language.
 int paraInteiro(const QString& line);
-
-// The production orders a run reads, as bound to its statements.
-using Ordens = std::vector<std::int64_t>;
 
 // The orders of a typed list, one per line (blank lines skipped), each read by paraInteiro.
 Ordens lerOrdens(const QString& lista);
@@ -83,16 +84,19 @@ std::optional<QString> DescricaoLote(double lote, double familia, double linha);
 // Supplier name of a reception of the company that has production orders; nullopt when none.
 std::optional<QString> NomeRecepcao(double empresa, double recepcao);
 
-// The production orders of a reception, as the order list's lines.
-QStringList OrdensRecepcao(double recepcao);
+// The production orders of a reception.
+Ordens OrdensRecepcao(double recepcao);
 
 // Description of a mother order programmed in the period (and on the line, 0 = any); nullopt
 // when it is not.
 std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
                                       const core::DateTime& dataFinal, double linha);
 
-// The production orders of a mother order, as the order list's lines.
-QStringList OrdensOpMae(double opMae);
+// The production orders of a mother order.
+Ordens OrdensOpMae(double opMae);
+
+// The orders as the order list's lines, one per line.
+QString linhasOrdens(const Ordens& ordens);
 
 // Run data of one report window: its queries live as long as it does.
 class RelatorioDados {
@@ -111,9 +115,9 @@ class RelatorioDados {
     void abrirEmpresas();
     void abrirLinhas(double empresa);  // close, bind `empresa`, open
 
-    // The production-order filter of a run: the list when it holds anything, else the
-    // period's orders. The run's statements are bound to it from here on.
-    void carregarFiltro(const Filtros& filtros, const QString& listaOrdens);
+    // The production-order filter of a run: the filters' list when it holds anything, else
+    // the period's orders. The run's statements are bound to it from here on.
+    void carregarFiltro(const Filtros& filtros);
     const Ordens& ordens() const { return ordens_; }
 
     // Called as a run moves on: once the main query is open, before the production query's

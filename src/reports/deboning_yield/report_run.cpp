@@ -120,12 +120,16 @@ void completarParametros(ParametrosRelatorio& p) {
     f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
 
     // A known reception or mother order fills an empty order list, as their exit handlers do.
-    if (p.ordemProducao.trimmed().isEmpty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&
-        legendaRecepcao(f.empresa, p.recepcaoProduto))
-        p.ordemProducao = OrdensRecepcao(p.recepcaoProduto).join(QLatin1Char('\n'));
-    if (p.ordemProducao.trimmed().isEmpty() && f.opMae != 0 &&
-        legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha))
-        p.ordemProducao = OrdensOpMae(f.opMae).join(QLatin1Char('\n'));
+    if (f.ordens.empty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&
+        legendaRecepcao(f.empresa, p.recepcaoProduto)) {
+        f.ordens = OrdensRecepcao(p.recepcaoProduto);
+        p.textoOrdens.clear();
+    }
+    if (f.ordens.empty() && f.opMae != 0 &&
+        legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
+        f.ordens = OrdensOpMae(f.opMae);
+        p.textoOrdens.clear();
+    }
 }
 
 // ---- the report object -------------------------------------------------------------------
@@ -183,9 +187,8 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
     parametros_ = parametros;
     const Filtros& f = parametros_.filtros;
     try {
-        dados_.carregarFiltro(f, parametros_.ordemProducao);
-        legendas_ =
-            deboning_yield::legendas(f, parametros_.recepcaoProduto, parametros_.ordemProducao);
+        dados_.carregarFiltro(f);
+        legendas_ = deboning_yield::legendas(f, parametros_.recepcaoProduto);
         dados_.abrirRelatorio(f);
         const db::Query& principal = dados_.Q_Relatorio;
         runs_ = numerarRuns(principal);
@@ -309,17 +312,20 @@ void legendasCabecalho(Report& r, const ParametrosRelatorio& p, const Legendas& 
                  l.recepcaoVisivel
                      ? codigoTexto(p.recepcaoProduto) + QStringLiteral(" - ") + l.recepcao
                      : QString());
-    if (p.ordemProducao.trimmed().isEmpty()) {
+    QStringList ordens;
+    if (p.filtros.ordens.empty()) {
         r.setCaption(QStringLiteral("ppLabel41"), l.ordens);
-    } else {
-        QStringList ordens;
-        for (const QString& line : p.ordemProducao.split(QLatin1Char('\n'))) {
-            const QString t = line.trimmed();
-            if (!t.isEmpty())
-                ordens << t;
-        }
-        r.setCaption(QStringLiteral("ppLabel41"), ordens.join(QStringLiteral(", ")));
+        return;
     }
+    // As the user typed them where they did; else as the numbers the run reads.
+    for (const QString& line : p.textoOrdens.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            ordens << t;
+    }
+    if (ordens.isEmpty())
+        ordens = linhasOrdens(p.filtros.ordens).split(QLatin1Char('\n'));
+    r.setCaption(QStringLiteral("ppLabel41"), ordens.join(QStringLiteral(", ")));
 }
 
 void RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint() {

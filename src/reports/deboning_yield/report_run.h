@@ -21,14 +21,16 @@ namespace norva::deboning_yield {
 struct ParametrosRelatorio {
     Filtros filtros;  // company and line rows, dates, codes, options, product order
     double recepcaoProduto = 0;
-    QString ordemProducao;        // the order list, one order per line
+    // The order list as it was entered, one order per line, for the page header's caption;
+    // the run reads filtros.ordens. Blank: the orders print as numbers.
+    QString textoOrdens;
     bool quebraContrato = false;  // print the contract sub-report
 };
 
 // Completes the codes in `p` as the window's controls would hold them, reading the database
 // as the window does: the company row (its weighting method; raises when the company is not
 // in the company list), the line row (line 0 when the line is not among the company's) and,
-// when the order list is empty, the orders of the reception (where the company relates
+// when the filters' order list is empty, the orders of the reception (where the company relates
 // receptions to orders) or of the mother order.
 void completarParametros(ParametrosRelatorio& p);
 

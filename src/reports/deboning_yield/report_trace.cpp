@@ -344,7 +344,7 @@ std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros) {
     // Every statement of the trace reads the same state of the plant.
     std::vector<LinhaRastreio> linhas;
     db::runInSnapshot(shared::dataBase(), [&](db::Snapshot&) {
-        dados.carregarFiltro(parametros.filtros, parametros.ordemProducao);
+        dados.carregarFiltro(parametros.filtros);
         dados.abrirRelatorio(parametros.filtros);
         linhas = rastrear(dados, parametros.filtros, parametros.quebraContrato);
     });

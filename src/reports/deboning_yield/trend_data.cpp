@@ -38,7 +38,7 @@ void lerPeriodo(const ParametrosRelatorio& parametros, int periodo, Tendencia& t
     const auto fecha = qScopeGuard([&] { dados.fecharConsultas(); });
     const Filtros& f = parametros.filtros;
     const bool contrato = parametros.quebraContrato;
-    dados.carregarFiltro(f, parametros.ordemProducao);
+    dados.carregarFiltro(f);
     dados.abrirRelatorio(f);
     db::Query& main = dados.Q_Relatorio;
     if (main.isEmpty())

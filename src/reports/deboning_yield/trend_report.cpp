@@ -277,8 +277,7 @@ Document documentoTendencia(const Tendencia& t, const FillOptions& options) {
     report.setVisible(QStringLiteral("ppLblTndVazio"), t.linhas.empty());
     if (t.linhas.empty())
         cabecalhoSemLinhas(report, t.parametros.filtros);
-    const Legendas cabecalho =
-        legendas(t.parametros.filtros, t.parametros.recepcaoProduto, t.parametros.ordemProducao);
+    const Legendas cabecalho = legendas(t.parametros.filtros, t.parametros.recepcaoProduto);
     report.onBeforePrint(QStringLiteral("ppHeaderBand1"),
                          [&](Report& r) { legendasCabecalho(r, t.parametros, cabecalho); });
     const core::FormatSettings fs =

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/error.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "forms/NumEdit.h"
@@ -458,7 +459,15 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
     f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
     p.recepcaoProduto = nedtRecepcaoProduto->Value();
-    p.ordemProducao = edtOrdemProducao->toPlainText();
+    p.textoOrdens = edtOrdemProducao->toPlainText();
+    try {
+        f.ordens = deboning_yield::lerOrdens(p.textoOrdens);
+    } catch (const core::Error&) {
+        // Key 1 keeps the lines before the bad one, as leaving the box leaves it; the same
+        // error stops the run.
+        deboning_yield::CarregarFiltroOrdens(p.textoOrdens);
+        throw;
+    }
     p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
     return p;
 }
@@ -475,7 +484,8 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
     dtMovimento->setDate(hoje);
     dtMovimentoFinal->setDate(hoje);
     dblLinhaProducao->setKeyValue(db::Value(0));
-    ApagaClausulaIn(1);
+    // Cleared where the session may write: a standby's window opens all the same.
+    deboning_yield::GravarFiltroOrdens({});
     const bool recepcao = deboning_yield::recepcaoRelacionada();
     pnlRecepcao->setEnabled(recepcao);
     pnlRecepcao->setVisible(recepcao);
@@ -601,13 +611,13 @@ void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardMod
 
 void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
     edtOrdemProducao->setPlainText(
-        deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value()).join(QLatin1Char('\n')));
+        deboning_yield::linhasOrdens(deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value())));
 }
 
 // ---- mother order ----------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnOpMaeClick() {
-    ApagaClausulaIn(1);
+    deboning_yield::GravarFiltroOrdens({});
     edtOpMae->setFocus();
     const double empresa = empresaAtual();
     const double linha = linhaAtual();
@@ -651,7 +661,8 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         edtOpMae->SetValue(0);
         throw EAbort();
     }
-    edtOrdemProducao->setPlainText(deboning_yield::OrdensOpMae(opMae).join(QLatin1Char('\n')));
+    edtOrdemProducao->setPlainText(
+        deboning_yield::linhasOrdens(deboning_yield::OrdensOpMae(opMae)));
     edtOrdemProducaoExit();
     lblOpMae->setText(*descricao);
 }

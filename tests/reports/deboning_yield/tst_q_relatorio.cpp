@@ -77,7 +77,7 @@ class TestQRelatorio : public QObject {
         PlantFixture plant;
         plant.exec(kBase);
         RelatorioDados dados;
-        dados.carregarFiltro(novembro(), QString());
+        dados.carregarFiltro(novembro());
         dados.abrirRelatorio(novembro());
         QStringList names;
         for (int c = 0; c < dados.Q_Relatorio.fieldCount(); ++c)
@@ -105,7 +105,7 @@ class TestQRelatorio : public QObject {
             (4, 1, 50, null, 1, 1, 1, 1),
             (5, 2, 120, null, 1, 1, 1, 1))");
         RelatorioDados dados;
-        dados.carregarFiltro(novembro(), QString());
+        dados.carregarFiltro(novembro());
         dados.abrirRelatorio(novembro());
         // 70 + 50 of the forequarter, 120 of the hindquarter: 240 kg of family 10.
         QCOMPARE(
@@ -130,7 +130,7 @@ class TestQRelatorio : public QObject {
             sequencial_produto, peso, id_parametro_lote, id_ordem_producao) values
             (1, 1, 100.1, 1, 1), (2, 2, 59.9, 1, 1))");
         RelatorioDados dados;
-        dados.carregarFiltro(novembro(), QString());
+        dados.carregarFiltro(novembro());
         dados.abrirRelatorio(novembro());
         QCOMPARE(linhas(dados.Q_Relatorio, {"DESCRICAO_PRODUTO", "RENDIMENTO", "GRUPO"}),
                  QStringList(
@@ -158,7 +158,7 @@ class TestQRelatorio : public QObject {
         Filtros f = novembro();
         f.quebraLinhaAbate = quebra;
         RelatorioDados dados;
-        dados.carregarFiltro(f, QString());
+        dados.carregarFiltro(f);
         dados.abrirRelatorio(f);
         // Origin 1 ("Próprio") sorts before origin 2 ("Terceiros").
         QCOMPARE(linhas(dados.Q_Relatorio,
@@ -200,7 +200,7 @@ class TestQRelatorio : public QObject {
         f.lote = lote;
         f.opMae = opMae;
         RelatorioDados dados;
-        dados.carregarFiltro(f, QString());
+        dados.carregarFiltro(f);
         dados.abrirRelatorio(f);
         QCOMPARE(linhas(dados.Q_Relatorio, {"TIPO_PROCESSO", "PESO", "P_EMPRESA", "P_TABELA_MAE"}),
                  expected);
@@ -272,7 +272,9 @@ class TestQRelatorio : public QObject {
             sequencial_produto, peso, id_parametro_lote, id_ordem_producao) values
             (1, 1, 100, 1, 1))");
         RelatorioDados dados;
-        dados.carregarFiltro(novembro(), "1\n1");
+        Filtros f = novembro();
+        f.ordens = {1, 1};
+        dados.carregarFiltro(f);
         dados.abrirRelatorio(novembro());
         QCOMPARE(linhas(dados.Q_Relatorio, {"QUANTIDADE", "PESO"}), QStringList({"1|100"}));
     }
@@ -286,7 +288,7 @@ class TestQRelatorio : public QObject {
             (5, 'Origem R', 'P', 'R', 1, 1, '2026-11-10', null))");
         Filtros f = novembro();
         RelatorioDados dados;
-        dados.carregarFiltro(f, QString());
+        dados.carregarFiltro(f);
         QCOMPARE(dados.ordens(), deboning_yield::Ordens({1, 2}));
         if (plant.onStandby())
             QSKIP("a standby's session writes no key of the value lists");
@@ -295,7 +297,7 @@ class TestQRelatorio : public QObject {
         q.open();
         QCOMPARE(linhas(q, {"numero"}), QStringList({"1", "2"}));
         f.empresa = 0;
-        dados.carregarFiltro(f, QString());
+        dados.carregarFiltro(f);
         q.close();
         q.open();
         QCOMPARE(linhas(q, {"numero"}), QStringList({"1", "2", "4"}));

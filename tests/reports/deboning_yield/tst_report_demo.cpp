@@ -62,7 +62,7 @@ class TestReportDemo : public QObject {
     // and family's shares add up to its total.
     void mainQuery() {
         RelatorioDados dados;
-        dados.carregarFiltro(filtros(), QString());
+        dados.carregarFiltro(filtros());
         dados.abrirRelatorio(filtros());
         db::Query& main = dados.Q_Relatorio;
         QVERIFY(main.recordCount() > 10);
@@ -123,7 +123,7 @@ class TestReportDemo : public QObject {
     void productionQuery() {
         QFETCH(bool, contrato);
         RelatorioDados dados;
-        dados.carregarFiltro(filtros(), QString());
+        dados.carregarFiltro(filtros());
         dados.abrirRelatorio(filtros());
         db::Query& main = dados.Q_Relatorio;
         db::Query& q = dados.abrirProducao(filtros(), contrato);

@@ -193,17 +193,24 @@ class TestReportLayout : public QObject {
         QTest::addColumn<bool>("porLinhaAbate");
         QTest::addColumn<QString>("ordensImpressas");
         QTest::addColumn<int>("classificacoes");
-        QTest::newRow("period") << "" << false << "<Todas>" << 0;
-        QTest::newRow("order list") << "  101\n\n102\n" << false << "101, 102" << 0;
-        QTest::newRow("slaughter line") << "" << true << "<Todas>" << 1;
+        QTest::addColumn<double>("opMae");
+        QTest::newRow("period") << "" << false << "<Todas>" << 0 << 0.0;
+        QTest::newRow("order list") << "  101\n\n102\n" << false << "101, 102" << 0 << 0.0;
+        QTest::newRow("slaughter line") << "" << true << "<Todas>" << 1 << 0.0;
+        // An empty list takes the mother order's orders, printed as the numbers read.
+        QTest::newRow("mother order's orders") << "" << false << "101, 103" << 0 << 5.0;
+        QTest::newRow("typed list over the mother order") << "102" << false << "102" << 0 << 5.0;
     }
     void pageHeader() {
         QFETCH(QString, ordens);
         QFETCH(bool, porLinhaAbate);
         QFETCH(QString, ordensImpressas);
         QFETCH(int, classificacoes);
+        QFETCH(double, opMae);
         ParametrosRelatorio p = novembro();
-        p.ordemProducao = ordens;
+        p.filtros.opMae = opMae;
+        p.textoOrdens = ordens;
+        p.filtros.ordens = deboning_yield::lerOrdens(ordens);
         p.filtros.quebraLinhaAbate = porLinhaAbate;
         p.filtros.familia = 10;
         deboning_yield::completarParametros(p);

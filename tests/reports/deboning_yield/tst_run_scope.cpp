@@ -75,10 +75,11 @@ class TestRunScope : public QObject {
         QFETCH(QString, ordens);
         const QStringList antes = temporarios();
         sqlite3* outra = plantdb::open(plant_->folder());
-        const Filtros f = novembro();
+        Filtros f = novembro();
+        f.ordens = deboning_yield::lerOrdens(ordens);
         {
             RelatorioDados dados;
-            dados.carregarFiltro(f, ordens);
+            dados.carregarFiltro(f);
             dados.abrirRelatorio(f);
             QVERIFY(dados.Q_Relatorio.recordCount() >= 3);
             dados.abrirProducao(f, contrato);

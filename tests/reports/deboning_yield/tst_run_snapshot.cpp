@@ -117,9 +117,8 @@ class TestRunSnapshot : public QObject {
 
     // A run that fails or is cancelled ends its transaction too.
     void failedRunEndsItsTransaction() {
-        ParametrosRelatorio p = novembro();
-        p.ordemProducao = QStringLiteral("101\nabc");
-        QVERIFY_THROWS_EXCEPTION(core::Error, paginas({}, p));
+        QVERIFY_THROWS_EXCEPTION(core::Error,
+                                 paginas([] { throw core::Error(QStringLiteral("falhou")); }));
         QVERIFY(!emTransacao());
         QVERIFY_THROWS_EXCEPTION(db::Interrupted, paginas([] { throw db::Interrupted(); }));
         QVERIFY(!emTransacao());

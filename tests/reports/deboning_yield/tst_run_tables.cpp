@@ -173,7 +173,8 @@ class TestRunTables : public QObject {
             f.ordenaPor = QLatin1Char('R');
 
         RelatorioDados dados;
-        dados.carregarFiltro(f, ordens);
+        f.ordens = deboning_yield::lerOrdens(ordens);
+        dados.carregarFiltro(f);
         dados.abrirRelatorio(f);
         db::Query& principal = dados.Q_Relatorio;
         QStringList daExecucao = linhas(dados.abrirProducao(f, contrato));
@@ -195,7 +196,7 @@ class TestRunTables : public QObject {
         const Filtros f = novembro();
         {
             RelatorioDados dados;
-            dados.carregarFiltro(f, QString());
+            dados.carregarFiltro(f);
             dados.abrirRelatorio(f);
             dados.abrirProducao(f, false);
             QCOMPARE(temporarias(), antes);

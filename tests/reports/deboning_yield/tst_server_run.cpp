@@ -1,7 +1,9 @@
 // The report run on the library's own server connection (NORVA_TEST_PG, from
 // scripts/with-postgres): a session the server ended between two runs is opened again whole,
 // so the second run prints what the first did; Cancel in the progress window stops the
-// statement the server is running.
+// statement the server is running. On a hot standby (scripts/with-postgres --standby) the
+// library reads there and prints what it prints on the primary; the fixture writes on the
+// primary.
 #include <libpq-fe.h>
 
 #include <QApplication>
@@ -65,8 +67,27 @@ bool waitOnServer(db::Connection& admin, const QString& sql, const std::vector<d
 class TestServerRun : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<db::Connection> admin_;
+    std::unique_ptr<db::Connection> admin_;     // the primary's: fixture and locks
+    std::unique_ptr<db::Connection> observer_;  // where the library reads: its sessions
     std::unique_ptr<TDataModule_Library> module_;
+
+    static bool onStandby() { return !testStandbyPort().isEmpty(); }
+    static QString libraryDatabase() {
+        return onStandby() ? testStandbyDatabase() : testServerDatabase();
+    }
+    db::Connection& observer() { return observer_ ? *observer_ : *admin_; }
+    // The library's session on `database`, with company 1 and a user.
+    void connectLibrary(const QString& database) {
+        module_->Database1->close();
+        module_->Database1->setParams(
+            {QStringLiteral("SERVER NAME=") + database, QStringLiteral("DEFAULT COMPANY=2")});
+        module_->Database1->connect();
+        module_->SetEmpresa(1);
+        db::Query usuario;
+        usuario.setSql(QStringLiteral("select norva_set_user(:nome)"));
+        usuario.setParam(QStringLiteral("nome"), QStringLiteral("maria"));
+        usuario.execSessionSQL(QStringLiteral("usuario"));
+    }
 
     // A script of statements on a connection of the test's.
     static void run(db::Connection& c, const QString& sql) {
@@ -82,7 +103,8 @@ class TestServerRun : public QObject {
         p.filtros.empresa = 1;
         p.filtros.dataInicial = core::DateTime::fromDate(2026, 11, 1);
         p.filtros.dataFinal = core::DateTime::fromDate(2026, 11, 30);
-        p.ordemProducao = QStringLiteral("101\n103");
+        p.textoOrdens = QStringLiteral("101\n103");
+        p.filtros.ordens = {101, 103};
         deboning_yield::completarParametros(p);
         return p;
     }
@@ -107,18 +129,14 @@ class TestServerRun : public QObject {
         plantdb::createServerSchemas(*admin_, true);
         admin_->execute(QStringLiteral("COMMIT"), {});
         run(*admin_, QStringLiteral("BEGIN;") + planta() + QStringLiteral(";COMMIT;"));
+        QVERIFY(waitForStandby());
+        if (onStandby())
+            observer_ = db::connectPostgres(testStandbyDatabase());
 
         // The library's own connection, with its after-connect set-up (company 2), then
         // company 1 and a user set on the session.
         module_ = std::make_unique<TDataModule_Library>();
-        module_->Database1->setParams({QStringLiteral("SERVER NAME=") + testServerDatabase(),
-                                       QStringLiteral("DEFAULT COMPANY=2")});
-        module_->Database1->connect();
-        module_->SetEmpresa(1);
-        db::Query usuario;
-        usuario.setSql(QStringLiteral("select norva_set_user(:nome)"));
-        usuario.setParam(QStringLiteral("nome"), QStringLiteral("maria"));
-        usuario.execSessionSQL(QStringLiteral("usuario"));
+        connectLibrary(libraryDatabase());
     }
     void cleanupTestCase() { module_.reset(); }
 
@@ -128,19 +146,27 @@ class TestServerRun : public QObject {
         const QStringList first = relatorio();
         QVERIFY(first.join('\n').contains(QLatin1String("maria")));
         const std::int64_t pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-        QVERIFY(scalar(*admin_, QStringLiteral("SELECT pg_terminate_backend(CAST($1 AS integer))"),
-                       {pid})
+        QVERIFY(scalar(observer(),
+                       QStringLiteral("SELECT pg_terminate_backend(CAST($1 AS integer))"), {pid})
                     .toBool());
         QVERIFY(waitOnServer(
-            *admin_, QStringLiteral("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1"),
+            observer(), QStringLiteral("SELECT count(*) = 0 FROM pg_stat_activity WHERE pid = $1"),
             {pid}));
 
         const QStringList second = relatorio();
         QVERIFY(scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt() != pid);
         QCOMPARE(BuscaEmpresaAtual().toInt(), 1);
         QCOMPARE(scalar(QStringLiteral("SELECT norva_user()")).toString(), QStringLiteral("maria"));
-        QCOMPARE(chaveUm(), QStringList({"101", "103"}));
+        // A standby's session writes no key of the value lists: the list travels bound.
+        QCOMPARE(chaveUm(), onStandby() ? QStringList() : QStringList({"101", "103"}));
         QCOMPARE(second, first);
+        if (!onStandby())
+            return;
+        // The same report, read on the primary.
+        connectLibrary(testServerDatabase());
+        const QStringList primary = relatorio();
+        connectLibrary(libraryDatabase());
+        QCOMPARE(first, primary);
     }
 
     // Cancel in the progress window while the server holds the report's statement (waiting
@@ -170,6 +196,13 @@ class TestServerRun : public QObject {
         auto locker = db::connectPostgres(testServerDatabase());
         run(*locker,
             QStringLiteral("BEGIN; LOCK TABLE norva_pcp.tabela_pcp IN ACCESS EXCLUSIVE MODE"));
+        // A standby holds the lock once it has replayed it.
+        const QString replayed = QStringLiteral(
+            "SELECT count(*) = CAST($1 AS integer) FROM pg_locks WHERE mode = "
+            "'AccessExclusiveLock' AND "
+            "relation = 'norva_pcp.tabela_pcp'::regclass");
+        if (onStandby())
+            QVERIFY(waitOnServer(observer(), replayed, {1}));
         // Runs in the progress window's event loop: once the server shows the run waiting on
         // the lock, the user presses Cancel.
         bool sawWaiting = false;
@@ -177,7 +210,7 @@ class TestServerRun : public QObject {
         clicker.setInterval(10);
         connect(&clicker, &QTimer::timeout, this, [&] {
             QProgressDialog* dialog = w->progressDialog();
-            if (!dialog || !scalar(*admin_, waiting, {pid}).toBool())
+            if (!dialog || !scalar(observer(), waiting, {pid}).toBool())
                 return;
             sawWaiting = true;
             clicker.stop();
@@ -189,17 +222,19 @@ class TestServerRun : public QObject {
         clicker.stop();
         QVERIFY(sawWaiting);
         QVERIFY(previews.isEmpty());
-        QCOMPARE(erros, QStringList());
+        QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
         QVERIFY(!w->Q_Relatorio.active());
         QVERIFY(!w->progressDialog());
         // Stopped on the server, though the table is still locked.
-        QVERIFY(!scalar(*admin_, waiting, {pid}).toBool());
-        QCOMPARE(scalar(*admin_,
+        QVERIFY(!scalar(observer(), waiting, {pid}).toBool());
+        QCOMPARE(scalar(observer(),
                         QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = $1"), {pid})
                      .toString(),
                  QStringLiteral("idle"));
 
         run(*locker, QStringLiteral("ROLLBACK"));
+        if (onStandby())
+            QVERIFY(waitOnServer(observer(), replayed, {0}));
         w->setProgressDelay(60000);
         w->B_Visualiza->click();
         QCOMPARE(erros, QStringList());
