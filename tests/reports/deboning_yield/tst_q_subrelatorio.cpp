@@ -354,6 +354,29 @@ class TestQSubRelatorio : public QObject {
         QCOMPARE(campo(q, "NUMERO_LOTE"), 100.0);
     }
 
+    // Leftovers carried in are the leftover lots the run's own weighings read: a weighing of
+    // the same lot by an order outside the run, or of a lot that is no leftover, adds nothing.
+    void leftoversCarriedIn() {
+        PlantFixture plant;
+        plant.exec(kBase);
+        plant.exec(kGrupos);
+        plant.exec(R"(
+            insert into norva_pcp.tabela_pcp (id_tabela_pcp, operacao, origem, id_familia,
+                id_linha_producao, data_programacao) values (9, 'P', 'P', 1, 1, '2026-10-20');
+            insert into norva_pcp.ordem_producao values (2, 9, 1, null);
+        )");
+        plant.exec(produto(100, 1001, "Picanha", 11));
+        plant.exec(lote(1, 100, 50, 10) + lote(4, 100, 20, 4, 2, 9) + lote(6, 100, 30, 5, 1, 9));
+        plant.exec(pesagem(1, 900, 200) + pesagem(2, 100, 20, "4") + pesagem(3, 100, 20, "4", 2) +
+                   pesagem(4, 100, 30, "6"));
+        db::Query q;
+        abrir(q);
+        QVERIFY(linha(q, 1001));
+        QCOMPARE(
+            campos(q, {"CAIXAS_SOBRA_ANTERIOR", "PECAS_SOBRA_ANTERIOR", "PESO_SOBRA_ANTERIOR"}),
+            QStringLiteral("1|4|20"));
+    }
+
     // Which produced lots count, and the run's filters on them.
     void lotsThatCount_data() {
         QTest::addColumn<QString>("sql");

@@ -6,6 +6,16 @@
    it. Summed per order first: the lines add them up anyway, and an order's lots come from
    the index in that order. The trace ("--@rastreio") keeps each lot apart. */
 
+/* The weighings that read a leftover lot, a few of all weighings, found from the leftover
+   lots through the weighings' index on the lot, once. Reached from the orders instead, every
+   weighing of the group's orders would fetch its lot only to be dropped (the planner takes
+   the orders of an opening for a handful). */
+WITH pesagens_sobra AS MATERIALIZED (
+  SELECT pd.id_ordem_producao, pd.id_lote_entrada
+    FROM norva_pec.pesagem_desossa pd
+   WHERE pd.id_lote_entrada IN ({{LOTES_SOBRA}})
+)
+
 /* 1: produced lots */
 SELECT 1 AS fonte,
        op.id_tabela_pcp,
@@ -195,7 +205,7 @@ SELECT 4,
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
   LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
   JOIN norva_pcp.ordem_producao o ON o.id_tabela_pcp = op.id_tabela_pcp
-  JOIN norva_pec.pesagem_desossa pd ON pd.id_ordem_producao = o.id_ordem_producao
+  JOIN pesagens_sobra pd ON pd.id_ordem_producao = o.id_ordem_producao
   JOIN norva_pcp.lote_entrada le ON le.id_lote_entrada = pd.id_lote_entrada
   JOIN norva_pcp.parametro_lote l ON l.id_parametro_lote = le.id_parametro_lote
 --@producao
