@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../../support/readers.h"
 #include "../../support/test_server.h"
 
 namespace {
@@ -27,15 +28,8 @@ struct Run {
     QByteArray err;
 };
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using test_support::fileBytes;
+using test_support::writeFile;
 
 // The command's one failure line, without its "norva-desossa <command>: " prefix; empty when
 // stderr holds anything else.

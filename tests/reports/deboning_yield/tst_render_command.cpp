@@ -86,15 +86,8 @@ struct Run {
     QByteArray err;
 };
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using test_support::fileBytes;
+using test_support::writeFile;
 
 // A failure's stderr: exactly one line, the command's prefix first.
 bool oneErrorLine(const QByteArray& err) {
