@@ -3,35 +3,29 @@
 #include <QtTest>
 
 #include "core/format_settings.h"
-#include "report_fixture.h"
+#include "production_fixture.h"
 
 using namespace norva;
 
 namespace {
 
-// Company 1 with deboning line 1; family 10 "Bovinos" (id 1) and family 20 (id 2). Lot
-// parameters: 1 production (lot 100), 2 leftover (lot 200), 3 raw-material quarters, 4
-// production not for yield, 5 production of another origin. Warehouse 1 belongs to company
-// 1, warehouse 2 to company 2. Production order 1 (operation P, programmed 2026-11-10) with
-// order line 1 is the only order in the production-order filter.
-const char* kBase = R"(
-insert into norva_fis.empresa values (1, 'Frigorífico Sul'), (2, 'Filial');
-insert into norva_pcp.linha_producao values (1, 'Desossa 1', 1, 'D'), (2, 'Desossa 2', 1, 'D');
-insert into norva_pcp.familia values (1, 10, 'Bovinos', 1), (2, 20, 'Suínos', 1);
+using producao::campo;
+using producao::campos;
+using producao::coluna;
+using producao::linha;
+using producao::lote;
+using producao::num;
+using producao::Parametros;
+using producao::pesagem;
+
+// The production plant (producao::kPlanta) with lot parameters 4 production not for yield
+// and 5 production of another origin, and raw materials 900 and 901.
+const QString kBase = QString::fromUtf8(producao::kPlanta) + QStringLiteral(R"(
 insert into norva_pcp.parametro_lote (id_parametro_lote, numero_lote, origem, rendimento,
-    sobra_producao, codigo_empresa) values
-    (1, 100, 'P', 1, 0, 1), (2, 200, 'P', 1, 1, 1), (3, 300, 'A', 0, 0, 1),
-    (4, 400, 'P', 0, 0, 1), (5, 500, 'C', 1, 0, 1);
-insert into norva_mat.almoxarifado values (1, 'Câmara', 1), (2, 'Câmara Filial', 2);
-insert into norva_pcp.procedencia values (1, 'Próprio');
-insert into norva_pcp.tabela_pcp (id_tabela_pcp, descricao, operacao, origem, id_familia,
-    id_linha_producao, data_programacao, id_tabela_pcp_mae) values
-    (1, 'OP 1', 'P', 'P', 1, 1, '2026-11-10', null);
-insert into norva_pcp.ordem_producao values (1, 1, 1, null);
-insert into norva.clausula_in (chave, numero) values (1, 1);
+    sobra_producao, codigo_empresa) values (4, 400, 'P', 0, 0, 1), (5, 500, 'C', 1, 0, 1);
 insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values
     (900, 9000, 'Quarto Dianteiro'), (901, 9001, 'Quarto Traseiro');
-)";
+)");
 
 // Parent group 10 with groups 10.1 and 10.2 (products), group 15 (by-products), all of
 // family 10 and measured from produced lots.
@@ -43,38 +37,6 @@ insert into norva_pcp.grupo (id_grupo, codigo_grupo, descricao, tipo_grupo,
     (12, 10.2, 'Cortes Mercado Interno', 'P', null, 20, 1),
     (13, 15, 'Ossos', 'S', 'P', 10, 1);
 )";
-
-QString num(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-// A lot of `produto` made by production order `tabela`, not cancelled.
-QString lote(int id, int produto, double peso, int pecas = 1, int parametro = 1, int tabela = 1) {
-    return QStringLiteral(
-               "insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, "
-               "id_parametro_lote, codigo_almoxarifado, id_tabela_pcp, quantidade, peso, "
-               "cancelado, data_producao) values (%1, %2, %3, 1, %4, %5, %6, 0, "
-               "'2026-11-10 08:00:00');\n")
-        .arg(id)
-        .arg(produto)
-        .arg(parametro)
-        .arg(tabela)
-        .arg(pecas)
-        .arg(num(peso));
-}
-
-// A weighing of raw material `produto` on order line `ordem`, reading input lot `loteLido`.
-QString pesagem(int id, int produto, double peso, const QString& loteLido = "null", int ordem = 1) {
-    return QStringLiteral(
-               "insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, "
-               "peso, id_lote_entrada, id_parametro_lote, id_ordem_producao) values "
-               "(%1, %2, %3, %4, 3, %5);\n")
-        .arg(id)
-        .arg(produto)
-        .arg(num(peso))
-        .arg(loteLido)
-        .arg(ordem);
-}
 
 QString produto(int seq, int codigo, const QString& descricao, int grupo, double meta = 0) {
     return QStringLiteral(
@@ -88,62 +50,10 @@ QString produto(int seq, int codigo, const QString& descricao, int grupo, double
         .arg(num(meta));
 }
 
-using Parametros = QList<QPair<QString, db::Value>>;
-
 // Opens the production query for family 10, operation P, November 2026, company 1, with
 // `changes` over those defaults.
 void abrir(db::Query& q, const Parametros& changes = {}) {
-    const QString sql = PlantFixture::statement(QStringLiteral("Q_SubRelatorio"));
-    QVERIFY(!sql.isEmpty());
-    q.setSql(sql);
-    const Parametros defaults = {
-        {"DATA_MOVIMENTO", db::Value("2026-11-01")},
-        {"DATA_MOVIMENTO_Final", db::Value("2026-11-30")},
-        {"PARAMETRO_LOTE", db::Value(0)},
-        {"CODIGO_FAMILIA", db::Value(10)},
-        {"OPERACAO", db::Value("P")},
-        {"peso_total", db::Value(1000.0)},
-        {"ID_LINHA_PRODUCAO", db::Value(0)},
-        {"CODIGO_EMPRESA", db::Value(1)},
-        {"METODO_RENDIMENTO_PONDERADO", db::Value(0)},
-        {"ORDENA_POR", db::Value("C")},
-        {"ID_TABELA_PCP_MAE", db::Value(0)},
-    };
-    for (const auto& [name, value] : defaults)
-        q.setParam(name, value);
-    q.setParam("ordens", PlantFixture::ordensChaveUm());
-    for (const auto& [name, value] : changes)
-        q.setParam(name, value);
-    q.open();
-}
-
-// Puts the cursor on the line of product code `codigo`; false when there is none.
-bool linha(db::Query& q, int codigo) {
-    for (q.first(); !q.eof(); q.next()) {
-        if (q.fieldByName("CODIGO_PRODUTO").toInt() == codigo)
-            return true;
-    }
-    return false;
-}
-
-double campo(const db::Query& q, const char* nome) {
-    return q.fieldByName(QLatin1String(nome)).toDouble();
-}
-
-// Fields of the current row as "a|b|c"; null is empty.
-QString campos(const db::Query& q, const QStringList& nomes) {
-    QStringList out;
-    for (const QString& n : nomes)
-        out << q.fieldByName(n).toString();
-    return out.join(QLatin1Char('|'));
-}
-
-// One column over all rows, in query order.
-QStringList coluna(db::Query& q, const char* nome) {
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.fieldByName(QLatin1String(nome)).toString();
-    return out;
+    producao::abrir(q, false, changes);
 }
 
 }  // namespace
