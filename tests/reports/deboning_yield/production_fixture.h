@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtTest>
+#include <type_traits>
 
 #include "report_fixture.h"
 #include "reports/deboning_yield/report_data.h"
@@ -77,16 +78,35 @@ inline norva::deboning_yield::Filtros novembro() {
     return f;
 }
 
-// Opens the production statement (the contract one when `contrato`) as a run over November
-// 2026 for company 1 (novembro()) and the orders the plant lists under key 1 binds it for a
-// raw-material group of family 10, operation P and 1000 kg; then sets `changes` over that.
-inline void abrir(norva::db::Query& q, bool contrato, const Parametros& changes = {}) {
+// The run a test opens a statement for: its filters, and values of the raw-material group
+// (the main query's row gives family 10, operation P and 1000 kg) that `grupo` changes.
+struct Execucao {
+    norva::deboning_yield::Filtros filtros = novembro();
+    Parametros grupo;
+};
+
+// The run over novembro() with one filter changed.
+template <typename T>
+Execucao comFiltro(T norva::deboning_yield::Filtros::*campo, std::type_identity_t<T> valor) {
+    Execucao execucao;
+    execucao.filtros.*campo = valor;
+    return execucao;
+}
+
+// The run over novembro() with values of the raw-material group changed.
+inline Execucao comGrupo(const Parametros& grupo) {
+    return {novembro(), grupo};
+}
+
+// Opens the production statement (the contract one when `contrato`) bound by the report's own
+// binding for the run `execucao` over the orders the plant lists under key 1.
+inline void abrir(norva::db::Query& q, bool contrato, const Execucao& execucao = {}) {
     using norva::db::Value;
     const QString sql = PlantFixture::statement(contrato ? QStringLiteral("Q_SubRelatorioContrato")
                                                          : QStringLiteral("Q_SubRelatorio"));
     QVERIFY(!sql.isEmpty());
     q.setSql(sql);
-    norva::deboning_yield::Filtros filtros = novembro();
+    norva::deboning_yield::Filtros filtros = execucao.filtros;
     filtros.ordens = PlantFixture::ordensChaveUm();
     QVERIFY(!filtros.ordens.empty());  // else the run would take the period's orders
     norva::deboning_yield::RelatorioDados dados;
@@ -99,7 +119,7 @@ inline void abrir(norva::db::Query& q, bool contrato, const Parametros& changes 
     for (const auto& [name, value] : grupo)
         if (q.hasParam(name))
             q.setParam(name, value);
-    for (const auto& [name, value] : changes)
+    for (const auto& [name, value] : execucao.grupo)
         q.setParam(name, value);
     q.open();
 }
@@ -139,3 +159,5 @@ inline QStringList coluna(norva::db::Query& q, const char* nome) {
 }
 
 }  // namespace producao
+
+Q_DECLARE_METATYPE(producao::Execucao)

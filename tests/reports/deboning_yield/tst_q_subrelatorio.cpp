@@ -9,13 +9,16 @@ using namespace norva;
 
 namespace {
 
+using deboning_yield::Filtros;
 using producao::campo;
 using producao::campos;
 using producao::coluna;
+using producao::comFiltro;
+using producao::comGrupo;
+using producao::Execucao;
 using producao::linha;
 using producao::lote;
 using producao::num;
-using producao::Parametros;
 using producao::pesagem;
 
 // The production plant (producao::kPlanta) with lot parameters 4 production not for yield
@@ -50,16 +53,15 @@ QString produto(int seq, int codigo, const QString& descricao, int grupo, double
         .arg(num(meta));
 }
 
-// Opens the production query for family 10, operation P, November 2026, company 1, with
-// `changes` over those defaults.
-void abrir(db::Query& q, const Parametros& changes = {}) {
-    producao::abrir(q, false, changes);
+// Opens the production query for family 10, operation P, November 2026, company 1, or the
+// run `execucao` changes.
+void abrir(db::Query& q, const Execucao& execucao = {}) {
+    producao::abrir(q, false, execucao);
 }
 
 }  // namespace
 
 Q_DECLARE_METATYPE(norva::db::Value)
-Q_DECLARE_METATYPE(Parametros)
 
 class TestQSubRelatorio : public QObject {
     Q_OBJECT
@@ -290,7 +292,7 @@ class TestQSubRelatorio : public QObject {
     // Which produced lots count, and the run's filters on them.
     void lotsThatCount_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<Parametros>("filtros");
+        QTest::addColumn<Execucao>("filtros");
         QTest::addColumn<double>("peso");  // -1: no line for the product
         const QString ordens = R"(
             insert into norva_pcp.tabela_pcp (id_tabela_pcp, operacao, origem, id_familia,
@@ -307,54 +309,47 @@ class TestQSubRelatorio : public QObject {
                 .arg(QLatin1String(cancelamento));
         };
         const QString normal = lote(1, 100, 25);
-        QTest::newRow("counted") << normal << Parametros() << 25.0;
+        QTest::newRow("counted") << normal << Execucao() << 25.0;
         QTest::newRow("cancelled 3.5 days after")
-            << cancelado("2026-11-13 20:00:00") << Parametros() << -1.0;
+            << cancelado("2026-11-13 20:00:00") << Execucao() << -1.0;
         QTest::newRow("cancelled 4 days after")
-            << cancelado("2026-11-14 08:00:00") << Parametros() << 25.0;
+            << cancelado("2026-11-14 08:00:00") << Execucao() << 25.0;
         QTest::newRow("cancellation flag null")
-            << QString(normal).replace(", 0, '2026", ", null, '2026") << Parametros() << -1.0;
+            << QString(normal).replace(", 0, '2026", ", null, '2026") << Execucao() << -1.0;
         QTest::newRow("warehouse of another company")
             << QString(normal).replace("values (1, 100, 1, 1,", "values (1, 100, 1, 2,")
-            << Parametros() << -1.0;
-        QTest::newRow("lot not for yield") << lote(1, 100, 25, 1, 4) << Parametros() << -1.0;
-        QTest::newRow("lot of another origin") << lote(1, 100, 25, 1, 5) << Parametros() << -1.0;
+            << Execucao() << -1.0;
+        QTest::newRow("lot not for yield") << lote(1, 100, 25, 1, 4) << Execucao() << -1.0;
+        QTest::newRow("lot of another origin") << lote(1, 100, 25, 1, 5) << Execucao() << -1.0;
         QTest::newRow("order outside the filter")
-            << ordens + lote(1, 100, 25, 1, 1, 2) << Parametros() << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 2) << Execucao() << -1.0;
         QTest::newRow("order listed twice in the filter")
-            << normal + "insert into norva.clausula_in (chave, numero) values (1, 1);"
-            << Parametros() << 25.0;
+            << normal + "insert into norva.clausula_in (chave, numero) values (1, 1);" << Execucao()
+            << 25.0;
         QTest::newRow("order of another operation")
-            << ordens + lote(1, 100, 25, 1, 1, 3) << Parametros() << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 3) << Execucao() << -1.0;
         QTest::newRow("order of the other operation's run")
-            << ordens + lote(1, 100, 25, 1, 1, 3) << Parametros{{"OPERACAO", db::Value("R")}}
+            << ordens + lote(1, 100, 25, 1, 1, 3) << comGrupo({{"OPERACAO", db::Value("R")}})
             << 25.0;
         QTest::newRow("programmed after the period")
-            << ordens + lote(1, 100, 25, 1, 1, 4) << Parametros() << -1.0;
-        QTest::newRow("lot filter matches")
-            << normal << Parametros{{"PARAMETRO_LOTE", db::Value(100)}} << 25.0;
-        QTest::newRow("lot filter differs")
-            << normal << Parametros{{"PARAMETRO_LOTE", db::Value(101)}} << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 4) << Execucao() << -1.0;
+        QTest::newRow("lot filter matches") << normal << comFiltro(&Filtros::lote, 100) << 25.0;
+        QTest::newRow("lot filter differs") << normal << comFiltro(&Filtros::lote, 101) << -1.0;
         QTest::newRow("mother order matches")
-            << ordens + lote(1, 100, 25, 1, 1, 5) << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}}
-            << 25.0;
-        QTest::newRow("mother order differs")
-            << normal << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}} << -1.0;
-        QTest::newRow("another line")
-            << normal << Parametros{{"ID_LINHA_PRODUCAO", db::Value(2)}} << -1.0;
-        QTest::newRow("another company")
-            << normal << Parametros{{"CODIGO_EMPRESA", db::Value(2)}} << -1.0;
-        QTest::newRow("all companies")
-            << normal << Parametros{{"CODIGO_EMPRESA", db::Value(0)}} << 25.0;
+            << ordens + lote(1, 100, 25, 1, 1, 5) << comFiltro(&Filtros::opMae, 7) << 25.0;
+        QTest::newRow("mother order differs") << normal << comFiltro(&Filtros::opMae, 7) << -1.0;
+        QTest::newRow("another line") << normal << comFiltro(&Filtros::linha, 2) << -1.0;
+        QTest::newRow("another company") << normal << comFiltro(&Filtros::empresa, 2) << -1.0;
+        QTest::newRow("all companies") << normal << comFiltro(&Filtros::empresa, 0) << 25.0;
         QTest::newRow("another family")
-            << normal << Parametros{{"CODIGO_FAMILIA", db::Value(20)}} << -1.0;
+            << normal << comGrupo({{"CODIGO_FAMILIA", db::Value(20)}}) << -1.0;
         QTest::newRow("group measured by stock")
             << normal + "update norva_pcp.grupo set apuracao_rendimento = 'M' where id_grupo = 11;"
-            << Parametros() << -1.0;
+            << Execucao() << -1.0;
     }
     void lotsThatCount() {
         QFETCH(QString, sql);
-        QFETCH(Parametros, filtros);
+        QFETCH(Execucao, filtros);
         QFETCH(double, peso);
         PlantFixture plant;
         plant.exec(kBase);
@@ -408,7 +403,7 @@ class TestQSubRelatorio : public QObject {
         if (!sql.isEmpty())
             plant.exec(sql);
         db::Query q;
-        abrir(q, {{"OPERACAO", db::Value(operacao)}});
+        abrir(q, comGrupo({{"OPERACAO", db::Value(operacao)}}));
         QVERIFY(linha(q, 1001));
         QCOMPARE(campo(q, "RENDIMENTO_PADRAO_PRODUTO"), metaProduto);
         QCOMPARE(campo(q, "RENDIMENTO_PADRAO_GRUPO"), metaGrupo);
@@ -438,7 +433,8 @@ class TestQSubRelatorio : public QObject {
         PlantFixture plant;
         plantaPonderada(plant);
         db::Query q;
-        abrir(q, {{"METODO_RENDIMENTO_PONDERADO", metodo}, {"PESO_TOTAL", db::Value(500.0)}});
+        abrir(q, {comFiltro(&Filtros::metodoRendimentoPonderado, metodo).filtros,
+                  {{"PESO_TOTAL", db::Value(500.0)}}});
         const QList<int> codigos = {1001, 1002, 1003};
         for (int i = 0; i < codigos.size(); ++i) {
             QVERIFY(linha(q, codigos[i]));
@@ -608,7 +604,7 @@ class TestQSubRelatorio : public QObject {
         QCOMPARE(coluna(q, "NUMERO_LOTE"), QStringList({"", "", ""}));
         QCOMPARE(coluna(q, "APURACAO_RENDIMENTO"), QStringList({"M", "M", "M"}));
         // All companies: entry 6 of company 2 joins product 52.
-        abrir(q, {{"CODIGO_EMPRESA", db::Value(0)}});
+        abrir(q, comFiltro(&Filtros::empresa, 0));
         QCOMPARE(coluna(q, "PESO"), QStringList({"60", "100", "44"}));
     }
 
@@ -643,7 +639,7 @@ class TestQSubRelatorio : public QObject {
             lotes += lote(i + 1, 201 + i, 10);
         plant.exec(lotes);
         db::Query q;
-        abrir(q, {{"ORDENA_POR", db::Value(ordem)}});
+        abrir(q, comFiltro(&Filtros::ordenaPor, ordem.at(0)));
         QCOMPARE(coluna(q, "CODIGO_PRODUTO"), codigos);
         QCOMPARE(coluna(q, "REPETICAO_GRUPO_PAI"), repeticao);
         QVERIFY(linha(q, 5));

@@ -10,11 +10,14 @@ using namespace norva;
 
 namespace {
 
+using deboning_yield::Filtros;
 using producao::campo;
 using producao::campos;
+using producao::comFiltro;
+using producao::comGrupo;
+using producao::Execucao;
 using producao::linha;
 using producao::linhas;
-using producao::Parametros;
 
 // The production plant (producao::kPlanta) with order 2 (operation R, family 10, programmed
 // 2026-11-10, order line 2) also in the production-order filter. Sales orders: 1 "EXP-001"
@@ -51,15 +54,13 @@ QString pesagem(int id, double peso, const QString& loteLido = "null", int ordem
     return producao::pesagem(id, 900, peso, loteLido, ordem);
 }
 
-// Opens the contract query for family 10, operation P, November 2026, company 1, with
-// `changes` over those defaults. Only the contract query's own parameters are bound.
-void abrir(db::Query& q, const Parametros& changes = {}) {
-    producao::abrir(q, true, changes);
+// Opens the contract query for family 10, operation P, November 2026, company 1, or the
+// run `execucao` changes. Only the contract query's own parameters are bound.
+void abrir(db::Query& q, const Execucao& execucao = {}) {
+    producao::abrir(q, true, execucao);
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Parametros)
 
 class TestQSubRelatorioContrato : public QObject {
     Q_OBJECT
@@ -222,7 +223,7 @@ class TestQSubRelatorioContrato : public QObject {
     // order, so every operation's run lists them, with the product's own target.
     void productWeighings_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<Parametros>("filtros");
+        QTest::addColumn<Execucao>("filtros");
         QTest::addColumn<double>("peso");  // -1: no line
         const QString pesagem =
             "insert into norva_pcp.pesagem_produto (id_pesagem_produto, sequencial_produto, "
@@ -231,34 +232,30 @@ class TestQSubRelatorioContrato : public QObject {
         const auto com = [&](const char* de, const char* para) {
             return QString(pesagem).replace(QLatin1String(de), QLatin1String(para));
         };
-        QTest::newRow("operation P") << pesagem << Parametros() << 25.0;
-        QTest::newRow("operation R") << pesagem << Parametros{{"OPERACAO", db::Value("R")}} << 25.0;
-        QTest::newRow("any mother order")
-            << pesagem << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}} << 25.0;
-        QTest::newRow("lot filter matches")
-            << pesagem << Parametros{{"PARAMETRO_LOTE", db::Value(100)}} << 25.0;
-        QTest::newRow("lot filter differs")
-            << pesagem << Parametros{{"PARAMETRO_LOTE", db::Value(101)}} << -1.0;
+        QTest::newRow("operation P") << pesagem << Execucao() << 25.0;
+        QTest::newRow("operation R") << pesagem << comGrupo({{"OPERACAO", db::Value("R")}}) << 25.0;
+        QTest::newRow("any mother order") << pesagem << comFiltro(&Filtros::opMae, 7) << 25.0;
+        QTest::newRow("lot filter matches") << pesagem << comFiltro(&Filtros::lote, 100) << 25.0;
+        QTest::newRow("lot filter differs") << pesagem << comFiltro(&Filtros::lote, 101) << -1.0;
         QTest::newRow("first day at midnight")
-            << com("'2026-11-30 18:00:00'", "'2026-11-01'") << Parametros() << 25.0;
+            << com("'2026-11-30 18:00:00'", "'2026-11-01'") << Execucao() << 25.0;
         QTest::newRow("after the period")
-            << com("'2026-11-30 18:00:00'", "'2026-12-01'") << Parametros() << -1.0;
-        QTest::newRow("leftover lot") << com("(1, 100, 1,", "(1, 100, 2,") << Parametros() << -1.0;
+            << com("'2026-11-30 18:00:00'", "'2026-12-01'") << Execucao() << -1.0;
+        QTest::newRow("leftover lot") << com("(1, 100, 1,", "(1, 100, 2,") << Execucao() << -1.0;
         QTest::newRow("lot not for yield")
-            << com("(1, 100, 1,", "(1, 100, 3,") << Parametros() << -1.0;
+            << com("(1, 100, 1,", "(1, 100, 3,") << Execucao() << -1.0;
         QTest::newRow("another company")
-            << com(", 1, 1, '2026", ", 1, 2, '2026") << Parametros() << -1.0;
-        QTest::newRow("all companies") << com(", 1, 1, '2026", ", 1, 2, '2026")
-                                       << Parametros{{"CODIGO_EMPRESA", db::Value(0)}} << 25.0;
-        QTest::newRow("another line")
-            << pesagem << Parametros{{"ID_LINHA_PRODUCAO", db::Value(2)}} << -1.0;
+            << com(", 1, 1, '2026", ", 1, 2, '2026") << Execucao() << -1.0;
+        QTest::newRow("all companies")
+            << com(", 1, 1, '2026", ", 1, 2, '2026") << comFiltro(&Filtros::empresa, 0) << 25.0;
+        QTest::newRow("another line") << pesagem << comFiltro(&Filtros::linha, 2) << -1.0;
         QTest::newRow("product of another family")
             << pesagem + "update norva_pcp.grupo set id_familia = 2 where id_grupo = 11;"
-            << Parametros() << -1.0;
+            << Execucao() << -1.0;
     }
     void productWeighings() {
         QFETCH(QString, sql);
-        QFETCH(Parametros, filtros);
+        QFETCH(Execucao, filtros);
         QFETCH(double, peso);
         PlantFixture plant;
         plant.exec(kBase);
@@ -363,13 +360,13 @@ class TestQSubRelatorioContrato : public QObject {
         QCOMPARE(linhas(q, {"APURACAO_RENDIMENTO", "NUMERO_REFERENCIA_FRIGORIFICO", "CLIENTE"}),
                  QStringList(5, QStringLiteral("M||")));
         // All companies: entry 10 joins Farinha.
-        abrir(q, {{"CODIGO_EMPRESA", db::Value(0)}});
+        abrir(q, comFiltro(&Filtros::empresa, 0));
         QVERIFY(linha(q, 2503));
         QCOMPARE(campo(q, "PESO"), 37.0);
         // The reprocessing run: entry 11 now counts through its order, with the product's
         // reprocessing target, and not again as CSO; entry 1, whose order is not in this
         // run, counts as a CSO entry; Sebo has no entry here.
-        abrir(q, {{"OPERACAO", db::Value("R")}});
+        abrir(q, comGrupo({{"OPERACAO", db::Value("R")}}));
         QCOMPARE(linhas(q, {"CODIGO_PRODUTO", "PESO", "RENDIMENTO_PADRAO_PRODUTO"}),
                  QStringList({"2504|9|12", "2505|6|12", "2503|5|6", "2503|25|12", "2501|140|12"}));
     }
