@@ -85,9 +85,8 @@ class PlantFixture {
         }
     }
 
-    // The order list the fixture wrote to key 1 of the value lists (in its own session),
-    // as a run binds it to its statements.
-    static norva::db::Value ordensChaveUm() {
+    // The order list the fixture wrote to key 1 of the value lists (in its own session).
+    static norva::deboning_yield::Ordens ordensChaveUm() {
         PlantFixture* f = atual();
         const QString sql = QStringLiteral("select numero from norva.clausula_in where chave = 1");
         norva::deboning_yield::Ordens ordens;
@@ -101,7 +100,7 @@ class PlantFixture {
             for (q.first(); !q.eof(); q.next())
                 ordens.push_back(q.field(0).toInt());
         }
-        return norva::deboning_yield::valorOrdens(ordens);
+        return ordens;
     }
 
     // Statement of a report query as the library assembles it, to be opened alone.

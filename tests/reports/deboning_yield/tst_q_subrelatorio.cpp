@@ -3,35 +3,32 @@
 #include <QtTest>
 
 #include "core/format_settings.h"
-#include "report_fixture.h"
+#include "production_fixture.h"
 
 using namespace norva;
 
 namespace {
 
-// Company 1 with deboning line 1; family 10 "Bovinos" (id 1) and family 20 (id 2). Lot
-// parameters: 1 production (lot 100), 2 leftover (lot 200), 3 raw-material quarters, 4
-// production not for yield, 5 production of another origin. Warehouse 1 belongs to company
-// 1, warehouse 2 to company 2. Production order 1 (operation P, programmed 2026-11-10) with
-// order line 1 is the only order in the production-order filter.
-const char* kBase = R"(
-insert into norva_fis.empresa values (1, 'Frigorífico Sul'), (2, 'Filial');
-insert into norva_pcp.linha_producao values (1, 'Desossa 1', 1, 'D'), (2, 'Desossa 2', 1, 'D');
-insert into norva_pcp.familia values (1, 10, 'Bovinos', 1), (2, 20, 'Suínos', 1);
+using deboning_yield::Filtros;
+using producao::campo;
+using producao::campos;
+using producao::coluna;
+using producao::comFiltro;
+using producao::comGrupo;
+using producao::Execucao;
+using producao::linha;
+using producao::lote;
+using producao::num;
+using producao::pesagem;
+
+// The production plant (producao::kPlanta) with lot parameters 4 production not for yield
+// and 5 production of another origin, and raw materials 900 and 901.
+const QString kBase = QString::fromUtf8(producao::kPlanta) + QStringLiteral(R"(
 insert into norva_pcp.parametro_lote (id_parametro_lote, numero_lote, origem, rendimento,
-    sobra_producao, codigo_empresa) values
-    (1, 100, 'P', 1, 0, 1), (2, 200, 'P', 1, 1, 1), (3, 300, 'A', 0, 0, 1),
-    (4, 400, 'P', 0, 0, 1), (5, 500, 'C', 1, 0, 1);
-insert into norva_mat.almoxarifado values (1, 'Câmara', 1), (2, 'Câmara Filial', 2);
-insert into norva_pcp.procedencia values (1, 'Próprio');
-insert into norva_pcp.tabela_pcp (id_tabela_pcp, descricao, operacao, origem, id_familia,
-    id_linha_producao, data_programacao, id_tabela_pcp_mae) values
-    (1, 'OP 1', 'P', 'P', 1, 1, '2026-11-10', null);
-insert into norva_pcp.ordem_producao values (1, 1, 1, null);
-insert into norva.clausula_in (chave, numero) values (1, 1);
+    sobra_producao, codigo_empresa) values (4, 400, 'P', 0, 0, 1), (5, 500, 'C', 1, 0, 1);
 insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao) values
     (900, 9000, 'Quarto Dianteiro'), (901, 9001, 'Quarto Traseiro');
-)";
+)");
 
 // Parent group 10 with groups 10.1 and 10.2 (products), group 15 (by-products), all of
 // family 10 and measured from produced lots.
@@ -43,38 +40,6 @@ insert into norva_pcp.grupo (id_grupo, codigo_grupo, descricao, tipo_grupo,
     (12, 10.2, 'Cortes Mercado Interno', 'P', null, 20, 1),
     (13, 15, 'Ossos', 'S', 'P', 10, 1);
 )";
-
-QString num(double v) {
-    return QString::number(v, 'g', 15);
-}
-
-// A lot of `produto` made by production order `tabela`, not cancelled.
-QString lote(int id, int produto, double peso, int pecas = 1, int parametro = 1, int tabela = 1) {
-    return QStringLiteral(
-               "insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, "
-               "id_parametro_lote, codigo_almoxarifado, id_tabela_pcp, quantidade, peso, "
-               "cancelado, data_producao) values (%1, %2, %3, 1, %4, %5, %6, 0, "
-               "'2026-11-10 08:00:00');\n")
-        .arg(id)
-        .arg(produto)
-        .arg(parametro)
-        .arg(tabela)
-        .arg(pecas)
-        .arg(num(peso));
-}
-
-// A weighing of raw material `produto` on order line `ordem`, reading input lot `loteLido`.
-QString pesagem(int id, int produto, double peso, const QString& loteLido = "null", int ordem = 1) {
-    return QStringLiteral(
-               "insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, "
-               "peso, id_lote_entrada, id_parametro_lote, id_ordem_producao) values "
-               "(%1, %2, %3, %4, 3, %5);\n")
-        .arg(id)
-        .arg(produto)
-        .arg(num(peso))
-        .arg(loteLido)
-        .arg(ordem);
-}
 
 QString produto(int seq, int codigo, const QString& descricao, int grupo, double meta = 0) {
     return QStringLiteral(
@@ -88,68 +53,15 @@ QString produto(int seq, int codigo, const QString& descricao, int grupo, double
         .arg(num(meta));
 }
 
-using Parametros = QList<QPair<QString, db::Value>>;
-
-// Opens the production query for family 10, operation P, November 2026, company 1, with
-// `changes` over those defaults.
-void abrir(db::Query& q, const Parametros& changes = {}) {
-    const QString sql = PlantFixture::statement(QStringLiteral("Q_SubRelatorio"));
-    QVERIFY(!sql.isEmpty());
-    q.setSql(sql);
-    const Parametros defaults = {
-        {"DATA_MOVIMENTO", db::Value("2026-11-01")},
-        {"DATA_MOVIMENTO_Final", db::Value("2026-11-30")},
-        {"PARAMETRO_LOTE", db::Value(0)},
-        {"CODIGO_FAMILIA", db::Value(10)},
-        {"OPERACAO", db::Value("P")},
-        {"peso_total", db::Value(1000.0)},
-        {"ID_LINHA_PRODUCAO", db::Value(0)},
-        {"CODIGO_EMPRESA", db::Value(1)},
-        {"METODO_RENDIMENTO_PONDERADO", db::Value(0)},
-        {"ORDENA_POR", db::Value("C")},
-        {"ID_TABELA_PCP_MAE", db::Value(0)},
-    };
-    for (const auto& [name, value] : defaults)
-        q.setParam(name, value);
-    q.setParam("ordens", PlantFixture::ordensChaveUm());
-    for (const auto& [name, value] : changes)
-        q.setParam(name, value);
-    q.open();
-}
-
-// Puts the cursor on the line of product code `codigo`; false when there is none.
-bool linha(db::Query& q, int codigo) {
-    for (q.first(); !q.eof(); q.next()) {
-        if (q.fieldByName("CODIGO_PRODUTO").toInt() == codigo)
-            return true;
-    }
-    return false;
-}
-
-double campo(const db::Query& q, const char* nome) {
-    return q.fieldByName(QLatin1String(nome)).toDouble();
-}
-
-// Fields of the current row as "a|b|c"; null is empty.
-QString campos(const db::Query& q, const QStringList& nomes) {
-    QStringList out;
-    for (const QString& n : nomes)
-        out << q.fieldByName(n).toString();
-    return out.join(QLatin1Char('|'));
-}
-
-// One column over all rows, in query order.
-QStringList coluna(db::Query& q, const char* nome) {
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.fieldByName(QLatin1String(nome)).toString();
-    return out;
+// Opens the production query for family 10, operation P, November 2026, company 1, or the
+// run `execucao` changes.
+void abrir(db::Query& q, const Execucao& execucao = {}) {
+    producao::abrir(q, false, execucao);
 }
 
 }  // namespace
 
 Q_DECLARE_METATYPE(norva::db::Value)
-Q_DECLARE_METATYPE(Parametros)
 
 class TestQSubRelatorio : public QObject {
     Q_OBJECT
@@ -380,7 +292,7 @@ class TestQSubRelatorio : public QObject {
     // Which produced lots count, and the run's filters on them.
     void lotsThatCount_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<Parametros>("filtros");
+        QTest::addColumn<Execucao>("filtros");
         QTest::addColumn<double>("peso");  // -1: no line for the product
         const QString ordens = R"(
             insert into norva_pcp.tabela_pcp (id_tabela_pcp, operacao, origem, id_familia,
@@ -397,54 +309,47 @@ class TestQSubRelatorio : public QObject {
                 .arg(QLatin1String(cancelamento));
         };
         const QString normal = lote(1, 100, 25);
-        QTest::newRow("counted") << normal << Parametros() << 25.0;
+        QTest::newRow("counted") << normal << Execucao() << 25.0;
         QTest::newRow("cancelled 3.5 days after")
-            << cancelado("2026-11-13 20:00:00") << Parametros() << -1.0;
+            << cancelado("2026-11-13 20:00:00") << Execucao() << -1.0;
         QTest::newRow("cancelled 4 days after")
-            << cancelado("2026-11-14 08:00:00") << Parametros() << 25.0;
+            << cancelado("2026-11-14 08:00:00") << Execucao() << 25.0;
         QTest::newRow("cancellation flag null")
-            << QString(normal).replace(", 0, '2026", ", null, '2026") << Parametros() << -1.0;
+            << QString(normal).replace(", 0, '2026", ", null, '2026") << Execucao() << -1.0;
         QTest::newRow("warehouse of another company")
             << QString(normal).replace("values (1, 100, 1, 1,", "values (1, 100, 1, 2,")
-            << Parametros() << -1.0;
-        QTest::newRow("lot not for yield") << lote(1, 100, 25, 1, 4) << Parametros() << -1.0;
-        QTest::newRow("lot of another origin") << lote(1, 100, 25, 1, 5) << Parametros() << -1.0;
+            << Execucao() << -1.0;
+        QTest::newRow("lot not for yield") << lote(1, 100, 25, 1, 4) << Execucao() << -1.0;
+        QTest::newRow("lot of another origin") << lote(1, 100, 25, 1, 5) << Execucao() << -1.0;
         QTest::newRow("order outside the filter")
-            << ordens + lote(1, 100, 25, 1, 1, 2) << Parametros() << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 2) << Execucao() << -1.0;
         QTest::newRow("order listed twice in the filter")
-            << normal + "insert into norva.clausula_in (chave, numero) values (1, 1);"
-            << Parametros() << 25.0;
+            << normal + "insert into norva.clausula_in (chave, numero) values (1, 1);" << Execucao()
+            << 25.0;
         QTest::newRow("order of another operation")
-            << ordens + lote(1, 100, 25, 1, 1, 3) << Parametros() << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 3) << Execucao() << -1.0;
         QTest::newRow("order of the other operation's run")
-            << ordens + lote(1, 100, 25, 1, 1, 3) << Parametros{{"OPERACAO", db::Value("R")}}
+            << ordens + lote(1, 100, 25, 1, 1, 3) << comGrupo({{"OPERACAO", db::Value("R")}})
             << 25.0;
         QTest::newRow("programmed after the period")
-            << ordens + lote(1, 100, 25, 1, 1, 4) << Parametros() << -1.0;
-        QTest::newRow("lot filter matches")
-            << normal << Parametros{{"PARAMETRO_LOTE", db::Value(100)}} << 25.0;
-        QTest::newRow("lot filter differs")
-            << normal << Parametros{{"PARAMETRO_LOTE", db::Value(101)}} << -1.0;
+            << ordens + lote(1, 100, 25, 1, 1, 4) << Execucao() << -1.0;
+        QTest::newRow("lot filter matches") << normal << comFiltro(&Filtros::lote, 100) << 25.0;
+        QTest::newRow("lot filter differs") << normal << comFiltro(&Filtros::lote, 101) << -1.0;
         QTest::newRow("mother order matches")
-            << ordens + lote(1, 100, 25, 1, 1, 5) << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}}
-            << 25.0;
-        QTest::newRow("mother order differs")
-            << normal << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}} << -1.0;
-        QTest::newRow("another line")
-            << normal << Parametros{{"ID_LINHA_PRODUCAO", db::Value(2)}} << -1.0;
-        QTest::newRow("another company")
-            << normal << Parametros{{"CODIGO_EMPRESA", db::Value(2)}} << -1.0;
-        QTest::newRow("all companies")
-            << normal << Parametros{{"CODIGO_EMPRESA", db::Value(0)}} << 25.0;
+            << ordens + lote(1, 100, 25, 1, 1, 5) << comFiltro(&Filtros::opMae, 7) << 25.0;
+        QTest::newRow("mother order differs") << normal << comFiltro(&Filtros::opMae, 7) << -1.0;
+        QTest::newRow("another line") << normal << comFiltro(&Filtros::linha, 2) << -1.0;
+        QTest::newRow("another company") << normal << comFiltro(&Filtros::empresa, 2) << -1.0;
+        QTest::newRow("all companies") << normal << comFiltro(&Filtros::empresa, 0) << 25.0;
         QTest::newRow("another family")
-            << normal << Parametros{{"CODIGO_FAMILIA", db::Value(20)}} << -1.0;
+            << normal << comGrupo({{"CODIGO_FAMILIA", db::Value(20)}}) << -1.0;
         QTest::newRow("group measured by stock")
             << normal + "update norva_pcp.grupo set apuracao_rendimento = 'M' where id_grupo = 11;"
-            << Parametros() << -1.0;
+            << Execucao() << -1.0;
     }
     void lotsThatCount() {
         QFETCH(QString, sql);
-        QFETCH(Parametros, filtros);
+        QFETCH(Execucao, filtros);
         QFETCH(double, peso);
         PlantFixture plant;
         plant.exec(kBase);
@@ -498,7 +403,7 @@ class TestQSubRelatorio : public QObject {
         if (!sql.isEmpty())
             plant.exec(sql);
         db::Query q;
-        abrir(q, {{"OPERACAO", db::Value(operacao)}});
+        abrir(q, comGrupo({{"OPERACAO", db::Value(operacao)}}));
         QVERIFY(linha(q, 1001));
         QCOMPARE(campo(q, "RENDIMENTO_PADRAO_PRODUTO"), metaProduto);
         QCOMPARE(campo(q, "RENDIMENTO_PADRAO_GRUPO"), metaGrupo);
@@ -528,7 +433,8 @@ class TestQSubRelatorio : public QObject {
         PlantFixture plant;
         plantaPonderada(plant);
         db::Query q;
-        abrir(q, {{"METODO_RENDIMENTO_PONDERADO", metodo}, {"PESO_TOTAL", db::Value(500.0)}});
+        abrir(q, {comFiltro(&Filtros::metodoRendimentoPonderado, metodo).filtros,
+                  {{"PESO_TOTAL", db::Value(500.0)}}});
         const QList<int> codigos = {1001, 1002, 1003};
         for (int i = 0; i < codigos.size(); ++i) {
             QVERIFY(linha(q, codigos[i]));
@@ -698,7 +604,7 @@ class TestQSubRelatorio : public QObject {
         QCOMPARE(coluna(q, "NUMERO_LOTE"), QStringList({"", "", ""}));
         QCOMPARE(coluna(q, "APURACAO_RENDIMENTO"), QStringList({"M", "M", "M"}));
         // All companies: entry 6 of company 2 joins product 52.
-        abrir(q, {{"CODIGO_EMPRESA", db::Value(0)}});
+        abrir(q, comFiltro(&Filtros::empresa, 0));
         QCOMPARE(coluna(q, "PESO"), QStringList({"60", "100", "44"}));
     }
 
@@ -733,7 +639,7 @@ class TestQSubRelatorio : public QObject {
             lotes += lote(i + 1, 201 + i, 10);
         plant.exec(lotes);
         db::Query q;
-        abrir(q, {{"ORDENA_POR", db::Value(ordem)}});
+        abrir(q, comFiltro(&Filtros::ordenaPor, ordem.at(0)));
         QCOMPARE(coluna(q, "CODIGO_PRODUTO"), codigos);
         QCOMPARE(coluna(q, "REPETICAO_GRUPO_PAI"), repeticao);
         QVERIFY(linha(q, 5));

@@ -4,34 +4,31 @@
 #include <QtTest>
 
 #include "core/format_settings.h"
-#include "report_fixture.h"
+#include "production_fixture.h"
 
 using namespace norva;
 
 namespace {
 
-// Company 1 with deboning line 1; family 10 "Bovinos" (id 1) and family 20 (id 2). Lot
-// parameters: 1 production (lot 100), 2 leftover (lot 200), 3 raw-material quarters.
-// Warehouse 1 belongs to company 1, warehouse 2 to company 2. Orders 1 (operation P) and 2
-// (operation R), family 10, programmed 2026-11-10, order lines 1 and 2, both in the
-// production-order filter. Sales orders: 1 "EXP-001" and 2 "EXP-002" of two customers, 3
-// "EXP-003" without one. Groups 10.1 and 10.2 (products, parent 10) and 15 (by-products).
-// Product 100 "Picanha" of group 10.1 with target 50.
-const char* kBase = R"(
-insert into norva_fis.empresa values (1, 'Frigorífico Sul'), (2, 'Filial');
-insert into norva_pcp.linha_producao values (1, 'Desossa 1', 1, 'D'), (2, 'Desossa 2', 1, 'D');
-insert into norva_pcp.familia values (1, 10, 'Bovinos', 1), (2, 20, 'Suínos', 1);
-insert into norva_pcp.parametro_lote (id_parametro_lote, numero_lote, origem, rendimento,
-    sobra_producao, codigo_empresa) values
-    (1, 100, 'P', 1, 0, 1), (2, 200, 'P', 1, 1, 1), (3, 300, 'A', 0, 0, 1);
-insert into norva_mat.almoxarifado values (1, 'Câmara', 1), (2, 'Câmara Filial', 2);
-insert into norva_pcp.procedencia values (1, 'Próprio');
+using deboning_yield::Filtros;
+using producao::campo;
+using producao::campos;
+using producao::comFiltro;
+using producao::comGrupo;
+using producao::Execucao;
+using producao::linha;
+using producao::linhas;
+
+// The production plant (producao::kPlanta) with order 2 (operation R, family 10, programmed
+// 2026-11-10, order line 2) also in the production-order filter. Sales orders: 1 "EXP-001"
+// and 2 "EXP-002" of two customers, 3 "EXP-003" without one. Groups 10.1 and 10.2 (products,
+// parent 10) and 15 (by-products). Product 100 "Picanha" of group 10.1 with target 50.
+const QString kBase = QString::fromUtf8(producao::kPlanta) + QStringLiteral(R"(
 insert into norva_pcp.tabela_pcp (id_tabela_pcp, descricao, operacao, origem, id_familia,
     id_linha_producao, data_programacao, id_tabela_pcp_mae) values
-    (1, 'OP 1', 'P', 'P', 1, 1, '2026-11-10', null),
     (2, 'OP 2', 'R', 'P', 1, 1, '2026-11-10', null);
-insert into norva_pcp.ordem_producao values (1, 1, 1, null), (2, 2, 1, null);
-insert into norva.clausula_in (chave, numero) values (1, 1), (1, 2);
+insert into norva_pcp.ordem_producao values (2, 2, 1, null);
+insert into norva.clausula_in (chave, numero) values (1, 2);
 insert into norva_fin.cliente values (5, 'Importadora Ásia'), (7, 'Euro Foods');
 insert into norva_ven.ordem_venda values (1, 'EXP-001', 5), (2, 'EXP-002', 7),
     (3, 'EXP-003', null);
@@ -44,99 +41,26 @@ insert into norva_pcp.grupo (id_grupo, codigo_grupo, descricao, tipo_grupo,
 insert into norva_ven.produto (sequencial_produto, codigo_produto, descricao, id_grupo,
     rendimento_padrao, rendimento_reprocesso) values
     (900, 9000, 'Quarto Dianteiro', null, 0, 0), (100, 1001, 'Picanha', 11, 50, 35);
-)";
-
-QString num(double v) {
-    return QString::number(v, 'g', 15);
-}
+)");
 
 // A lot of product 100 made by order `tabela` for sales order `venda` ("null": none).
 QString lote(int id, double peso, int pecas, const QString& venda, int parametro = 1,
              int tabela = 1) {
-    return QStringLiteral(
-               "insert into norva_pcp.lote_entrada (id_lote_entrada, sequencial_produto, "
-               "id_parametro_lote, codigo_almoxarifado, id_tabela_pcp, quantidade, peso, "
-               "cancelado, data_producao, id_ordem_venda) values (%1, 100, %2, 1, %3, %4, %5, "
-               "0, '2026-11-10 08:00:00', %6);\n")
-        .arg(id)
-        .arg(parametro)
-        .arg(tabela)
-        .arg(pecas)
-        .arg(num(peso))
-        .arg(venda);
+    return producao::lote(id, 100, peso, pecas, parametro, tabela, venda);
 }
 
 // A weighing of raw material 900 on order line `ordem`, reading input lot `loteLido`.
 QString pesagem(int id, double peso, const QString& loteLido = "null", int ordem = 1) {
-    return QStringLiteral(
-               "insert into norva_pec.pesagem_desossa (id_pesagem_desossa, sequencial_produto, "
-               "peso, id_lote_entrada, id_parametro_lote, id_ordem_producao) values "
-               "(%1, 900, %2, %3, 3, %4);\n")
-        .arg(id)
-        .arg(num(peso))
-        .arg(loteLido)
-        .arg(ordem);
+    return producao::pesagem(id, 900, peso, loteLido, ordem);
 }
 
-using Parametros = QList<QPair<QString, db::Value>>;
-
-// Opens the contract query for family 10, operation P, November 2026, company 1, with
-// `changes` over those defaults. Only the contract query's own parameters are bound.
-void abrir(db::Query& q, const Parametros& changes = {}) {
-    const QString sql = PlantFixture::statement(QStringLiteral("Q_SubRelatorioContrato"));
-    QVERIFY(!sql.isEmpty());
-    q.setSql(sql);
-    const Parametros defaults = {
-        {"DATA_MOVIMENTO", db::Value("2026-11-01")},
-        {"DATA_MOVIMENTO_Final", db::Value("2026-11-30")},
-        {"PARAMETRO_LOTE", db::Value(0)},
-        {"CODIGO_FAMILIA", db::Value(10)},
-        {"OPERACAO", db::Value("P")},
-        {"ID_LINHA_PRODUCAO", db::Value(0)},
-        {"CODIGO_EMPRESA", db::Value(1)},
-        {"METODO_RENDIMENTO_PONDERADO", db::Value(0)},
-        {"ID_TABELA_PCP_MAE", db::Value(0)},
-    };
-    for (const auto& [name, value] : defaults)
-        q.setParam(name, value);
-    q.setParam("ordens", PlantFixture::ordensChaveUm());
-    for (const auto& [name, value] : changes)
-        q.setParam(name, value);
-    q.open();
-}
-
-// Fields of the current row as "a|b|c"; null is empty.
-QString campos(const db::Query& q, const QStringList& nomes) {
-    QStringList out;
-    for (const QString& n : nomes)
-        out << q.fieldByName(n).toString();
-    return out.join(QLatin1Char('|'));
-}
-
-// The given fields of every row, in query order.
-QStringList linhas(db::Query& q, const QStringList& nomes) {
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << campos(q, nomes);
-    return out;
-}
-
-// Puts the cursor on the line of product code `codigo`; false when there is none.
-bool linha(db::Query& q, int codigo) {
-    for (q.first(); !q.eof(); q.next()) {
-        if (q.fieldByName("CODIGO_PRODUTO").toInt() == codigo)
-            return true;
-    }
-    return false;
-}
-
-double campo(const db::Query& q, const char* nome) {
-    return q.fieldByName(QLatin1String(nome)).toDouble();
+// Opens the contract query for family 10, operation P, November 2026, company 1, or the
+// run `execucao` changes. Only the contract query's own parameters are bound.
+void abrir(db::Query& q, const Execucao& execucao = {}) {
+    producao::abrir(q, true, execucao);
 }
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Parametros)
 
 class TestQSubRelatorioContrato : public QObject {
     Q_OBJECT
@@ -299,7 +223,7 @@ class TestQSubRelatorioContrato : public QObject {
     // order, so every operation's run lists them, with the product's own target.
     void productWeighings_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<Parametros>("filtros");
+        QTest::addColumn<Execucao>("filtros");
         QTest::addColumn<double>("peso");  // -1: no line
         const QString pesagem =
             "insert into norva_pcp.pesagem_produto (id_pesagem_produto, sequencial_produto, "
@@ -308,34 +232,30 @@ class TestQSubRelatorioContrato : public QObject {
         const auto com = [&](const char* de, const char* para) {
             return QString(pesagem).replace(QLatin1String(de), QLatin1String(para));
         };
-        QTest::newRow("operation P") << pesagem << Parametros() << 25.0;
-        QTest::newRow("operation R") << pesagem << Parametros{{"OPERACAO", db::Value("R")}} << 25.0;
-        QTest::newRow("any mother order")
-            << pesagem << Parametros{{"ID_TABELA_PCP_MAE", db::Value(7)}} << 25.0;
-        QTest::newRow("lot filter matches")
-            << pesagem << Parametros{{"PARAMETRO_LOTE", db::Value(100)}} << 25.0;
-        QTest::newRow("lot filter differs")
-            << pesagem << Parametros{{"PARAMETRO_LOTE", db::Value(101)}} << -1.0;
+        QTest::newRow("operation P") << pesagem << Execucao() << 25.0;
+        QTest::newRow("operation R") << pesagem << comGrupo({{"OPERACAO", db::Value("R")}}) << 25.0;
+        QTest::newRow("any mother order") << pesagem << comFiltro(&Filtros::opMae, 7) << 25.0;
+        QTest::newRow("lot filter matches") << pesagem << comFiltro(&Filtros::lote, 100) << 25.0;
+        QTest::newRow("lot filter differs") << pesagem << comFiltro(&Filtros::lote, 101) << -1.0;
         QTest::newRow("first day at midnight")
-            << com("'2026-11-30 18:00:00'", "'2026-11-01'") << Parametros() << 25.0;
+            << com("'2026-11-30 18:00:00'", "'2026-11-01'") << Execucao() << 25.0;
         QTest::newRow("after the period")
-            << com("'2026-11-30 18:00:00'", "'2026-12-01'") << Parametros() << -1.0;
-        QTest::newRow("leftover lot") << com("(1, 100, 1,", "(1, 100, 2,") << Parametros() << -1.0;
+            << com("'2026-11-30 18:00:00'", "'2026-12-01'") << Execucao() << -1.0;
+        QTest::newRow("leftover lot") << com("(1, 100, 1,", "(1, 100, 2,") << Execucao() << -1.0;
         QTest::newRow("lot not for yield")
-            << com("(1, 100, 1,", "(1, 100, 3,") << Parametros() << -1.0;
+            << com("(1, 100, 1,", "(1, 100, 3,") << Execucao() << -1.0;
         QTest::newRow("another company")
-            << com(", 1, 1, '2026", ", 1, 2, '2026") << Parametros() << -1.0;
-        QTest::newRow("all companies") << com(", 1, 1, '2026", ", 1, 2, '2026")
-                                       << Parametros{{"CODIGO_EMPRESA", db::Value(0)}} << 25.0;
-        QTest::newRow("another line")
-            << pesagem << Parametros{{"ID_LINHA_PRODUCAO", db::Value(2)}} << -1.0;
+            << com(", 1, 1, '2026", ", 1, 2, '2026") << Execucao() << -1.0;
+        QTest::newRow("all companies")
+            << com(", 1, 1, '2026", ", 1, 2, '2026") << comFiltro(&Filtros::empresa, 0) << 25.0;
+        QTest::newRow("another line") << pesagem << comFiltro(&Filtros::linha, 2) << -1.0;
         QTest::newRow("product of another family")
             << pesagem + "update norva_pcp.grupo set id_familia = 2 where id_grupo = 11;"
-            << Parametros() << -1.0;
+            << Execucao() << -1.0;
     }
     void productWeighings() {
         QFETCH(QString, sql);
-        QFETCH(Parametros, filtros);
+        QFETCH(Execucao, filtros);
         QFETCH(double, peso);
         PlantFixture plant;
         plant.exec(kBase);
@@ -440,13 +360,13 @@ class TestQSubRelatorioContrato : public QObject {
         QCOMPARE(linhas(q, {"APURACAO_RENDIMENTO", "NUMERO_REFERENCIA_FRIGORIFICO", "CLIENTE"}),
                  QStringList(5, QStringLiteral("M||")));
         // All companies: entry 10 joins Farinha.
-        abrir(q, {{"CODIGO_EMPRESA", db::Value(0)}});
+        abrir(q, comFiltro(&Filtros::empresa, 0));
         QVERIFY(linha(q, 2503));
         QCOMPARE(campo(q, "PESO"), 37.0);
         // The reprocessing run: entry 11 now counts through its order, with the product's
         // reprocessing target, and not again as CSO; entry 1, whose order is not in this
         // run, counts as a CSO entry; Sebo has no entry here.
-        abrir(q, {{"OPERACAO", db::Value("R")}});
+        abrir(q, comGrupo({{"OPERACAO", db::Value("R")}}));
         QCOMPARE(linhas(q, {"CODIGO_PRODUTO", "PESO", "RENDIMENTO_PADRAO_PRODUTO"}),
                  QStringList({"2504|9|12", "2505|6|12", "2503|5|6", "2503|25|12", "2501|140|12"}));
     }

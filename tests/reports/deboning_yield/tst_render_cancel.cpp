@@ -1,13 +1,9 @@
 // A report run stopped from its progress callback: the queries are closed and the same
 // report object runs again as a fresh one does.
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "db/database.h"
 #include "db/query.h"
-#include "plantdb/demo.h"
-#include "plantdb/dialect.h"
+#include "demo_session.h"
 #include "reports/deboning_yield/report_run.h"
 
 using namespace norva;
@@ -19,9 +15,7 @@ class TestRenderCancel : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
-    std::unique_ptr<db::Database> database_;
-    plantdb::DemoSummary demo_;
+    DemoSession demo_;
 
     ParametrosRelatorio parametros(bool contrato) const {
         ParametrosRelatorio p;
@@ -47,18 +41,8 @@ class TestRenderCancel : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        plantdb::DemoOptions options;
-        options.scale = 0.05;
-        demo_ = plantdb::makeDemo(dir_.path() + "/plant", options);
-        database_ = std::make_unique<db::Database>();
-        database_->setParams({"SERVER NAME=" + dir_.path() + "/plant"});
-        database_->connect();
-        db::Query session;
-        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
-                                           plantdb::engineOf(database_->connection().kind())));
-        session.setParam("empresa", demo_.mainCompany);
-        session.execSQL();
+        QVERIFY(demo_.criar());
+        demo_.empresaDaSessao();
     }
 
     void cancelAfterFirstPage_data() {

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "core/format_settings.h"
-#include "db/database.h"
 #include "db/query.h"
-#include "plantdb/demo.h"
+#include "demo_session.h"
 #include "reports/deboning_yield/report_data.h"
 
 using namespace norva;
@@ -34,9 +33,7 @@ class TestReportDemo : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
-    std::unique_ptr<db::Database> database_;
-    plantdb::DemoSummary demo_;
+    DemoSession demo_;
 
     Filtros filtros() const {
         Filtros f;
@@ -48,15 +45,7 @@ class TestReportDemo : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        plantdb::DemoOptions options;
-        options.scale = 0.05;
-        demo_ = plantdb::makeDemo(dir_.path() + "/plant", options);
-        database_ = std::make_unique<db::Database>();
-        database_->setParams({"SERVER NAME=" + dir_.path() + "/plant"});
-        database_->connect();
-    }
+    void initTestCase() { QVERIFY(demo_.criar()); }
 
     // Raw material: the weighings counted equal a direct count, and each processing type
     // and family's shares add up to its total.

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "plantdb/dialect.h"
-#include "report_fixture.h"
+#include "production_fixture.h"
 #include "report_plant.h"
 #include "reports/deboning_yield/report_data.h"
 #include "shared/dialect_sql.h"
@@ -47,14 +47,7 @@ insert into norva_pcp.movimento_condenacao (id_movimento_condenacao, sequencial_
     id_tabela_pcp, data_movimento, quantidade, peso) values (1, 1005, 101, '2026-11-10', 1, 4.5);
 )";
 
-Filtros novembro() {
-    Filtros f;
-    f.empresa = 1;
-    f.metodoRendimentoPonderado = db::Value(0);
-    f.dataInicial = core::DateTime::fromDate(2026, 11, 1);
-    f.dataFinal = core::DateTime::fromDate(2026, 11, 30);
-    return f;
-}
+using producao::novembro;
 
 // Every row of the open result, one line each, numbers to the last bit.
 QStringList linhas(const db::Query& q) {
@@ -72,30 +65,13 @@ QStringList linhas(const db::Query& q) {
     return out;
 }
 
-// The production statement opened alone with the binding a run gives the current main row
-// (family 0, no operation and weight 0 when the main query is empty).
-QStringList sozinha(bool contrato, const Filtros& f, const db::Query& principal,
-                    const deboning_yield::Ordens& ordens) {
-    const auto campo = [&](const char* nome, const db::Value& vazio) {
-        return principal.isEmpty() ? vazio : principal.fieldByName(QString::fromLatin1(nome));
-    };
+// The production statement opened alone, bound by the run's own binding for the current main
+// row (family 0, no operation and weight 0 when the main query is empty).
+QStringList sozinha(bool contrato, const Filtros& f, RelatorioDados& dados) {
     db::Query q;
     q.setSql(deboning_yield::statement(contrato ? QStringLiteral("Q_SubRelatorioContrato")
                                                 : QStringLiteral("Q_SubRelatorio")));
-    q.setParam(QStringLiteral("DATA_MOVIMENTO"), db::Value(f.dataInicial.datePart()));
-    q.setParam(QStringLiteral("DATA_MOVIMENTO_FINAL"), db::Value(f.dataFinal.datePart()));
-    q.setParam(QStringLiteral("PARAMETRO_LOTE"), f.lote);
-    q.setParam(QStringLiteral("ID_LINHA_PRODUCAO"), f.linha);
-    q.setParam(QStringLiteral("CODIGO_EMPRESA"), f.empresa);
-    q.setParam(QStringLiteral("METODO_RENDIMENTO_PONDERADO"), f.metodoRendimentoPonderado);
-    q.setParam(QStringLiteral("ID_TABELA_PCP_MAE"), f.opMae);
-    q.setParam(QStringLiteral("ordens"), deboning_yield::valorOrdens(ordens));
-    q.setParam(QStringLiteral("CODIGO_FAMILIA"), campo("CODIGO_FAMILIA", db::Value(0)));
-    q.setParam(QStringLiteral("OPERACAO"), db::Value(campo("OPERACAO", db::Value()).toString()));
-    if (!contrato) {
-        q.setParam(QStringLiteral("PESO_TOTAL"), campo("PESO_TOTAL", db::Value(0)));
-        q.setParam(QStringLiteral("ORDENA_POR"), QString(f.ordenaPor));
-    }
+    dados.vincularProducao(q, f);
     q.open();
     return linhas(q);
 }
@@ -178,11 +154,11 @@ class TestRunTables : public QObject {
         dados.abrirRelatorio(f);
         db::Query& principal = dados.Q_Relatorio;
         QStringList daExecucao = linhas(dados.abrirProducao(f, contrato));
-        QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
+        QCOMPARE(daExecucao, sozinha(contrato, f, dados));
         qsizetype vistas = daExecucao.size();
         for (principal.next(); !principal.eof(); principal.next()) {
             daExecucao = linhas(dados.reabrirProducao(contrato));
-            QCOMPARE(daExecucao, sozinha(contrato, f, principal, dados.ordens()));
+            QCOMPARE(daExecucao, sozinha(contrato, f, dados));
             vistas += daExecucao.size();
         }
         // Something was compared wherever the main query has rows.

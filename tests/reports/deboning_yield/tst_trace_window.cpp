@@ -17,6 +17,7 @@
 #include "forms/toolbar_button.h"
 #include "report_fixture.h"
 #include "report_plant.h"
+#include "report_window.h"
 #include "report_windows/U_Preview.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 #include "reports/deboning_yield_window/trace_window.h"
@@ -48,16 +49,6 @@ class TestTraceWindow : public QObject {
     std::function<void(JanelaRastreio&)> naJanela_;
     QList<Aberta> abertas_;
     QStringList erros_;
-
-    std::unique_ptr<TF_RRendimentoDesossa> abrir() {
-        auto w = std::make_unique<TF_RRendimentoDesossa>();
-        w->setProgressDelay(60000);
-        w->runFormCreate();
-        w->show();
-        w->dtMovimento->setDate(QDate(2026, 11, 1));
-        w->dtMovimentoFinal->setDate(QDate(2026, 11, 30));
-        return w;
-    }
 
     // Clicks, as the user does, on the line of the preview whose data key holds `entries`.
     static bool clicar(TF_Preview& preview, const QVariantMap& entries) {

@@ -1,13 +1,9 @@
 // The yield trend: its periods, and every row against a report run over that row's period
 // alone, read where the printed report reads it (the production sub-report's type header).
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-#include "db/database.h"
 #include "db/query.h"
-#include "plantdb/demo.h"
-#include "plantdb/dialect.h"
+#include "demo_session.h"
 #include "report_engine/report.h"
 #include "reports/deboning_yield/report_layout.h"
 #include "reports/deboning_yield/report_run.h"
@@ -39,9 +35,7 @@ class TestTrend : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
-    std::unique_ptr<db::Database> database_;
-    plantdb::DemoSummary demo_;
+    DemoSession demo_;
 
     ParametrosRelatorio parametros(const QString& de, const QString& ate, bool contrato) const {
         ParametrosRelatorio p;
@@ -86,18 +80,8 @@ class TestTrend : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(dir_.isValid());
-        plantdb::DemoOptions options;
-        options.scale = 0.05;
-        demo_ = plantdb::makeDemo(dir_.path() + "/plant", options);
-        database_ = std::make_unique<db::Database>();
-        database_->setParams({"SERVER NAME=" + dir_.path() + "/plant"});
-        database_->connect();
-        db::Query session;
-        session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
-                                           plantdb::engineOf(database_->connection().kind())));
-        session.setParam("empresa", demo_.mainCompany);
-        session.execSQL();
+        QVERIFY(demo_.criar());
+        demo_.empresaDaSessao();
     }
 
     void periods_data() {

@@ -18,6 +18,7 @@
 #include "forms/toolbar_button.h"
 #include "plantdb/demo.h"
 #include "report_plant.h"
+#include "report_window.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/page_view.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
@@ -62,16 +63,6 @@ class TestWindowDemo : public QObject {
     QList<QStringList> previas_;  // the document of every report preview shown
     QList<Aberta> abertas_;
     QStringList erros_;
-
-    std::unique_ptr<TF_RRendimentoDesossa> abrir() {
-        auto w = std::make_unique<TF_RRendimentoDesossa>();
-        w->setProgressDelay(60000);
-        w->runFormCreate();
-        w->show();
-        w->dtMovimento->setDate(QDate(2026, 11, 1));
-        w->dtMovimentoFinal->setDate(QDate(2026, 11, 30));
-        return w;
-    }
 
     // The element dump `render` prints for the window's filters.
     QStringList render(const TF_RRendimentoDesossa& w, int language) {
