@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/version.h"
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -44,11 +45,20 @@ int fail(int code, const QString& message) {
     return code;
 }
 
-// Beside the executable when installed so; else the library of this build tree.
+// Beside the executable, else in the library's private folder of the installed tree
+// (relative to bin/), else, for the program of the build tree only, that build's library. An
+// installed program never reaches into a build tree.
 QString defaultLibraryPath() {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kLibraryName);
+    const QDir folder(QCoreApplication::applicationDirPath());
+    const QString beside = folder.filePath(kLibraryName);
     if (QFileInfo::exists(beside))
         return beside;
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral(NORVA_INSTALLED_LIBRARY)));
+    const bool inBuildTree =
+        folder.canonicalPath() == QDir(QStringLiteral(NORVA_BUILD_HOST_DIR)).canonicalPath();
+    if (QFileInfo::exists(installed) || !inBuildTree)
+        return installed;
     return QStringLiteral(NORVA_BUILD_LIBRARY);
 }
 
@@ -151,6 +161,7 @@ int main(int argc, char* argv[]) {
         "da biblioteca.\nSaída: 0 concluído, 1 argumentos inválidos, 2 biblioteca ausente ou "
         "incompleta, 3 falha do banco de dados ou da biblioteca."));
     parser.addHelpOption();
+    parser.addOption({QStringLiteral("version"), QStringLiteral("mostra a versão e sai")});
     parser.addOption(
         {QStringLiteral("db"), QStringLiteral("pasta da planta"), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("language"),
@@ -171,6 +182,10 @@ int main(int argc, char* argv[]) {
         // Without an application object yet, Qt writes a placeholder for the program's name.
         QTextStream(stdout) << parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                          QCoreApplication::applicationName());
+        return Ok;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << "norva-host (" NORVA_PRODUCT_NAME ") " NORVA_VERSION "\n";
         return Ok;
     }
     if (!parser.positionalArguments().isEmpty())

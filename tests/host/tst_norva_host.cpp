@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "../plantdb/plant_fixture.h"
+#include "core/version.h"
 #include "plantdb/plantdb.h"
 
 namespace plantdb = norva::plantdb;
@@ -80,6 +81,13 @@ class TestNorvaHost : public QObject {
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.output.contains("norva-host [options]"), qPrintable(result.output));
         QVERIFY2(!result.output.contains("<executable_name>"), qPrintable(result.output));
+    }
+
+    void versionIsTheProjects() {
+        const Run result = run({"--version"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.output, QStringLiteral("norva-host (Norva Rendimento Desossa) %1\n")
+                                    .arg(QLatin1String(NORVA_VERSION)));
     }
 
     void showsTheReportWindow_data() {

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/format_datetime.h"
 #include "core/format_float.h"
+#include "core/version.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "plantdb/dialect.h"
@@ -228,7 +229,7 @@ engine::Document RelatorioRendimentoDesossa::gerar(const engine::FillOptions& op
             .arg(empresa_, core::formatDateTime(QStringLiteral("dd/mm/yyyy"), f.dataInicial, fs_),
                  core::formatDateTime(QStringLiteral("dd/mm/yyyy"), f.dataFinal, fs_));
     document.info.author = usuario_;
-    document.info.creator = QStringLiteral("Norva Rendimento Desossa");
+    document.info.creator = QStringLiteral(NORVA_PRODUCT);
     document.tables.push_back(std::move(dadosImpressos_));
     return document;
 }

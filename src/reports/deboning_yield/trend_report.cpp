@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/format_datetime.h"
+#include "core/version.h"
 #include "db/query.h"
 #include "reports/deboning_yield/printed_values.h"
 #include "reports/deboning_yield/report_captions.h"
@@ -289,6 +290,7 @@ Document documentoTendencia(const Tendencia& t, const FillOptions& options) {
     });
     Document document = report.fill(options);
     document.name = Textos::tr("Tendência do Rendimento");
+    document.info.creator = QStringLiteral(NORVA_PRODUCT);
     return document;
 }
 

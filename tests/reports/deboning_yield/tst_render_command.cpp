@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "../../support/readers.h"
+#include "core/version.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ class TestRenderCommand : public QObject {
                   QStringLiteral("Subject:\\s+1 -  FRIGORÍFICO VALE DO PIRAÍ S/A, 01/11/2026 \\w+ "
                                  "30/11/2026\\n"),
                   QStringLiteral("Author:\\s+Ana Auditora\\n"),
-                  QStringLiteral("Creator:\\s+Norva Rendimento Desossa\\n")})
+                  QStringLiteral("Creator:\\s+Norva Rendimento Desossa " NORVA_VERSION "\\n")})
                 QVERIFY2(info.contains(QRegularExpression(line)), qPrintable(line + '\n' + info));
         }
 
@@ -299,7 +300,7 @@ class TestRenderCommand : public QObject {
         QCOMPARE(book.value("properties").toArray(),
                  (QJsonArray{"Rendimento Desossa",
                              "1 -  FRIGORÍFICO VALE DO PIRAÍ S/A, 01/11/2026 a 30/11/2026",
-                             "Ana Auditora", "Norva Rendimento Desossa"}));
+                             "Ana Auditora", "Norva Rendimento Desossa " NORVA_VERSION}));
 
         // The printed grand totals and production lines, from the element dump ("1,234.5").
         const Run dump = render(month(plant_, common + QStringList{"--format", "elements"}),
