@@ -1,6 +1,8 @@
 #include "core/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,20 +53,32 @@ int publish(const QString& path) {
     return -1;
 }
 
-// Opens a fresh file beside `target` for writing; -1 with errno set when none can be made.
-int createTemporary(const QString& target, QString& path) {
+// Opens a fresh file beside `target` for writing and publishes its path to the signal
+// handler; -1 with errno set when none can be made.
+int createTemporary(const QString& target, QString& path, int& slot) {
+    // A signal between creating the file and publishing its path would leave the file
+    // behind: signals wait until the path is published.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
     const QFileInfo info(target);
-    for (int attempt = 0; attempt < 64; ++attempt) {
+    int fd = -1;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 64 && error == EEXIST; ++attempt) {
         path = QStringLiteral("%1/.%2.%3.tmp")
                    .arg(info.absolutePath(), info.fileName())
                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    0666);
+        error = fd >= 0 ? 0 : errno;
     }
-    errno = EEXIST;
-    return -1;
+    if (fd >= 0)
+        slot = publish(path);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return fd;
 }
 
 // The file a symbolic link names, else the path itself.
@@ -173,13 +187,12 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(resolved(path
         fail(EISDIR);
     if (info.exists() && ::access(QFile::encodeName(target_).constData(), W_OK) != 0)
         fail(errno);
-    fd_ = createTemporary(target_, temp_);
+    fd_ = createTemporary(target_, temp_, slot_);
     if (fd_ < 0) {
         const int error = errno;
         temp_.clear();
         fail(error);
     }
-    slot_ = publish(temp_);
 }
 
 OutputFile::~OutputFile() {
@@ -246,11 +259,10 @@ qint64 StandardOutput::writeData(const char* data, qint64 size) {
 
 QString reserveTemporary(const QString& target, int& slot) {
     QString path;
-    const int fd = createTemporary(target, path);
+    const int fd = createTemporary(target, path, slot);
     if (fd < 0)
         throw WriteError(cannotWriteMessage(target, systemReason(errno)));
     ::close(fd);
-    slot = publish(path);
     return path;
 }
 
