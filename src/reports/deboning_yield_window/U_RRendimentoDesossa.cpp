@@ -779,22 +779,55 @@ void TF_RRendimentoDesossa::fecharProgresso() {
     }
 }
 
+// From its start the run's statements call back while they run, so the user's events get
+// through, the progress window shows once the run is old enough and a cancel stops the
+// statement; the phase it names changes as the run goes. At its end the window closes and
+// the statements call back no more.
+class TF_RRendimentoDesossa::GuardaProgresso {
+  public:
+    explicit GuardaProgresso(TF_RRendimentoDesossa& janela)
+        : janela_(janela),
+          database_(shared::dataBase()),
+          fase_(TF_RRendimentoDesossa::tr("Lendo os dados")) {
+        janela_.relogio_.start();
+        janela_.cancelado_ = false;
+        if (database_)
+            database_->setProgressHandler([this] { return passo(0); });
+    }
+    ~GuardaProgresso() {
+        janela_.fecharProgresso();
+        if (database_)
+            database_->setProgressHandler({});
+    }
+    GuardaProgresso(const GuardaProgresso&) = delete;
+    GuardaProgresso& operator=(const GuardaProgresso&) = delete;
+
+    // A step of the phase `fase`, from now on the one named; false when the user cancelled.
+    bool passo(const QString& fase, int paginas = 0) {
+        fase_ = fase;
+        return passo(paginas);
+    }
+    // The fill's page count, in the phase of the pages.
+    std::function<bool(int)> paginas() {
+        return [this](int n) { return passo(TF_RRendimentoDesossa::tr("Gerando páginas"), n); };
+    }
+    void fase(const QString& fase) { fase_ = fase; }
+    // Closes the progress window before the run's end (say, before the preview opens).
+    void fechar() { janela_.fecharProgresso(); }
+
+  private:
+    bool passo(int paginas) { return janela_.progresso(fase_, paginas); }
+
+    TF_RRendimentoDesossa& janela_;
+    db::Database* database_;
+    QString fase_;
+};
+
 void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     const bool imprime = Sender == B_Imprime;
     ParametrosRelatorio p = parametros();
-    relogio_.start();
-    cancelado_ = false;
-    QString fase = tr("Lendo os dados");
+    GuardaProgresso progresso(*this);
     db::Database* database = shared::dataBase();
-    // The engine calls back while a statement runs: the user's events get through and a
-    // cancel stops the statement.
-    const auto semProgresso = qScopeGuard([database] {
-        if (database)
-            database->setProgressHandler({});
-    });
-    if (database)
-        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
-    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
 
     engine::Document document;
     // The order list lives in the session: the queries read it where it was written.
@@ -807,11 +840,8 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         db::runInSnapshot(database, [&](db::Snapshot&) {
             relatorio_->preparar(p);
             engine::FillOptions options;
-            options.progress = [this, &fase](int paginas) {
-                fase = tr("Gerando páginas");
-                return progresso(fase, paginas);
-            };
-            fase = tr("Gerando páginas");
+            options.progress = progresso.paginas();
+            progresso.fase(tr("Gerando páginas"));
             document = relatorio_->gerar(options);
         });
     } catch (const db::Interrupted&) {
@@ -824,7 +854,7 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         relatorio_->fecharConsultas();
         throw;
     }
-    fecharProgresso();
+    progresso.fechar();
 
     if (imprime) {
         // Printing leaves the queries open.
@@ -852,38 +882,25 @@ void TF_RRendimentoDesossa::mostrar(const engine::Document& document,
 
 void TF_RRendimentoDesossa::GerarTendencia() {
     const ParametrosRelatorio p = parametros();
-    relogio_.start();
-    cancelado_ = false;
-    QString fase = tr("Lendo os dados");
-    db::Database* database = shared::dataBase();
-    const auto semProgresso = qScopeGuard([database] {
-        if (database)
-            database->setProgressHandler({});
-    });
-    if (database)
-        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
-    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
+    GuardaProgresso progresso(*this);
 
     engine::Document document;
     try {
         const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(
-            p, deboning_yield::Periodicidade::Semana, [this, &fase](int feitos, int total) {
-                fase = tr("Lendo a semana %1 de %2").arg(std::min(feitos + 1, total)).arg(total);
-                return progresso(fase, 0);
+            p, deboning_yield::Periodicidade::Semana, [this, &progresso](int feitos, int total) {
+                return progresso.passo(
+                    tr("Lendo a semana %1 de %2").arg(std::min(feitos + 1, total)).arg(total));
             });
         engine::FillOptions options;
-        options.progress = [this, &fase](int paginas) {
-            fase = tr("Gerando páginas");
-            return progresso(fase, paginas);
-        };
-        fase = tr("Gerando páginas");
+        options.progress = progresso.paginas();
+        progresso.fase(tr("Gerando páginas"));
         document = deboning_yield::documentoTendencia(tendencia, options);
     } catch (const db::Interrupted&) {
         return;
     } catch (const engine::FillCancelled&) {
         return;
     }
-    fecharProgresso();
+    progresso.fechar();
     mostrar(document);
 }
 
