@@ -251,19 +251,10 @@ Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
 }
 
 QString MontarSqlLote(double familia, double linha) {
-    QString sql = QStringLiteral(
-        " select /*PRG #7867*/ l.numero_lote \"Nº Lote\", l.descricao \"Descrição\"\n"
-        "   from norva_pcp.parametro_lote l, norva_pcp.familia_lote fl, norva_pcp.familia f\n"
-        "  where l.id_parametro_lote = fl.id_parametro_lote\n"
-        "    and fl.id_familia = f.id_familia\n");
-    if (familia != 0)
-        sql += QStringLiteral("    and f.codigo_familia = %1\n").arg(numero(familia));
-    if (linha != 0)
-        sql += QStringLiteral(
-                   "    and exists (select 1 from norva_pcp.linha_producao lp where "
-                   "lp.id_linha_producao = %1 and lp.codigo_empresa = l.codigo_empresa)\n")
-                   .arg(numero(linha));
-    sql += QStringLiteral(" union all\n select 0, '<Todos>' from dual\n");
+    // Text, not bound values: the lookup window runs the statement as it is given.
+    QString sql = statement(QStringLiteral("Lotes"));
+    sql.replace(QLatin1String("{{familia}}"), numero(familia));
+    sql.replace(QLatin1String("{{linha}}"), numero(linha));
     return sql;
 }
 
@@ -279,13 +270,7 @@ std::optional<QString> DescricaoLote(double lote, double familia, double linha) 
 
 std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
     db::Query q;
-    q.setSql(QStringLiteral(
-        " SELECT /*PRG #7179*/ e.nome \n"
-        "   FROM norva_ven.recepcao_produto p\n"
-        "   JOIN norva_pcp.ordem_producao o ON p.id_recepcao_produto = o.id_recepcao_produto\n"
-        "   LEFT JOIN norva_ven.entidade e ON p.id_entidade = e.id_entidade\n"
-        "  WHERE p.codigo_empresa = :codigo_empresa\n"
-        "    AND p.id_recepcao_produto = :id_recepcao_produto"));
+    q.setSql(statement(QStringLiteral("NomeRecepcao")));
     q.setParam(QStringLiteral("codigo_empresa"), empresa);
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
     q.open();
@@ -296,11 +281,7 @@ std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
 
 Ordens OrdensRecepcao(double recepcao) {
     db::Query q;
-    q.setSql(
-        QStringLiteral(" SELECT DISTINCT t.id_tabela_pcp \n"
-                       "   FROM norva_pcp.tabela_pcp t, norva_pcp.ordem_producao o\n"
-                       "  WHERE t.id_tabela_pcp = o.id_tabela_pcp\n"
-                       "    AND o.id_recepcao_produto = :id_recepcao_produto"));
+    q.setSql(statement(QStringLiteral("OrdensRecepcao")));
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
     q.open();
     return coluna(q);
@@ -310,11 +291,7 @@ std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataIn
                                       const core::DateTime& dataFinal, double linha) {
     // The period travels bound, so no engine has to read the workstation's date format.
     db::Query q;
-    q.setSql(
-        QStringLiteral("SELECT DESCRICAO FROM NORVA_PCP.TABELA_PCP_MAE T\n"
-                       " WHERE ID_TABELA_PCP_MAE = :valor\n"
-                       "   AND DATA_PROGRAMACAO BETWEEN :data_inicial AND :data_final\n"
-                       "   AND ID_LINHA_PRODUCAO = decode(:linha, 0, ID_LINHA_PRODUCAO, :linha)"));
+    q.setSql(statement(QStringLiteral("DescricaoOpMae")));
     q.setParam(QStringLiteral("valor"), opMae);
     q.setParam(QStringLiteral("data_inicial"), dia(dataInicial));
     q.setParam(QStringLiteral("data_final"), dia(dataFinal));
@@ -327,10 +304,7 @@ std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataIn
 
 Ordens OrdensOpMae(double opMae) {
     db::Query q;
-    q.setSql(
-        QStringLiteral(" SELECT id_tabela_pcp  \n"
-                       "   FROM norva_pcp.tabela_pcp p \n"
-                       "  WHERE id_tabela_pcp_mae = :id_tabela_pcp_mae "));
+    q.setSql(statement(QStringLiteral("OrdensOpMae")));
     q.setParam(QStringLiteral("id_tabela_pcp_mae"), opMae);
     q.open();
     return coluna(q);
@@ -391,9 +365,7 @@ void RelatorioDados::carregarFiltro(const Filtros& filtros) {
     parametrosSobra_ = db::Value();
     if (motor() == plantdb::Engine::Postgres) {
         db::Query q;
-        q.setSql(
-            QStringLiteral("SELECT id_parametro_lote FROM norva_pcp.parametro_lote "
-                           "WHERE sobra_producao = 1 ORDER BY id_parametro_lote"));
+        q.setSql(statement(QStringLiteral("ParametrosSobra")));
         q.open();
         Ordens parametros;
         for (q.first(); !q.eof(); q.next())

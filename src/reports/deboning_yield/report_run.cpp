@@ -37,12 +37,8 @@ QString codigoTexto(double v) {
 }
 
 QString nomeUsuario() {
-    db::Database* database = shared::dataBase();
-    const plantdb::Engine engine =
-        database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
     db::Query q;
-    q.setSql(QStringLiteral("SELECT %1 AS NOME_USUARIO FROM dual")
-                 .arg(plantdb::dialectSql(plantdb::Stmt::CurrentUser, engine)));
+    q.setSql(statement(QStringLiteral("NomeUsuario")));
     q.open();
     return q.eof() ? QString() : q.field(0).toString();
 }

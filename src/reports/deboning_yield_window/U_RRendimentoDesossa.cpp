@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,18 @@ QString dataSql(const QDate& d) {
 // A code from a numeric field as a plain number.
 QString numeroSql(double v) {
     return QString::number(v, 'g', 15);
+}
+
+// A lookup statement of the window as compiled in, each {{mark}} replaced by its literal:
+// the lookup windows run the statements as they are given.
+QString pesquisa(const char* nome, std::initializer_list<std::pair<const char*, QString>> marcas) {
+    QFile file(QStringLiteral(":/deboning_yield_window/sql/%1.sql").arg(QLatin1String(nome)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(QLatin1String(nome)));
+    QString sql = QString::fromUtf8(file.readAll());
+    for (const auto& [marca, valor] : marcas)
+        sql.replace(QStringLiteral("{{%1}}").arg(QLatin1String(marca)), valor);
+    return sql;
 }
 
 QLabel* descricao(const QString& name, const QString& text, QWidget* parent) {
@@ -500,12 +513,7 @@ void TF_RRendimentoDesossa::DBLookupComboBox1CloseUp() {
 
 void TF_RRendimentoDesossa::btnFamiliaClick() {
     nedtFamilia->setFocus();
-    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = QStringLiteral(
-        "select f.codigo_familia \"Código Família\", f.descricao \"Descrição\", f.ativo\n"
-        "  from norva_pcp.familia f\n"
-        "union all\n"
-        "select 0, '<Todas>', 0 from dual\n"
-        " order by \"Código Família\"");
+    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = pesquisa("PesquisaFamilia", {});
     F_PesquisaGlobal5Report->parametrosPesquisa.valorAtual = nedtFamilia->Value();
     const std::unique_ptr<QStringList> lista = F_PesquisaGlobal5Report->Open();
     if (lista && !lista->isEmpty()) {
@@ -570,17 +578,8 @@ void TF_RRendimentoDesossa::nedtLoteKeyDown(int& Key, Qt::KeyboardModifiers) {
 // ---- reception -------------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnRecepcaoClick() {
-    const QString sql =
-        QStringLiteral(
-            "SELECT p.id_recepcao_produto \"Recepção Produto\", p.id_entidade \"Fornecedor\",\n"
-            "       e.nome \"Razão Social\", p.data_recepcao \"Data Recepção\",\n"
-            "       p.numero_nota_entrada \"Nota Entrada\"\n"
-            "  FROM norva_ven.recepcao_produto p\n"
-            "  JOIN norva_pcp.ordem_producao o ON p.id_recepcao_produto = o.id_recepcao_produto\n"
-            "  LEFT JOIN norva_ven.entidade e ON p.id_entidade = e.id_entidade\n"
-            " WHERE p.codigo_empresa = %1\n"
-            " ORDER BY p.id_recepcao_produto DESC")
-            .arg(numeroSql(DBLookupComboBox1->keyValue().toDouble()));
+    const QString sql = pesquisa(
+        "PesquisaRecepcao", {{"empresa", numeroSql(DBLookupComboBox1->keyValue().toDouble())}});
     const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString(),
                                                        nedtRecepcaoProduto->Value());
     nedtRecepcaoProduto->setFocus();
@@ -621,19 +620,11 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
     edtOpMae->setFocus();
     const double empresa = empresaAtual();
     const double linha = linhaAtual();
-    QString sql = QStringLiteral(
-                      "select t.id_tabela_pcp_mae \"Código\", t.descricao \"Descrição\",\n"
-                      "       t.data_programacao \"Data Programação\"\n"
-                      "  from norva_pcp.tabela_pcp_mae t, norva_pcp.linha_producao l\n"
-                      " where t.codigo_empresa = %1\n"
-                      "   and t.data_programacao  between %2 and %3\n"
-                      "   and l.id_linha_producao = t.id_linha_producao\n"
-                      "   and l.tipo_processo  = 'D'\n")
-                      .arg(numeroSql(empresa), dataSql(dtMovimento->date()),
-                           dataSql(dtMovimentoFinal->date()));
-    if (linha != 0)
-        sql += QStringLiteral("   and t.id_linha_producao  = %1\n").arg(numeroSql(linha));
-    sql += QStringLiteral(" order by \"Data Programação\" desc");
+    const QString sql =
+        pesquisa("PesquisaOpMae", {{"empresa", numeroSql(empresa)},
+                                   {"data_inicial", dataSql(dtMovimento->date())},
+                                   {"data_final", dataSql(dtMovimentoFinal->date())},
+                                   {"linha", numeroSql(linha)}});
     const db::Value opMae =
         F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString(), edtOpMae->Value());
     if (!opMae.isNull()) {
@@ -699,19 +690,11 @@ void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
     const QString familia = numeroSql(nedtFamilia->Value());
     const QString mae = numeroSql(edtOpMae->Value());
     const QString sql =
-        QStringLiteral(
-            "select /*PRG #7867*/ t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao "
-            "\"Descrição\"\n"
-            "  from norva_pcp.tabela_pcp t, norva_pcp.familia f\n"
-            " where t.id_familia = f.id_familia and t.origem = 'P' and t.Data_Programacao "
-            "between %1 and %2\n"
-            "   and t.id_linha_producao = decode(%3,0, t.id_linha_producao, %3)\n"
-            "   and f.codigo_familia = decode(%4,0, f.codigo_familia, %4)\n"
-            "   and t.Id_Tabela_Pcp not in (select numero from norva.clausula_in where chave = "
-            "1)\n"
-            "   and nvl(t.Id_Tabela_Pcp_mae,0) = decode(%5,0, nvl(t.Id_Tabela_Pcp_mae,0) , %5)")
-            .arg(dataSql(dtMovimento->date()), dataSql(dtMovimentoFinal->date()), linha, familia,
-                 mae);
+        pesquisa("PesquisaOrdens", {{"data_inicial", dataSql(dtMovimento->date())},
+                                    {"data_final", dataSql(dtMovimentoFinal->date())},
+                                    {"linha", linha},
+                                    {"familia", familia},
+                                    {"mae", mae}});
     const auto dialog = std::make_unique<TF_PesquisaMultiplaSelecao>(this);
     const std::unique_ptr<QStringList> lista = dialog->Open(sql, 1, 2, 3, QString());
     if (lista) {
