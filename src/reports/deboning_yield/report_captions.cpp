@@ -41,20 +41,20 @@ bool familiaExiste(double familia) {
 std::optional<QString> legendaLote(double lote, double familia, double linha) {
     if (lote == 0)
         return todos();
-    return DescricaoLote(lote, familia, linha);
+    return descricaoLote(lote, familia, linha);
 }
 
 std::optional<QString> legendaRecepcao(double empresa, double recepcao) {
     if (recepcao == 0)
         return todos();
-    return NomeRecepcao(empresa, recepcao);
+    return nomeRecepcao(empresa, recepcao);
 }
 
 std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInicial,
                                     const core::DateTime& dataFinal, double linha) {
     if (opMae == 0)
         return todas();
-    return DescricaoOpMae(opMae, dataInicial, dataFinal, linha);
+    return descricaoOpMae(opMae, dataInicial, dataFinal, linha);
 }
 
 bool linhaDaEmpresa(double empresa, double linha) {

@@ -197,7 +197,7 @@ db::Value valorOrdens(const Ordens& ordens) {
 
 namespace {
 
-void gravarFiltroOrdens(const Ordens& ordens) {
+void gravarChaveOrdens(const Ordens& ordens) {
     if (!SessaoGravavel())
         return;
     ApagaClausulaIn(kChaveOrdens);
@@ -212,28 +212,28 @@ void gravarFiltroOrdens(const Ordens& ordens) {
 
 }  // namespace
 
-void GravarFiltroOrdens(const Ordens& ordens) {
+void gravarFiltroOrdens(const Ordens& ordens) {
     // Within a run, once its snapshot ended: the run itself reads its bound list only.
     if (db::Snapshot* snapshot = db::Snapshot::of(shared::dataBase())) {
-        snapshot->atEnd(QStringLiteral("clausula_in 1"), [ordens] { gravarFiltroOrdens(ordens); });
+        snapshot->atEnd(QStringLiteral("clausula_in 1"), [ordens] { gravarChaveOrdens(ordens); });
         return;
     }
-    gravarFiltroOrdens(ordens);
+    gravarChaveOrdens(ordens);
 }
 
-Ordens CarregarFiltroOrdens(const QString& lista) {
+Ordens carregarFiltroOrdens(const QString& lista) {
     Ordens ordens;
     try {
         lerOrdens(lista, ordens);
     } catch (...) {
-        GravarFiltroOrdens(ordens);
+        gravarFiltroOrdens(ordens);
         throw;
     }
-    GravarFiltroOrdens(ordens);
+    gravarFiltroOrdens(ordens);
     return ordens;
 }
 
-Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
+Ordens preencherFiltroPeriodo(const Filtros& filtros) {
     db::Query q;
     q.setSql(statement(QStringLiteral("FiltroOrdensPeriodo")));
     q.setParam(QStringLiteral("data_inicial"), dia(filtros.dataInicial));
@@ -246,11 +246,11 @@ Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
     ordens.reserve(size_t(q.recordCount()));
     for (q.first(); !q.eof(); q.next())
         ordens.push_back(std::int64_t(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
-    GravarFiltroOrdens(ordens);
+    gravarFiltroOrdens(ordens);
     return ordens;
 }
 
-QString MontarSqlLote(double familia, double linha) {
+QString montarSqlLote(double familia, double linha) {
     // Text, not bound values: the lookup window runs the statement as it is given.
     QString sql = statement(QStringLiteral("Lotes"));
     sql.replace(QLatin1String("{{familia}}"), numero(familia));
@@ -258,9 +258,9 @@ QString MontarSqlLote(double familia, double linha) {
     return sql;
 }
 
-std::optional<QString> DescricaoLote(double lote, double familia, double linha) {
+std::optional<QString> descricaoLote(double lote, double familia, double linha) {
     db::Query q;
-    q.setSql(MontarSqlLote(familia, linha));
+    q.setSql(montarSqlLote(familia, linha));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (q.field(0).toDouble() == lote)
@@ -268,7 +268,7 @@ std::optional<QString> DescricaoLote(double lote, double familia, double linha) 
     return std::nullopt;
 }
 
-std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
+std::optional<QString> nomeRecepcao(double empresa, double recepcao) {
     db::Query q;
     q.setSql(statement(QStringLiteral("NomeRecepcao")));
     q.setParam(QStringLiteral("codigo_empresa"), empresa);
@@ -279,7 +279,7 @@ std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
     return q.field(0).toString();
 }
 
-Ordens OrdensRecepcao(double recepcao) {
+Ordens ordensRecepcao(double recepcao) {
     db::Query q;
     q.setSql(statement(QStringLiteral("OrdensRecepcao")));
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
@@ -287,7 +287,7 @@ Ordens OrdensRecepcao(double recepcao) {
     return coluna(q);
 }
 
-std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
+std::optional<QString> descricaoOpMae(double opMae, const core::DateTime& dataInicial,
                                       const core::DateTime& dataFinal, double linha) {
     // The period travels bound, so no engine has to read the workstation's date format.
     db::Query q;
@@ -302,7 +302,7 @@ std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataIn
     return q.field(0).toString();
 }
 
-Ordens OrdensOpMae(double opMae) {
+Ordens ordensOpMae(double opMae) {
     db::Query q;
     q.setSql(statement(QStringLiteral("OrdensOpMae")));
     q.setParam(QStringLiteral("id_tabela_pcp_mae"), opMae);
@@ -356,10 +356,10 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* chave) {
 
 void RelatorioDados::carregarFiltro(const Filtros& filtros) {
     if (filtros.ordens.empty()) {
-        ordens_ = PreencherFiltroPeriodo(filtros);
+        ordens_ = preencherFiltroPeriodo(filtros);
     } else {
         ordens_ = filtros.ordens;
-        GravarFiltroOrdens(ordens_);
+        gravarFiltroOrdens(ordens_);
     }
     // The leftover lots' parameters, a handful, bound where the engine plans by their values.
     parametrosSobra_ = db::Value();

@@ -65,35 +65,35 @@ db::Value valorOrdens(const Ordens& ordens);
 
 // Writes the orders to key 1 of NORVA.CLAUSULA_IN, cleared first, where the session may write
 // (other programs of the plant read it; the report reads its bound list only).
-void GravarFiltroOrdens(const Ordens& ordens);
+void gravarFiltroOrdens(const Ordens& ordens);
 
-// The orders of a typed list, also written to key 1 (GravarFiltroOrdens); on a bad line key 1
+// The orders of a typed list, also written to key 1 (gravarFiltroOrdens); on a bad line key 1
 // holds the lines converted before it, and the error propagates.
-Ordens CarregarFiltroOrdens(const QString& lista);
+Ordens carregarFiltroOrdens(const QString& lista);
 
 // Every production order of the period, company, line and family, also written to key 1.
-Ordens PreencherFiltroPeriodo(const Filtros& filtros);
+Ordens preencherFiltroPeriodo(const Filtros& filtros);
 
 // The lot lookup statement: every lot of the family (0 = any) whose company runs the line
 // (0 = any), and a "<Todos>" row for lot 0. Columns "Nº Lote" and "Descrição".
-QString MontarSqlLote(double familia, double linha);
+QString montarSqlLote(double familia, double linha);
 
 // Description of `lote` in the lot statement's result; nullopt when the lot is not there.
-std::optional<QString> DescricaoLote(double lote, double familia, double linha);
+std::optional<QString> descricaoLote(double lote, double familia, double linha);
 
 // Supplier name of a reception of the company that has production orders; nullopt when none.
-std::optional<QString> NomeRecepcao(double empresa, double recepcao);
+std::optional<QString> nomeRecepcao(double empresa, double recepcao);
 
 // The production orders of a reception.
-Ordens OrdensRecepcao(double recepcao);
+Ordens ordensRecepcao(double recepcao);
 
 // Description of a mother order programmed in the period (and on the line, 0 = any); nullopt
 // when it is not.
-std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
+std::optional<QString> descricaoOpMae(double opMae, const core::DateTime& dataInicial,
                                       const core::DateTime& dataFinal, double linha);
 
 // The production orders of a mother order.
-Ordens OrdensOpMae(double opMae);
+Ordens ordensOpMae(double opMae);
 
 // The orders as the order list's lines, one per line.
 QString linhasOrdens(const Ordens& ordens);

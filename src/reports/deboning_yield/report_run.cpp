@@ -118,12 +118,12 @@ void completarParametros(ParametrosRelatorio& p) {
     // A known reception or mother order fills an empty order list, as their exit handlers do.
     if (f.ordens.empty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&
         legendaRecepcao(f.empresa, p.recepcaoProduto)) {
-        f.ordens = OrdensRecepcao(p.recepcaoProduto);
+        f.ordens = ordensRecepcao(p.recepcaoProduto);
         p.textoOrdens.clear();
     }
     if (f.ordens.empty() && f.opMae != 0 &&
         legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
-        f.ordens = OrdensOpMae(f.opMae);
+        f.ordens = ordensOpMae(f.opMae);
         p.textoOrdens.clear();
     }
 }

@@ -478,7 +478,7 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     } catch (const core::Error&) {
         // Key 1 keeps the lines before the bad one, as leaving the box leaves it; the same
         // error stops the run.
-        deboning_yield::CarregarFiltroOrdens(p.textoOrdens);
+        deboning_yield::carregarFiltroOrdens(p.textoOrdens);
         throw;
     }
     p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
@@ -498,7 +498,7 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
     dtMovimentoFinal->setDate(hoje);
     dblLinhaProducao->setKeyValue(db::Value(0));
     // Cleared where the session may write: a standby's window opens all the same.
-    deboning_yield::GravarFiltroOrdens({});
+    deboning_yield::gravarFiltroOrdens({});
     const bool recepcao = deboning_yield::recepcaoRelacionada();
     pnlRecepcao->setEnabled(recepcao);
     pnlRecepcao->setVisible(recepcao);
@@ -543,7 +543,7 @@ void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) 
 
 QString TF_RRendimentoDesossa::MontarSqlLote() {
     const double linha = linhaAtual();
-    return deboning_yield::MontarSqlLote(nedtFamilia->Value(), linha);
+    return deboning_yield::montarSqlLote(nedtFamilia->Value(), linha);
 }
 
 void TF_RRendimentoDesossa::btnLoteClick() {
@@ -610,13 +610,13 @@ void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardMod
 
 void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
     edtOrdemProducao->setPlainText(
-        deboning_yield::linhasOrdens(deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value())));
+        deboning_yield::linhasOrdens(deboning_yield::ordensRecepcao(nedtRecepcaoProduto->Value())));
 }
 
 // ---- mother order ----------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnOpMaeClick() {
-    deboning_yield::GravarFiltroOrdens({});
+    deboning_yield::gravarFiltroOrdens({});
     edtOpMae->setFocus();
     const double empresa = empresaAtual();
     const double linha = linhaAtual();
@@ -653,7 +653,7 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         throw EAbort();
     }
     edtOrdemProducao->setPlainText(
-        deboning_yield::linhasOrdens(deboning_yield::OrdensOpMae(opMae)));
+        deboning_yield::linhasOrdens(deboning_yield::ordensOpMae(opMae)));
     edtOrdemProducaoExit();
     lblOpMae->setText(*descricao);
 }
@@ -668,7 +668,7 @@ void TF_RRendimentoDesossa::edtOpMaeKeyDown(int& Key, Qt::KeyboardModifiers) {
 // ---- order list ------------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::CarregarFiltroOrdens() {
-    deboning_yield::CarregarFiltroOrdens(edtOrdemProducao->toPlainText());
+    deboning_yield::carregarFiltroOrdens(edtOrdemProducao->toPlainText());
 }
 
 void TF_RRendimentoDesossa::edtOrdemProducaoExit() {
