@@ -21,11 +21,6 @@ db::Value dia(const core::DateTime& d) {
     return db::Value(d.datePart());
 }
 
-// A code from a numeric field as statement text: a plain number, '.' as the point.
-QString numero(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 Ordens coluna(db::Query& q) {
     Ordens ordens;
     for (q.first(); !q.eof(); q.next())
@@ -250,15 +245,15 @@ Ordens preencherFiltroPeriodo(const Filtros& filtros) {
     return ordens;
 }
 
-QString montarSqlLote(double familia, double linha) {
+QString montarSqlLote(Codigo familia, Codigo linha) {
     // Text, not bound values: the lookup window runs the statement as it is given.
     QString sql = statement(QStringLiteral("Lotes"));
-    sql.replace(QLatin1String("{{familia}}"), numero(familia));
-    sql.replace(QLatin1String("{{linha}}"), numero(linha));
+    sql.replace(QLatin1String("{{familia}}"), QString::number(familia));
+    sql.replace(QLatin1String("{{linha}}"), QString::number(linha));
     return sql;
 }
 
-std::optional<QString> descricaoLote(double lote, double familia, double linha) {
+std::optional<QString> descricaoLote(Codigo lote, Codigo familia, Codigo linha) {
     db::Query q;
     q.setSql(montarSqlLote(familia, linha));
     q.open();
@@ -268,7 +263,7 @@ std::optional<QString> descricaoLote(double lote, double familia, double linha) 
     return std::nullopt;
 }
 
-std::optional<QString> nomeRecepcao(double empresa, double recepcao) {
+std::optional<QString> nomeRecepcao(Codigo empresa, Codigo recepcao) {
     db::Query q;
     q.setSql(statement(QStringLiteral("NomeRecepcao")));
     q.setParam(QStringLiteral("codigo_empresa"), empresa);
@@ -279,7 +274,7 @@ std::optional<QString> nomeRecepcao(double empresa, double recepcao) {
     return q.field(0).toString();
 }
 
-Ordens ordensRecepcao(double recepcao) {
+Ordens ordensRecepcao(Codigo recepcao) {
     db::Query q;
     q.setSql(statement(QStringLiteral("OrdensRecepcao")));
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
@@ -287,8 +282,8 @@ Ordens ordensRecepcao(double recepcao) {
     return coluna(q);
 }
 
-std::optional<QString> descricaoOpMae(double opMae, const core::DateTime& dataInicial,
-                                      const core::DateTime& dataFinal, double linha) {
+std::optional<QString> descricaoOpMae(Codigo opMae, const core::DateTime& dataInicial,
+                                      const core::DateTime& dataFinal, Codigo linha) {
     // The period travels bound, so no engine has to read the workstation's date format.
     db::Query q;
     q.setSql(statement(QStringLiteral("DescricaoOpMae")));
@@ -302,7 +297,7 @@ std::optional<QString> descricaoOpMae(double opMae, const core::DateTime& dataIn
     return q.field(0).toString();
 }
 
-Ordens ordensOpMae(double opMae) {
+Ordens ordensOpMae(Codigo opMae) {
     db::Query q;
     q.setSql(statement(QStringLiteral("OrdensOpMae")));
     q.setParam(QStringLiteral("id_tabela_pcp_mae"), opMae);
@@ -333,7 +328,7 @@ void RelatorioDados::abrirEmpresas() {
     Q_Empresa.open();
 }
 
-void RelatorioDados::abrirLinhas(double empresa) {
+void RelatorioDados::abrirLinhas(Codigo empresa) {
     Q_Linha.close();
     Q_Linha.setParam(QStringLiteral("empresa"), empresa);
     Q_Linha.setParam(QStringLiteral("todas"), textoTodas());

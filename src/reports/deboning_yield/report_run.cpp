@@ -32,8 +32,8 @@ const QString kMaskPeso = QStringLiteral("###,##0.000");
 const QString kMaskPesoTotal = QStringLiteral("###,###,###,##0.000");
 const QString kMaskRend = QStringLiteral("##0.00%");
 
-QString codigoTexto(double v) {
-    return core::floatToStr(v);
+QString codigoTexto(Codigo v) {
+    return QString::number(v);
 }
 
 QString nomeUsuario() {
@@ -113,7 +113,7 @@ void completarParametros(ParametrosRelatorio& p) {
             break;
     if (linhas.eof())
         linhas.first();
-    f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+    f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
 
     // A known reception or mother order fills an empty order list, as their exit handlers do.
     if (f.ordens.empty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&

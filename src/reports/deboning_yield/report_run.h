@@ -20,7 +20,7 @@ namespace norva::deboning_yield {
 // captions of the codes are read for each run (report_captions.h).
 struct ParametrosRelatorio {
     Filtros filtros;  // company and line rows, dates, codes, options, product order
-    double recepcaoProduto = 0;
+    Codigo recepcaoProduto = 0;
     // The order list as it was entered, one order per line, for the page header's caption;
     // the run reads filtros.ordens. Blank: the orders print as numbers.
     QString textoOrdens;

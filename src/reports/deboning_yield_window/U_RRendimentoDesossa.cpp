@@ -53,9 +53,14 @@ QString dataSql(const QDate& d) {
     return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
 }
 
-// A code from a numeric field as a plain number.
-QString numeroSql(double v) {
-    return QString::number(v, 'g', 15);
+// A code as a plain number.
+QString numeroSql(deboning_yield::Codigo v) {
+    return QString::number(v);
+}
+
+// The code a code field shows: it prints no decimals.
+deboning_yield::Codigo codigoDe(const TNumEdit* edit) {
+    return qRound64(edit->Value());
 }
 
 // A lookup statement of the window as compiled in, each {{mark}} replaced by its literal:
@@ -438,17 +443,17 @@ bool TF_RRendimentoDesossa::eventFilter(QObject* watched, QEvent* event) {
     return TF_Print_Form5::eventFilter(watched, event);
 }
 
-double TF_RRendimentoDesossa::linhaAtual() {
+deboning_yield::Codigo TF_RRendimentoDesossa::linhaAtual() {
     dblLinhaProducao->syncQuery();
     return Q_Linha.active() && !Q_Linha.isEmpty()
-               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
+               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt()
                : 0;
 }
 
-double TF_RRendimentoDesossa::empresaAtual() {
+deboning_yield::Codigo TF_RRendimentoDesossa::empresaAtual() {
     DBLookupComboBox1->syncQuery();
     return Q_Empresa.active() && !Q_Empresa.isEmpty()
-               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble()
+               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toInt()
                : 0;
 }
 
@@ -458,20 +463,20 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     DBLookupComboBox1->syncQuery();
     dblLinhaProducao->syncQuery();
     if (Q_Empresa.active() && !Q_Empresa.isEmpty()) {
-        f.empresa = Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble();
+        f.empresa = Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toInt();
         f.metodoRendimentoPonderado =
             Q_Empresa.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
     }
     if (Q_Linha.active() && !Q_Linha.isEmpty())
-        f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+        f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
     f.dataInicial = core::DateTime::fromQDate(dtMovimento->date());
     f.dataFinal = core::DateTime::fromQDate(dtMovimentoFinal->date());
-    f.familia = nedtFamilia->Value();
-    f.lote = nedtLote->Value();
-    f.opMae = edtOpMae->Value();
+    f.familia = codigoDe(nedtFamilia);
+    f.lote = codigoDe(nedtLote);
+    f.opMae = codigoDe(edtOpMae);
     f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
     f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
-    p.recepcaoProduto = nedtRecepcaoProduto->Value();
+    p.recepcaoProduto = codigoDe(nedtRecepcaoProduto);
     p.textoOrdens = edtOrdemProducao->toPlainText();
     try {
         f.ordens = deboning_yield::lerOrdens(p.textoOrdens);
@@ -505,7 +510,7 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
 }
 
 void TF_RRendimentoDesossa::DBLookupComboBox1CloseUp() {
-    dados.abrirLinhas(DBLookupComboBox1->keyValue().toDouble());
+    dados.abrirLinhas(DBLookupComboBox1->keyValue().toInt());
     dblLinhaProducao->reload();
 }
 
@@ -523,9 +528,9 @@ void TF_RRendimentoDesossa::btnFamiliaClick() {
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaExit() {
-    lblFamilia->setText(deboning_yield::legendaFamilia(nedtFamilia->Value()));
+    lblFamilia->setText(deboning_yield::legendaFamilia(codigoDe(nedtFamilia)));
     // An unknown family would run an empty report under a blank caption: warned as a lot is.
-    if (nedtFamilia->Value() != 0 && !deboning_yield::familiaExiste(nedtFamilia->Value())) {
+    if (codigoDe(nedtFamilia) != 0 && !deboning_yield::familiaExiste(codigoDe(nedtFamilia))) {
         nedtFamilia->setFocus();
         ask({QMessageBox::Warning, MessageKind::Warning, tr("Família não encontrada!"),
              QMessageBox::Ok});
@@ -542,8 +547,8 @@ void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) 
 // ---- lot -------------------------------------------------------------------------------
 
 QString TF_RRendimentoDesossa::MontarSqlLote() {
-    const double linha = linhaAtual();
-    return deboning_yield::montarSqlLote(nedtFamilia->Value(), linha);
+    const deboning_yield::Codigo linha = linhaAtual();
+    return deboning_yield::montarSqlLote(codigoDe(nedtFamilia), linha);
 }
 
 void TF_RRendimentoDesossa::btnLoteClick() {
@@ -557,9 +562,9 @@ void TF_RRendimentoDesossa::btnLoteClick() {
 }
 
 void TF_RRendimentoDesossa::nedtLoteExit() {
-    const double lote = nedtLote->Value();
-    if (const auto legenda =
-            deboning_yield::legendaLote(lote, nedtFamilia->Value(), lote != 0 ? linhaAtual() : 0)) {
+    const deboning_yield::Codigo lote = codigoDe(nedtLote);
+    if (const auto legenda = deboning_yield::legendaLote(lote, codigoDe(nedtFamilia),
+                                                         lote != 0 ? linhaAtual() : 0)) {
         lblLote->setText(*legenda);
     } else {
         nedtLote->setFocus();
@@ -578,8 +583,8 @@ void TF_RRendimentoDesossa::nedtLoteKeyDown(int& Key, Qt::KeyboardModifiers) {
 // ---- reception -------------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnRecepcaoClick() {
-    const QString sql = pesquisa(
-        "PesquisaRecepcao", {{"empresa", numeroSql(DBLookupComboBox1->keyValue().toDouble())}});
+    const QString sql = pesquisa("PesquisaRecepcao",
+                                 {{"empresa", numeroSql(DBLookupComboBox1->keyValue().toInt())}});
     const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString(),
                                                        nedtRecepcaoProduto->Value());
     nedtRecepcaoProduto->setFocus();
@@ -590,9 +595,9 @@ void TF_RRendimentoDesossa::btnRecepcaoClick() {
 }
 
 void TF_RRendimentoDesossa::nedtRecepcaoProdutoExit() {
-    const double recepcao = nedtRecepcaoProduto->Value();
+    const deboning_yield::Codigo recepcao = codigoDe(nedtRecepcaoProduto);
     if (const auto legenda =
-            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toDouble(), recepcao)) {
+            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toInt(), recepcao)) {
         LblRecepcao->setText(*legenda);
         if (recepcao != 0)
             CarregarOrdensRecepcao();
@@ -609,8 +614,8 @@ void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardMod
 }
 
 void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
-    edtOrdemProducao->setPlainText(
-        deboning_yield::linhasOrdens(deboning_yield::ordensRecepcao(nedtRecepcaoProduto->Value())));
+    edtOrdemProducao->setPlainText(deboning_yield::linhasOrdens(
+        deboning_yield::ordensRecepcao(codigoDe(nedtRecepcaoProduto))));
 }
 
 // ---- mother order ----------------------------------------------------------------------
@@ -618,8 +623,8 @@ void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
 void TF_RRendimentoDesossa::btnOpMaeClick() {
     deboning_yield::gravarFiltroOrdens({});
     edtOpMae->setFocus();
-    const double empresa = empresaAtual();
-    const double linha = linhaAtual();
+    const deboning_yield::Codigo empresa = empresaAtual();
+    const deboning_yield::Codigo linha = linhaAtual();
     const QString sql =
         pesquisa("PesquisaOpMae", {{"empresa", numeroSql(empresa)},
                                    {"data_inicial", dataSql(dtMovimento->date())},
@@ -634,12 +639,12 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
 }
 
 void TF_RRendimentoDesossa::edtOpMaeExit() {
-    const double opMae = edtOpMae->Value();
+    const deboning_yield::Codigo opMae = codigoDe(edtOpMae);
     if (opMae == 0) {
         lblOpMae->setText(deboning_yield::todas());
         return;
     }
-    const double linha = linhaAtual();
+    const deboning_yield::Codigo linha = linhaAtual();
     const auto descricao =
         deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                      core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
@@ -687,8 +692,8 @@ void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
     CarregarFiltroOrdens();
     edtOrdemProducao->setFocus();
     const QString linha = numeroSql(linhaAtual());
-    const QString familia = numeroSql(nedtFamilia->Value());
-    const QString mae = numeroSql(edtOpMae->Value());
+    const QString familia = numeroSql(codigoDe(nedtFamilia));
+    const QString mae = numeroSql(codigoDe(edtOpMae));
     const QString sql =
         pesquisa("PesquisaOrdens", {{"data_inicial", dataSql(dtMovimento->date())},
                                     {"data_final", dataSql(dtMovimentoFinal->date())},

@@ -171,8 +171,8 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
   private:
     void nomearControles();
     // Ids of the chosen company and line rows (the first row when the combo shows nothing).
-    double empresaAtual();
-    double linhaAtual();
+    deboning_yield::Codigo empresaAtual();
+    deboning_yield::Codigo linhaAtual();
     void GerarRelatorio(QObject* Sender);
     // The trend of the filters' period by week, in the preview.
     void GerarTendencia();
