@@ -364,95 +364,65 @@ struct Colunas {
     Col rendPc, rendPeso, condPc, condPeso, totPc, totPeso;
     Col pmEnt, meta, real, pond, varPerc, varKg;
     double linha3;  // top of the type footer's third line
-    // The names of each twin's sub-report, bands and groups, and of the loss captions of its
-    // type footer; its other components take the production names, with a suffix in the
-    // contract twin.
-    struct {
-        const char *subRelatorio, *relatorio, *sufixo;
-        const char *grupoTipo, *cabecalhoTipo, *rodapeTipo;
-        const char *grupoPai, *rodapeGrupoPai, *grupoGrupo, *rodapeGrupo;
-        const char *detalhe, *resumo;
-        const char *legendaQuebraCortes, *quebraCortes, *legendaQuebraTipo, *quebraTipo;
-    } nomes;
 };
 
-const Colunas kProducao{
-    false,
-    {1.9, 16.2},
-    {16.7, 47.9},
-    {0, 0},
-    {0, 0},
-    {48.4, 56.1},
-    {56.6, 64.6},
-    {65.1, 77.0},
-    {77.5, 82.8},
-    {83.3, 94.7},
-    {95.2, 106.4},
-    {106.9, 118.0},
-    {118.5, 128.1},
-    {128.6, 139.7},
-    {140.2, 146.1},
-    {146.6, 159.0},
-    {159.5, 164.9},
-    {165.4, 174.7},
-    {175.2, 182.6},
-    {183.1, 196.3},
-    {196.8, 210.4},
-    {210.9, 222.3},
-    {222.8, 234.4},
-    {234.9, 247.7},
-    {248.2, 257.5},
-    {258.0, 271.2},
-    10.1,
-    {"ppSubReport1", "ppChildReport1", "", "ppGroup1", "ppGroupHeaderBand1", "ppGroupFooterBand1",
-     "ppGroup5", "ppGroupFooterBand5", "ppGroup7", "ppGroupFooterBand7", "ppDetailBand3",
-     "ppSummaryBand3", "ppLabel55", "ppLabel57", "ppLabel50", "ppDBText19"}};
+const Colunas kProducao{false,          {1.9, 16.2},    {16.7, 47.9},
+                        {0, 0},         {0, 0},         {48.4, 56.1},
+                        {56.6, 64.6},   {65.1, 77.0},   {77.5, 82.8},
+                        {83.3, 94.7},   {95.2, 106.4},  {106.9, 118.0},
+                        {118.5, 128.1}, {128.6, 139.7}, {140.2, 146.1},
+                        {146.6, 159.0}, {159.5, 164.9}, {165.4, 174.7},
+                        {175.2, 182.6}, {183.1, 196.3}, {196.8, 210.4},
+                        {210.9, 222.3}, {222.8, 234.4}, {234.9, 247.7},
+                        {248.2, 257.5}, {258.0, 271.2}, 10.1};
 
-const Colunas kContrato{
-    true,
-    {1.9, 16.2},
-    {16.7, 43.2},
-    {43.7, 53.2},
-    {53.7, 80.2},
-    {80.7, 87.3},
-    {87.8, 97.7},
-    {98.2, 109.8},
-    {110.3, 120.4},
-    {120.9, 131.0},
-    {131.5, 139.0},
-    {139.5, 149.3},
-    {149.8, 158.0},
-    {158.5, 169.4},
-    {169.9, 179.7},
-    {180.2, 195.3},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {195.8, 208.8},
-    {209.3, 221.2},
-    {221.7, 233.6},
-    {234.1, 246.4},
-    {246.9, 257.0},
-    {257.5, 271.4},
-    12.2,
-    {"ppSubReport2", "ppChildReport2", "Contrato", "ppGroup3", "ppGroupHeaderBand3",
-     "ppGroupFooterBand3", "ppGroup8", "ppGroupFooterBand8", "ppGroup9", "ppGroupFooterBand9",
-     "ppDetailBand2", "ppSummaryBand2", "ppLabel58", "ppLabel59", "ppLabel60", "ppDBText43"}};
+const Colunas kContrato{true,           {1.9, 16.2},    {16.7, 43.2},
+                        {43.7, 53.2},   {53.7, 80.2},   {80.7, 87.3},
+                        {87.8, 97.7},   {98.2, 109.8},  {110.3, 120.4},
+                        {120.9, 131.0}, {131.5, 139.0}, {139.5, 149.3},
+                        {149.8, 158.0}, {158.5, 169.4}, {169.9, 179.7},
+                        {180.2, 195.3}, {0, 0},         {0, 0},
+                        {0, 0},         {0, 0},         {195.8, 208.8},
+                        {209.3, 221.2}, {221.7, 233.6}, {234.1, 246.4},
+                        {246.9, 257.0}, {257.5, 271.4}, 12.2};
+
+// The names of each twin's sub-report, bands and groups, and of the loss captions of its type
+// footer; its other components take the production names, with a suffix in the contract twin.
+struct NomesGemeo {
+    const char *subRelatorio, *relatorio, *sufixo;
+    const char *grupoTipo, *cabecalhoTipo, *rodapeTipo;
+    const char *grupoPai, *rodapeGrupoPai, *grupoGrupo, *rodapeGrupo;
+    const char *detalhe, *resumo;
+    const char *legendaQuebraCortes, *quebraCortes, *legendaQuebraTipo, *quebraTipo;
+};
+
+const NomesGemeo kNomesProducao{"ppSubReport1",       "ppChildReport1",     "",
+                                "ppGroup1",           "ppGroupHeaderBand1", "ppGroupFooterBand1",
+                                "ppGroup5",           "ppGroupFooterBand5", "ppGroup7",
+                                "ppGroupFooterBand7", "ppDetailBand3",      "ppSummaryBand3",
+                                "ppLabel55",          "ppLabel57",          "ppLabel50",
+                                "ppDBText19"};
+
+const NomesGemeo kNomesContrato{
+    "ppSubReport2",       "ppChildReport2",     "Contrato",      "ppGroup3",
+    "ppGroupHeaderBand3", "ppGroupFooterBand3", "ppGroup8",      "ppGroupFooterBand8",
+    "ppGroup9",           "ppGroupFooterBand9", "ppDetailBand2", "ppSummaryBand2",
+    "ppLabel58",          "ppLabel59",          "ppLabel60",     "ppDBText43"};
 
 // Builds one production sub-report and keeps, as it goes, the names of what the run's
 // handlers touch.
 class SubRelatorio {
   public:
-    SubRelatorio(const Colunas& c, ComponentesProducao& k) : c_(c), k_(k) {
+    SubRelatorio(const Colunas& c, const NomesGemeo& nomes, ComponentesProducao& k)
+        : c_(c), nomes_(nomes), k_(k) {
         k_ = ComponentesProducao();
         k_.contrato = c_.contrato;
-        k_.subRelatorio = QString::fromLatin1(c_.nomes.subRelatorio);
+        k_.subRelatorio = QString::fromLatin1(nomes_.subRelatorio);
     }
 
     std::shared_ptr<ReportDefinition> build(db::Query& query) {
         auto def = std::make_shared<ReportDefinition>();
-        def->name = QString::fromLatin1(c_.nomes.relatorio);
+        def->name = QString::fromLatin1(nomes_.relatorio);
         def->page = PageSetup::a4Landscape();
         def->pipeline = &query;
         def->summaryWhenEmpty = false;
@@ -466,8 +436,9 @@ class SubRelatorio {
 
   private:
     // The name in this sub-report of a production sub-report's component.
-    QString n(const QString& base) const { return base + QLatin1String(c_.nomes.sufixo); }
-    static QString n(const char* name) { return QString::fromLatin1(name); }
+    QString n(const QString& base) const { return base + QLatin1String(nomes_.sufixo); }
+    // A name this twin gives apart, as it is.
+    static QString nome(const char* name) { return QString::fromLatin1(name); }
     // `c`, its name kept for the handlers.
     static Component guarda(QString& nome, Component c) {
         nome = c.name;
@@ -528,9 +499,9 @@ class SubRelatorio {
 
     Group grupoTipo() {
         Group g;
-        g.name = n(c_.nomes.grupoTipo);
+        g.name = nome(nomes_.grupoTipo);
         g.breakField = QStringLiteral("TIPO");
-        g.header = banda(n(c_.nomes.cabecalhoTipo), BandKind::GroupHeader, 10.3);
+        g.header = banda(nome(nomes_.cabecalhoTipo), BandKind::GroupHeader, 10.3);
         k_.cabecalhoTipo = g.header.name;
         Band& h = g.header;
         blocos(h, QStringLiteral("Titulo"), 0, 10.3, false);
@@ -645,7 +616,7 @@ class SubRelatorio {
     }
 
     Band rodapeTipo() {
-        Band b = banda(n(c_.nomes.rodapeTipo), BandKind::GroupFooter, c_.contrato ? 17.7 : 15.6);
+        Band b = banda(nome(nomes_.rodapeTipo), BandKind::GroupFooter, c_.contrato ? 17.7 : 15.6);
         k_.rodapeTipo = b.name;
         const FontSpec f = arial(7, true);
         const double y1 = 1.1;
@@ -709,12 +680,12 @@ class SubRelatorio {
                          47.1, 5.0, arial(8, true), Align::Right));
         }
         b.add(guarda(k_.tipoRodape.cortes,
-                     rotulo(n(c_.nomes.legendaQuebraCortes),
+                     rotulo(nome(nomes_.legendaQuebraCortes),
                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"),
                             c_.meta.l + 1.8, c_.real.l, 5.0, f)));
         b.add(guarda(k_.tipoRodape.cortes,
                      guarda(k_.tipoRodape.quebraCortes,
-                            rotulo(n(c_.nomes.quebraCortes), QString(), c_.real.l + 0.2, c_.real.r,
+                            rotulo(nome(nomes_.quebraCortes), QString(), c_.real.l + 0.2, c_.real.r,
                                    5.0, f, Align::Right))));
 
         // Line 3: the type's real yield; the contract layout prints it without the blank, its
@@ -759,21 +730,21 @@ class SubRelatorio {
                      num(QStringLiteral("ppDBRendTipoTotal"),
                          QStringLiteral("RENDIMENTO_TIPO_TOTAL"), c_.real, y3, f, totalMask)));
         b.add(guarda(k_.tipoRodape.cortes,
-                     rotulo(n(c_.nomes.legendaQuebraTipo),
+                     rotulo(nome(nomes_.legendaQuebraTipo),
                             QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"),
                             c_.pond.l + 2.4, c_.pond.r, y3, f)));
         b.add(guarda(k_.tipoRodape.cortes,
-                     campo(n(c_.nomes.quebraTipo), QStringLiteral("QUEBRA_TIPO_TOTAL"),
+                     campo(nome(nomes_.quebraTipo), QStringLiteral("QUEBRA_TIPO_TOTAL"),
                            c_.varPerc.l, c_.varPerc.r, y3, f, QStringLiteral("0.00 %"))));
         return b;
     }
 
     Group grupoPai() {
         Group g;
-        g.name = n(c_.nomes.grupoPai);
+        g.name = nome(nomes_.grupoPai);
         g.breakField = QStringLiteral("GRUPO_PAI");
         g.reprintHeader = false;
-        Band b = banda(n(c_.nomes.rodapeGrupoPai), BandKind::GroupFooter, 8.5);
+        Band b = banda(nome(nomes_.rodapeGrupoPai), BandKind::GroupFooter, 8.5);
         k_.rodapeGrupoPai = b.name;
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
@@ -842,9 +813,9 @@ class SubRelatorio {
 
     Group grupoGrupo() {
         Group g;
-        g.name = n(c_.nomes.grupoGrupo);
+        g.name = nome(nomes_.grupoGrupo);
         g.breakField = QStringLiteral("GRUPO");
-        Band b = banda(n(c_.nomes.rodapeGrupo), BandKind::GroupFooter, 3.4);
+        Band b = banda(nome(nomes_.rodapeGrupo), BandKind::GroupFooter, 3.4);
         k_.rodapeGrupo = b.name;
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
@@ -896,7 +867,7 @@ class SubRelatorio {
     }
 
     Band detalhe() {
-        Band b = banda(n(c_.nomes.detalhe), BandKind::Detail, c_.contrato ? 9.8 : 4.0);
+        Band b = banda(nome(nomes_.detalhe), BandKind::Detail, c_.contrato ? 9.8 : 4.0);
         k_.detalhe = b.name;
         const FontSpec f = arial(5);
         const double y = 0.8;
@@ -966,7 +937,7 @@ class SubRelatorio {
     }
 
     Band resumo() {
-        Band b = banda(n(c_.nomes.resumo), BandKind::Summary, 10.1);
+        Band b = banda(nome(nomes_.resumo), BandKind::Summary, 10.1);
         k_.resumo = b.name;
         const FontSpec f = arial(7, true);
         const double y = 1.1;
@@ -1007,6 +978,7 @@ class SubRelatorio {
     }
 
     const Colunas& c_;
+    const NomesGemeo& nomes_;
     ComponentesProducao& k_;
 };
 
@@ -1099,8 +1071,9 @@ LayoutRelatorio layoutRelatorio(db::Query& relatorio, db::Query& producao,
     def->detail = detalhePrincipal();
     def->groups.push_back(grupoOperacao());
     def->groups.push_back(grupoFamilia());
-    auto subProducao = SubRelatorio(kProducao, layout.producao).build(producao);
-    auto subContrato = SubRelatorio(kContrato, layout.contrato).build(producaoContrato);
+    auto subProducao = SubRelatorio(kProducao, kNomesProducao, layout.producao).build(producao);
+    auto subContrato =
+        SubRelatorio(kContrato, kNomesContrato, layout.contrato).build(producaoContrato);
     def->groups.push_back(grupoTipo(layout.producao.subRelatorio, std::move(subProducao),
                                     layout.contrato.subRelatorio, std::move(subContrato)));
     def->groups.push_back(grupoLinhaAbate());
