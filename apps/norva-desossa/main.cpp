@@ -397,6 +397,14 @@ double numberOption(const QCommandLineParser& parser, const QString& name) {
     return value;
 }
 
+// A code (company, line, family, lot, mother order, reception): a whole number.
+deboning_yield::Codigo codeOption(const QCommandLineParser& parser, const QString& name) {
+    const double value = numberOption(parser, name);
+    if (value != std::trunc(value) || std::abs(value) > 9e15)
+        throw BadArgument(Texto::tr("--%1 inválido: '%2'").arg(name, parser.value(name)));
+    return deboning_yield::Codigo(value);
+}
+
 core::DateTime dateOption(const QCommandLineParser& parser, const QString& name) {
     const QDate date = QDate::fromString(parser.value(name), Qt::ISODate);
     if (!date.isValid())
@@ -439,15 +447,15 @@ deboning_yield::Filtros readFilters(const QCommandLineParser& parser,
     if (!parser.isSet(QStringLiteral("company")))
         throw BadArgument(Texto::tr("Informe a empresa (--company)."));
     deboning_yield::Filtros f;
-    f.empresa = numberOption(parser, QStringLiteral("company"));
+    f.empresa = codeOption(parser, QStringLiteral("company"));
     f.dataInicial = dateOption(parser, QStringLiteral("from"));
     f.dataFinal = dateOption(parser, QStringLiteral("to"));
     if (f.dataInicial.days() > f.dataFinal.days())
         throw BadArgument(Texto::tr("--from depois de --to."));
-    f.linha = numberOption(parser, QStringLiteral("line"));
-    f.familia = numberOption(parser, QStringLiteral("family"));
-    f.lote = numberOption(parser, QStringLiteral("lot"));
-    f.opMae = numberOption(parser, QStringLiteral("mother"));
+    f.linha = codeOption(parser, QStringLiteral("line"));
+    f.familia = codeOption(parser, QStringLiteral("family"));
+    f.lote = codeOption(parser, QStringLiteral("lot"));
+    f.opMae = codeOption(parser, QStringLiteral("mother"));
     f.quebraLinhaAbate = parser.isSet(QStringLiteral("by-slaughter-line"));
     const QString order = parser.value(QStringLiteral("order")).toUpper();
     if (order != QLatin1String("C") && order != QLatin1String("R"))
@@ -790,7 +798,7 @@ int render(const QStringList& args) {
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, &p.textoOrdens);
     deboning_yield::Filtros& f = p.filtros;
-    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
+    p.recepcaoProduto = codeOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
     const engine::FillOptions options = fillOptions(parser);
 
@@ -933,7 +941,7 @@ int trend(const QStringList& args) {
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, &p.textoOrdens);
-    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
+    p.recepcaoProduto = codeOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
     const engine::FillOptions options = fillOptions(parser);
 
@@ -992,7 +1000,7 @@ int trace(const QStringList& args) {
 
     deboning_yield::ParametrosRelatorio p;
     p.filtros = readFilters(parser, &p.textoOrdens);
-    p.recepcaoProduto = numberOption(parser, QStringLiteral("reception"));
+    p.recepcaoProduto = codeOption(parser, QStringLiteral("reception"));
     p.quebraContrato = parser.isSet(QStringLiteral("contract"));
 
     db::Database database;

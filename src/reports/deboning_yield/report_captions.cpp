@@ -24,7 +24,7 @@ QString todos() {
     return Textos::tr("<Todos>");
 }
 
-QString legendaFamilia(double familia) {
+QString legendaFamilia(Codigo familia) {
     if (familia == 0)
         return todas();
     return BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("descricao"),
@@ -32,32 +32,32 @@ QString legendaFamilia(double familia) {
         .toString();
 }
 
-bool familiaExiste(double familia) {
+bool familiaExiste(Codigo familia) {
     return !BuscaValor(QStringLiteral("NORVA_PCP.FAMILIA"), QStringLiteral("codigo_familia"),
                        QStringLiteral("codigo_familia"), QString(), db::Value(familia))
                 .isNull();
 }
 
-std::optional<QString> legendaLote(double lote, double familia, double linha) {
+std::optional<QString> legendaLote(Codigo lote, Codigo familia, Codigo linha) {
     if (lote == 0)
         return todos();
-    return DescricaoLote(lote, familia, linha);
+    return descricaoLote(lote, familia, linha);
 }
 
-std::optional<QString> legendaRecepcao(double empresa, double recepcao) {
+std::optional<QString> legendaRecepcao(Codigo empresa, Codigo recepcao) {
     if (recepcao == 0)
         return todos();
-    return NomeRecepcao(empresa, recepcao);
+    return nomeRecepcao(empresa, recepcao);
 }
 
-std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInicial,
-                                    const core::DateTime& dataFinal, double linha) {
+std::optional<QString> legendaOpMae(Codigo opMae, const core::DateTime& dataInicial,
+                                    const core::DateTime& dataFinal, Codigo linha) {
     if (opMae == 0)
         return todas();
-    return DescricaoOpMae(opMae, dataInicial, dataFinal, linha);
+    return descricaoOpMae(opMae, dataInicial, dataFinal, linha);
 }
 
-bool linhaDaEmpresa(double empresa, double linha) {
+bool linhaDaEmpresa(Codigo empresa, Codigo linha) {
     if (linha == 0)
         return true;
     RelatorioDados listas;
@@ -80,7 +80,7 @@ bool recepcaoRelacionada() {
                .toDouble() == 1;
 }
 
-Legendas legendas(const Filtros& f, double recepcaoProduto) {
+Legendas legendas(const Filtros& f, Codigo recepcaoProduto) {
     Legendas l;
     RelatorioDados listas;
     listas.abrirLinhas(f.empresa);

@@ -17,27 +17,27 @@ QString todas();
 QString todos();
 
 // "<Todas>" for 0, else the family's description; empty for an unknown family.
-QString legendaFamilia(double familia);
+QString legendaFamilia(Codigo familia);
 
 // The family code is in the plant's family table.
-bool familiaExiste(double familia);
+bool familiaExiste(Codigo familia);
 
 // "<Todos>" for 0, else the lot's description in the lot statement's result for the family
 // and line (0 = any); nullopt when the lot is not there.
-std::optional<QString> legendaLote(double lote, double familia, double linha);
+std::optional<QString> legendaLote(Codigo lote, Codigo familia, Codigo linha);
 
 // "<Todos>" for 0, else the supplier of the company's reception that has production orders;
 // nullopt when there is no such reception.
-std::optional<QString> legendaRecepcao(double empresa, double recepcao);
+std::optional<QString> legendaRecepcao(Codigo empresa, Codigo recepcao);
 
 // "<Todas>" for 0, else the description of the mother order programmed in the period (and on
 // the line, 0 = any); nullopt when it is not.
-std::optional<QString> legendaOpMae(double opMae, const core::DateTime& dataInicial,
-                                    const core::DateTime& dataFinal, double linha);
+std::optional<QString> legendaOpMae(Codigo opMae, const core::DateTime& dataInicial,
+                                    const core::DateTime& dataFinal, Codigo linha);
 
 // Line 0 ("all"), or a deboning line in the company's line list (any permitted company's
 // for company 0).
-bool linhaDaEmpresa(double empresa, double linha);
+bool linhaDaEmpresa(Codigo empresa, Codigo linha);
 
 // "<Todas>" for an empty order list, else nothing: the header prints the list itself.
 QString legendaOrdens(const QString& lista);
@@ -56,6 +56,6 @@ struct Legendas {
     QString opMae;
     QString ordens;
 };
-Legendas legendas(const Filtros& filtros, double recepcaoProduto);
+Legendas legendas(const Filtros& filtros, Codigo recepcaoProduto);
 
 }  // namespace norva::deboning_yield

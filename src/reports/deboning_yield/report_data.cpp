@@ -21,11 +21,6 @@ db::Value dia(const core::DateTime& d) {
     return db::Value(d.datePart());
 }
 
-// A code from a numeric field as statement text: a plain number, '.' as the point.
-QString numero(double v) {
-    return QString::number(v, 'g', 15);
-}
-
 Ordens coluna(db::Query& q) {
     Ordens ordens;
     for (q.first(); !q.eof(); q.next())
@@ -197,7 +192,7 @@ db::Value valorOrdens(const Ordens& ordens) {
 
 namespace {
 
-void gravarFiltroOrdens(const Ordens& ordens) {
+void gravarChaveOrdens(const Ordens& ordens) {
     if (!SessaoGravavel())
         return;
     ApagaClausulaIn(kChaveOrdens);
@@ -212,28 +207,28 @@ void gravarFiltroOrdens(const Ordens& ordens) {
 
 }  // namespace
 
-void GravarFiltroOrdens(const Ordens& ordens) {
+void gravarFiltroOrdens(const Ordens& ordens) {
     // Within a run, once its snapshot ended: the run itself reads its bound list only.
     if (db::Snapshot* snapshot = db::Snapshot::of(shared::dataBase())) {
-        snapshot->atEnd(QStringLiteral("clausula_in 1"), [ordens] { gravarFiltroOrdens(ordens); });
+        snapshot->atEnd(QStringLiteral("clausula_in 1"), [ordens] { gravarChaveOrdens(ordens); });
         return;
     }
-    gravarFiltroOrdens(ordens);
+    gravarChaveOrdens(ordens);
 }
 
-Ordens CarregarFiltroOrdens(const QString& lista) {
+Ordens carregarFiltroOrdens(const QString& lista) {
     Ordens ordens;
     try {
         lerOrdens(lista, ordens);
     } catch (...) {
-        GravarFiltroOrdens(ordens);
+        gravarFiltroOrdens(ordens);
         throw;
     }
-    GravarFiltroOrdens(ordens);
+    gravarFiltroOrdens(ordens);
     return ordens;
 }
 
-Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
+Ordens preencherFiltroPeriodo(const Filtros& filtros) {
     db::Query q;
     q.setSql(statement(QStringLiteral("FiltroOrdensPeriodo")));
     q.setParam(QStringLiteral("data_inicial"), dia(filtros.dataInicial));
@@ -246,30 +241,21 @@ Ordens PreencherFiltroPeriodo(const Filtros& filtros) {
     ordens.reserve(size_t(q.recordCount()));
     for (q.first(); !q.eof(); q.next())
         ordens.push_back(std::int64_t(q.fieldByName(QStringLiteral("ID_TABELA_PCP")).toDouble()));
-    GravarFiltroOrdens(ordens);
+    gravarFiltroOrdens(ordens);
     return ordens;
 }
 
-QString MontarSqlLote(double familia, double linha) {
-    QString sql = QStringLiteral(
-        " select /*PRG #7867*/ l.numero_lote \"Nº Lote\", l.descricao \"Descrição\"\n"
-        "   from norva_pcp.parametro_lote l, norva_pcp.familia_lote fl, norva_pcp.familia f\n"
-        "  where l.id_parametro_lote = fl.id_parametro_lote\n"
-        "    and fl.id_familia = f.id_familia\n");
-    if (familia != 0)
-        sql += QStringLiteral("    and f.codigo_familia = %1\n").arg(numero(familia));
-    if (linha != 0)
-        sql += QStringLiteral(
-                   "    and exists (select 1 from norva_pcp.linha_producao lp where "
-                   "lp.id_linha_producao = %1 and lp.codigo_empresa = l.codigo_empresa)\n")
-                   .arg(numero(linha));
-    sql += QStringLiteral(" union all\n select 0, '<Todos>' from dual\n");
+QString montarSqlLote(Codigo familia, Codigo linha) {
+    // Text, not bound values: the lookup window runs the statement as it is given.
+    QString sql = statement(QStringLiteral("Lotes"));
+    sql.replace(QLatin1String("{{familia}}"), QString::number(familia));
+    sql.replace(QLatin1String("{{linha}}"), QString::number(linha));
     return sql;
 }
 
-std::optional<QString> DescricaoLote(double lote, double familia, double linha) {
+std::optional<QString> descricaoLote(Codigo lote, Codigo familia, Codigo linha) {
     db::Query q;
-    q.setSql(MontarSqlLote(familia, linha));
+    q.setSql(montarSqlLote(familia, linha));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (q.field(0).toDouble() == lote)
@@ -277,15 +263,9 @@ std::optional<QString> DescricaoLote(double lote, double familia, double linha) 
     return std::nullopt;
 }
 
-std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
+std::optional<QString> nomeRecepcao(Codigo empresa, Codigo recepcao) {
     db::Query q;
-    q.setSql(QStringLiteral(
-        " SELECT /*PRG #7179*/ e.nome \n"
-        "   FROM norva_ven.recepcao_produto p\n"
-        "   JOIN norva_pcp.ordem_producao o ON p.id_recepcao_produto = o.id_recepcao_produto\n"
-        "   LEFT JOIN norva_ven.entidade e ON p.id_entidade = e.id_entidade\n"
-        "  WHERE p.codigo_empresa = :codigo_empresa\n"
-        "    AND p.id_recepcao_produto = :id_recepcao_produto"));
+    q.setSql(statement(QStringLiteral("NomeRecepcao")));
     q.setParam(QStringLiteral("codigo_empresa"), empresa);
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
     q.open();
@@ -294,27 +274,19 @@ std::optional<QString> NomeRecepcao(double empresa, double recepcao) {
     return q.field(0).toString();
 }
 
-Ordens OrdensRecepcao(double recepcao) {
+Ordens ordensRecepcao(Codigo recepcao) {
     db::Query q;
-    q.setSql(
-        QStringLiteral(" SELECT DISTINCT t.id_tabela_pcp \n"
-                       "   FROM norva_pcp.tabela_pcp t, norva_pcp.ordem_producao o\n"
-                       "  WHERE t.id_tabela_pcp = o.id_tabela_pcp\n"
-                       "    AND o.id_recepcao_produto = :id_recepcao_produto"));
+    q.setSql(statement(QStringLiteral("OrdensRecepcao")));
     q.setParam(QStringLiteral("id_recepcao_produto"), recepcao);
     q.open();
     return coluna(q);
 }
 
-std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
-                                      const core::DateTime& dataFinal, double linha) {
+std::optional<QString> descricaoOpMae(Codigo opMae, const core::DateTime& dataInicial,
+                                      const core::DateTime& dataFinal, Codigo linha) {
     // The period travels bound, so no engine has to read the workstation's date format.
     db::Query q;
-    q.setSql(
-        QStringLiteral("SELECT DESCRICAO FROM NORVA_PCP.TABELA_PCP_MAE T\n"
-                       " WHERE ID_TABELA_PCP_MAE = :valor\n"
-                       "   AND DATA_PROGRAMACAO BETWEEN :data_inicial AND :data_final\n"
-                       "   AND ID_LINHA_PRODUCAO = decode(:linha, 0, ID_LINHA_PRODUCAO, :linha)"));
+    q.setSql(statement(QStringLiteral("DescricaoOpMae")));
     q.setParam(QStringLiteral("valor"), opMae);
     q.setParam(QStringLiteral("data_inicial"), dia(dataInicial));
     q.setParam(QStringLiteral("data_final"), dia(dataFinal));
@@ -325,12 +297,9 @@ std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataIn
     return q.field(0).toString();
 }
 
-Ordens OrdensOpMae(double opMae) {
+Ordens ordensOpMae(Codigo opMae) {
     db::Query q;
-    q.setSql(
-        QStringLiteral(" SELECT id_tabela_pcp  \n"
-                       "   FROM norva_pcp.tabela_pcp p \n"
-                       "  WHERE id_tabela_pcp_mae = :id_tabela_pcp_mae "));
+    q.setSql(statement(QStringLiteral("OrdensOpMae")));
     q.setParam(QStringLiteral("id_tabela_pcp_mae"), opMae);
     q.open();
     return coluna(q);
@@ -359,7 +328,7 @@ void RelatorioDados::abrirEmpresas() {
     Q_Empresa.open();
 }
 
-void RelatorioDados::abrirLinhas(double empresa) {
+void RelatorioDados::abrirLinhas(Codigo empresa) {
     Q_Linha.close();
     Q_Linha.setParam(QStringLiteral("empresa"), empresa);
     Q_Linha.setParam(QStringLiteral("todas"), textoTodas());
@@ -382,18 +351,16 @@ void vincularChaveRastreio(db::Query& q, const QVariantMap* chave) {
 
 void RelatorioDados::carregarFiltro(const Filtros& filtros) {
     if (filtros.ordens.empty()) {
-        ordens_ = PreencherFiltroPeriodo(filtros);
+        ordens_ = preencherFiltroPeriodo(filtros);
     } else {
         ordens_ = filtros.ordens;
-        GravarFiltroOrdens(ordens_);
+        gravarFiltroOrdens(ordens_);
     }
     // The leftover lots' parameters, a handful, bound where the engine plans by their values.
     parametrosSobra_ = db::Value();
     if (motor() == plantdb::Engine::Postgres) {
         db::Query q;
-        q.setSql(
-            QStringLiteral("SELECT id_parametro_lote FROM norva_pcp.parametro_lote "
-                           "WHERE sobra_producao = 1 ORDER BY id_parametro_lote"));
+        q.setSql(statement(QStringLiteral("ParametrosSobra")));
         q.open();
         Ordens parametros;
         for (q.first(); !q.eof(); q.next())

@@ -18,19 +18,23 @@
 // re-opened for every raw-material group.
 namespace norva::deboning_yield {
 
+// A code of the plant (company, line, family, lot, mother order, reception): a whole number,
+// 0 for "all" where a filter takes it.
+using Codigo = std::int64_t;
+
 // The production orders a run reads, as bound to its statements.
 using Ordens = std::vector<std::int64_t>;
 
 // The filters of a run, as the report window holds them.
 struct Filtros {
-    double empresa = 0;                   // CODIGO_EMPRESA of the chosen company row; 0 = all
+    Codigo empresa = 0;                   // CODIGO_EMPRESA of the chosen company row; 0 = all
     db::Value metodoRendimentoPonderado;  // of that row; 0 weights by group, other by parent
-    double linha = 0;                     // ID_LINHA_PRODUCAO of the chosen line row; 0 = all
+    Codigo linha = 0;                     // ID_LINHA_PRODUCAO of the chosen line row; 0 = all
     core::DateTime dataInicial;           // programming dates, day part
     core::DateTime dataFinal;
-    double familia = 0;
-    double lote = 0;
-    double opMae = 0;                    // mother production order
+    Codigo familia = 0;
+    Codigo lote = 0;
+    Codigo opMae = 0;                    // mother production order
     bool quebraLinhaAbate = false;       // break the raw material by slaughter line
     QChar ordenaPor = QLatin1Char('C');  // products by code ('C') or description ('R')
     Ordens ordens;  // the order list, read where it was entered; empty = the period's orders
@@ -65,35 +69,35 @@ db::Value valorOrdens(const Ordens& ordens);
 
 // Writes the orders to key 1 of NORVA.CLAUSULA_IN, cleared first, where the session may write
 // (other programs of the plant read it; the report reads its bound list only).
-void GravarFiltroOrdens(const Ordens& ordens);
+void gravarFiltroOrdens(const Ordens& ordens);
 
-// The orders of a typed list, also written to key 1 (GravarFiltroOrdens); on a bad line key 1
+// The orders of a typed list, also written to key 1 (gravarFiltroOrdens); on a bad line key 1
 // holds the lines converted before it, and the error propagates.
-Ordens CarregarFiltroOrdens(const QString& lista);
+Ordens carregarFiltroOrdens(const QString& lista);
 
 // Every production order of the period, company, line and family, also written to key 1.
-Ordens PreencherFiltroPeriodo(const Filtros& filtros);
+Ordens preencherFiltroPeriodo(const Filtros& filtros);
 
 // The lot lookup statement: every lot of the family (0 = any) whose company runs the line
 // (0 = any), and a "<Todos>" row for lot 0. Columns "Nº Lote" and "Descrição".
-QString MontarSqlLote(double familia, double linha);
+QString montarSqlLote(Codigo familia, Codigo linha);
 
 // Description of `lote` in the lot statement's result; nullopt when the lot is not there.
-std::optional<QString> DescricaoLote(double lote, double familia, double linha);
+std::optional<QString> descricaoLote(Codigo lote, Codigo familia, Codigo linha);
 
 // Supplier name of a reception of the company that has production orders; nullopt when none.
-std::optional<QString> NomeRecepcao(double empresa, double recepcao);
+std::optional<QString> nomeRecepcao(Codigo empresa, Codigo recepcao);
 
 // The production orders of a reception.
-Ordens OrdensRecepcao(double recepcao);
+Ordens ordensRecepcao(Codigo recepcao);
 
 // Description of a mother order programmed in the period (and on the line, 0 = any); nullopt
 // when it is not.
-std::optional<QString> DescricaoOpMae(double opMae, const core::DateTime& dataInicial,
-                                      const core::DateTime& dataFinal, double linha);
+std::optional<QString> descricaoOpMae(Codigo opMae, const core::DateTime& dataInicial,
+                                      const core::DateTime& dataFinal, Codigo linha);
 
 // The production orders of a mother order.
-Ordens OrdensOpMae(double opMae);
+Ordens ordensOpMae(Codigo opMae);
 
 // The orders as the order list's lines, one per line.
 QString linhasOrdens(const Ordens& ordens);
@@ -113,7 +117,7 @@ class RelatorioDados {
     db::Query Q_SubRelatorioContrato;
 
     void abrirEmpresas();
-    void abrirLinhas(double empresa);  // close, bind `empresa`, open
+    void abrirLinhas(Codigo empresa);  // close, bind `empresa`, open
 
     // The production-order filter of a run: the filters' list when it holds anything, else
     // the period's orders. The run's statements are bound to it from here on.

@@ -20,31 +20,6 @@ const QStringList& chavesGrupoMateriaPrima() {
     return kChavesGrupoMateriaPrima;
 }
 
-QString nomeGemeo(const QString& nome, bool contrato) {
-    if (!contrato)
-        return nome;
-    // Bands, groups and a few components are named apart; the other components take the
-    // suffix.
-    static const QHash<QString, QString> outros = {
-        {QStringLiteral("ppSubReport1"), QStringLiteral("ppSubReport2")},
-        {QStringLiteral("ppChildReport1"), QStringLiteral("ppChildReport2")},
-        {QStringLiteral("ppGroup1"), QStringLiteral("ppGroup3")},
-        {QStringLiteral("ppGroupHeaderBand1"), QStringLiteral("ppGroupHeaderBand3")},
-        {QStringLiteral("ppGroupFooterBand1"), QStringLiteral("ppGroupFooterBand3")},
-        {QStringLiteral("ppGroup5"), QStringLiteral("ppGroup8")},
-        {QStringLiteral("ppGroupFooterBand5"), QStringLiteral("ppGroupFooterBand8")},
-        {QStringLiteral("ppGroup7"), QStringLiteral("ppGroup9")},
-        {QStringLiteral("ppGroupFooterBand7"), QStringLiteral("ppGroupFooterBand9")},
-        {QStringLiteral("ppDetailBand3"), QStringLiteral("ppDetailBand2")},
-        {QStringLiteral("ppSummaryBand3"), QStringLiteral("ppSummaryBand2")},
-        {QStringLiteral("ppLabel55"), QStringLiteral("ppLabel58")},
-        {QStringLiteral("ppLabel57"), QStringLiteral("ppLabel59")},
-        {QStringLiteral("ppLabel50"), QStringLiteral("ppLabel60")},
-        {QStringLiteral("ppDBText19"), QStringLiteral("ppDBText43")},
-    };
-    return outros.value(nome, nome + QStringLiteral("Contrato"));
-}
-
 namespace {
 
 const QString kPeso = QStringLiteral("#,0.000;-#,0.000");
@@ -255,7 +230,8 @@ Group grupoFamilia() {
     return g;
 }
 
-Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
+Group grupoTipo(const QString& nomeProducao, std::shared_ptr<const ReportDefinition> producao,
+                const QString& nomeContrato,
                 std::shared_ptr<const ReportDefinition> producaoContrato) {
     Group g;
     g.name = QStringLiteral("ppGroup4");
@@ -302,9 +278,8 @@ Group grupoTipo(std::shared_ptr<const ReportDefinition> producao,
                        241.8, kPesoMedio.direita, 1.3, b, kPeso));
     g.footer.add(rotulo(QStringLiteral("ppLbl100"), QStringLiteral("100 %"), 260.4,
                         kPercentual.direita, 1.3, arial(7, true, true), Align::Right));
-    g.footer.add(Component::subReport(QStringLiteral("ppSubReport1"), std::move(producao))
-                     .at(0, 5.6, kLargura, 0));
-    g.footer.add(Component::subReport(QStringLiteral("ppSubReport2"), std::move(producaoContrato))
+    g.footer.add(Component::subReport(nomeProducao, std::move(producao)).at(0, 5.6, kLargura, 0));
+    g.footer.add(Component::subReport(nomeContrato, std::move(producaoContrato))
                      .at(0, 5.6, kLargura, 0)
                      .hidden());
     return g;
@@ -411,13 +386,43 @@ const Colunas kContrato{true,           {1.9, 16.2},    {16.7, 43.2},
                         {209.3, 221.2}, {221.7, 233.6}, {234.1, 246.4},
                         {246.9, 257.0}, {257.5, 271.4}, 12.2};
 
+// The names of each twin's sub-report, bands and groups, and of the loss captions of its type
+// footer; its other components take the production names, with a suffix in the contract twin.
+struct NomesGemeo {
+    const char *subRelatorio, *relatorio, *sufixo;
+    const char *grupoTipo, *cabecalhoTipo, *rodapeTipo;
+    const char *grupoPai, *rodapeGrupoPai, *grupoGrupo, *rodapeGrupo;
+    const char *detalhe, *resumo;
+    const char *legendaQuebraCortes, *quebraCortes, *legendaQuebraTipo, *quebraTipo;
+};
+
+const NomesGemeo kNomesProducao{"ppSubReport1",       "ppChildReport1",     "",
+                                "ppGroup1",           "ppGroupHeaderBand1", "ppGroupFooterBand1",
+                                "ppGroup5",           "ppGroupFooterBand5", "ppGroup7",
+                                "ppGroupFooterBand7", "ppDetailBand3",      "ppSummaryBand3",
+                                "ppLabel55",          "ppLabel57",          "ppLabel50",
+                                "ppDBText19"};
+
+const NomesGemeo kNomesContrato{
+    "ppSubReport2",       "ppChildReport2",     "Contrato",      "ppGroup3",
+    "ppGroupHeaderBand3", "ppGroupFooterBand3", "ppGroup8",      "ppGroupFooterBand8",
+    "ppGroup9",           "ppGroupFooterBand9", "ppDetailBand2", "ppSummaryBand2",
+    "ppLabel58",          "ppLabel59",          "ppLabel60",     "ppDBText43"};
+
+// Builds one production sub-report and keeps, as it goes, the names of what the run's
+// handlers touch.
 class SubRelatorio {
   public:
-    explicit SubRelatorio(const Colunas& c) : c_(c) {}
+    SubRelatorio(const Colunas& c, const NomesGemeo& nomes, ComponentesProducao& k)
+        : c_(c), nomes_(nomes), k_(k) {
+        k_ = ComponentesProducao();
+        k_.contrato = c_.contrato;
+        k_.subRelatorio = QString::fromLatin1(nomes_.subRelatorio);
+    }
 
     std::shared_ptr<ReportDefinition> build(db::Query& query) {
         auto def = std::make_shared<ReportDefinition>();
-        def->name = n("ppChildReport1");
+        def->name = QString::fromLatin1(nomes_.relatorio);
         def->page = PageSetup::a4Landscape();
         def->pipeline = &query;
         def->summaryWhenEmpty = false;
@@ -430,9 +435,19 @@ class SubRelatorio {
     }
 
   private:
-    // The name in this sub-report of a production sub-report's component or band.
-    QString n(const char* base) const { return nomeGemeo(QString::fromLatin1(base), c_.contrato); }
-    QString n(const QString& base) const { return nomeGemeo(base, c_.contrato); }
+    // The name in this sub-report of a production sub-report's component.
+    QString n(const QString& base) const { return base + QLatin1String(nomes_.sufixo); }
+    // A name this twin gives apart, as it is.
+    static QString nome(const char* name) { return QString::fromLatin1(name); }
+    // `c`, its name kept for the handlers.
+    static Component guarda(QString& nome, Component c) {
+        nome = c.name;
+        return c;
+    }
+    static Component guarda(std::vector<QString>& nomes, Component c) {
+        nomes.push_back(c.name);
+        return c;
+    }
 
     // Cells named after their field carry "sub" so they differ from the main report's.
     Component num(const QString& name, const QString& field, Col col, double top, const FontSpec& f,
@@ -482,15 +497,17 @@ class SubRelatorio {
         return titulo(name, caption, {from.l, to.r}, 0.2, f);
     }
 
-    Group grupoTipo() const {
+    Group grupoTipo() {
         Group g;
-        g.name = n("ppGroup1");
+        g.name = nome(nomes_.grupoTipo);
         g.breakField = QStringLiteral("TIPO");
-        g.header = banda(n("ppGroupHeaderBand1"), BandKind::GroupHeader, 10.3);
+        g.header = banda(nome(nomes_.cabecalhoTipo), BandKind::GroupHeader, 10.3);
+        k_.cabecalhoTipo = g.header.name;
         Band& h = g.header;
         blocos(h, QStringLiteral("Titulo"), 0, 10.3, false);
-        h.add(campo(n(QStringLiteral("subTIPO_LABEL")), QStringLiteral("TIPO_LABEL"), 3.7, 47.9,
-                    0.2, arial(10, true, true), QString(), Align::Left));
+        h.add(
+            guarda(k_.tipo, campo(n(QStringLiteral("subTIPO_LABEL")), QStringLiteral("TIPO_LABEL"),
+                                  3.7, 47.9, 0.2, arial(10, true, true), QString(), Align::Left)));
         const FontSpec up = arial(8, false, true);
         const FontSpec up7 = arial(7, false, true);
         const FontSpec lo = arial(7, false, true);
@@ -598,22 +615,25 @@ class SubRelatorio {
         return g;
     }
 
-    Band rodapeTipo() const {
-        Band b = banda(n("ppGroupFooterBand1"), BandKind::GroupFooter, c_.contrato ? 17.7 : 15.6);
+    Band rodapeTipo() {
+        Band b = banda(nome(nomes_.rodapeTipo), BandKind::GroupFooter, c_.contrato ? 17.7 : 15.6);
+        k_.rodapeTipo = b.name;
         const FontSpec f = arial(7, true);
         const double y1 = 1.1;
         const double y3 = c_.linha3;
         b.add(sombra(n(QStringLiteral("shpTipoCorte")), "#EFEFEF", 0, 270.9, 0.6, 4.2));
-        b.add(sombra(n(QStringLiteral("shapeRendTipoTotal")), "#EFEFEF", 0, 268.3, y3 - 0.5, 4.2));
+        b.add(guarda(k_.tipoRodape.cortes, sombra(n(QStringLiteral("shapeRendTipoTotal")),
+                                                  "#EFEFEF", 0, 268.3, y3 - 0.5, 4.2)));
         b.add(linha(n(QStringLiteral("ppLineTipo")), 48.4, 271.2, 0));
 
         // Line 1: the type's cuts.
-        b.add(rotulo(n(QStringLiteral("ppLblTotalCorte")),
-                     c_.contrato
-                         ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
-                                             "Total Rendimento (Cortes % / Quebra)")
-                         : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Rendimento"),
-                     0, 47.1, y1, arial(8, true), Align::Right));
+        b.add(guarda(k_.tipoRodape.legendaTotal,
+                     rotulo(n(QStringLiteral("ppLblTotalCorte")),
+                            c_.contrato ? QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                                            "Total Rendimento (Cortes % / Quebra)")
+                                        : QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                                            "Total Rendimento"),
+                            0, 47.1, y1, arial(8, true), Align::Right)));
         b.add(sum(QStringLiteral("ppDBCalcCaixasTipoCorte"), QStringLiteral("CAIXAS_PRODUZIDAS"),
                   c_.caixas, y1, f, kQtdProducao));
         b.add(sum(QStringLiteral("ppDBCalcPecasProdTipoCorte"), QStringLiteral("PECAS_PRODUZIDAS"),
@@ -622,9 +642,11 @@ class SubRelatorio {
                   c_.peso, y1, f, kPeso));
         b.add(sum(QStringLiteral("ppDBCalcPecasTipoCorte"), QStringLiteral("PECAS"), c_.rendPc, y1,
                   f, kQtdProducao));
-        b.add(sum(QStringLiteral("ppDBCalcPesoTipoCorte"), QStringLiteral("PESO"), c_.rendPeso, y1,
-                  f, kPeso, true));
-        b.add(computed(QStringLiteral("ppPesoTotalTipo"), c_.rendPeso, y1, f).hidden());
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBCalcPesoTipoCorte"), QStringLiteral("PESO"),
+                         c_.rendPeso, y1, f, kPeso, true)));
+        b.add(guarda(k_.tipoRodape.pesoTotal,
+                     computed(QStringLiteral("ppPesoTotalTipo"), c_.rendPeso, y1, f).hidden()));
         if (!c_.contrato) {
             b.add(sum(QStringLiteral("ppDBCalcPecasCondTipoCorte"),
                       QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y1, f, kQtdProducao));
@@ -635,11 +657,15 @@ class SubRelatorio {
             b.add(sum(QStringLiteral("ppDBCalcPesoProdCondTipoCorte"),
                       QStringLiteral("PESO_PROD_COND"), c_.totPeso, y1, f, kPeso, true));
         }
-        b.add(num(QStringLiteral("ppDBPesoMedioPcEntTipo"),
-                  QStringLiteral("PESO_MEDIO_PC_ENT_TIPO"), c_.pmEnt, y1, f, kPeso, true));
-        b.add(sum(QStringLiteral("ppDBCalcRendTipoCorte"), QStringLiteral("RENDIMENTO"), c_.real,
-                  y1, f, kPerc));
-        b.add(computed(QStringLiteral("ppRendTipo"), c_.real, y1, f).hidden());
+        b.add(guarda(k_.tipoRodape.cortes,
+                     num(QStringLiteral("ppDBPesoMedioPcEntTipo"),
+                         QStringLiteral("PESO_MEDIO_PC_ENT_TIPO"), c_.pmEnt, y1, f, kPeso, true)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     guarda(k_.tipoRodape.somaRendimentoCortes,
+                            sum(QStringLiteral("ppDBCalcRendTipoCorte"),
+                                QStringLiteral("RENDIMENTO"), c_.real, y1, f, kPerc))));
+        b.add(guarda(k_.tipoRodape.rendimentoQuebra,
+                     computed(QStringLiteral("ppRendTipo"), c_.real, y1, f).hidden()));
         b.add(sum(QStringLiteral("ppDBCalc9"), QStringLiteral("RENDIMENTO_PONDERADO_PRODUTO"),
                   c_.pond, y1, f, kPerc));
         b.add(sum(QStringLiteral("ppDBCalc11"), QStringLiteral("VARIACAO_PRODUTO_PERCENTUAL"),
@@ -653,32 +679,43 @@ class SubRelatorio {
                          QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "(Cortes % / Quebra)"), 0,
                          47.1, 5.0, arial(8, true), Align::Right));
         }
-        b.add(rotulo(n(QStringLiteral("ppLabel55")),
-                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"), c_.meta.l + 1.8,
-                     c_.real.l, 5.0, f));
-        b.add(rotulo(n(QStringLiteral("ppLabel57")), QString(), c_.real.l + 0.2, c_.real.r, 5.0, f,
-                     Align::Right));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     rotulo(nome(nomes_.legendaQuebraCortes),
+                            QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"),
+                            c_.meta.l + 1.8, c_.real.l, 5.0, f)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     guarda(k_.tipoRodape.quebraCortes,
+                            rotulo(nome(nomes_.quebraCortes), QString(), c_.real.l + 0.2, c_.real.r,
+                                   5.0, f, Align::Right))));
 
         // Line 3: the type's real yield; the contract layout prints it without the blank, its
         // loss keeps it.
         const QString totalMask = c_.contrato ? QStringLiteral("0.00%") : QStringLiteral("0.00 %");
-        b.add(rotulo(n(QStringLiteral("ppLblTipoTotal2")),
-                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Rendimento (Real)"),
-                     10.6, 47.9, y3, f, Align::Right));
-        b.add(sum(QStringLiteral("ppDBCaixasTipoTotal"), QStringLiteral("CAIXAS_PRODUZIDAS"),
-                  c_.caixas, y3, f, kQtdProducao));
-        b.add(sum(QStringLiteral("ppDBPecasTipoTotal"), QStringLiteral("PECAS_PRODUZIDAS"),
-                  c_.pecas, y3, f, kQtdProducao));
-        b.add(sum(QStringLiteral("ppDBPesoTipoTotal"), QStringLiteral("PESO_PRODUZIDAS"), c_.peso,
-                  y3, f, kPeso));
-        b.add(num(QStringLiteral("ppDBPesoMedioCxTipoTotal"), QStringLiteral("PESO_MEDIO_CX_TIPO"),
-                  c_.pmCx, y3, f, kPeso, true));
-        b.add(num(QStringLiteral("ppDBPesoMedioPcTipoTotal"), QStringLiteral("PESO_MEDIO_PC_TIPO"),
-                  c_.pmPc, y3, f, kPeso, true));
-        b.add(sum(QStringLiteral("ppDBCalcPecasTipoTotal"), QStringLiteral("PECAS"), c_.rendPc, y3,
-                  f, kQtdProducao));
-        b.add(sum(QStringLiteral("ppDBCalcPesoTipoTotal"), QStringLiteral("PESO"), c_.rendPeso, y3,
-                  f, kPeso, true));
+        b.add(guarda(k_.tipoRodape.cortes, rotulo(n(QStringLiteral("ppLblTipoTotal2")),
+                                                  QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa",
+                                                                    "Total Rendimento (Real)"),
+                                                  10.6, 47.9, y3, f, Align::Right)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBCaixasTipoTotal"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                         c_.caixas, y3, f, kQtdProducao)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBPecasTipoTotal"), QStringLiteral("PECAS_PRODUZIDAS"),
+                         c_.pecas, y3, f, kQtdProducao)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBPesoTipoTotal"), QStringLiteral("PESO_PRODUZIDAS"),
+                         c_.peso, y3, f, kPeso)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     num(QStringLiteral("ppDBPesoMedioCxTipoTotal"),
+                         QStringLiteral("PESO_MEDIO_CX_TIPO"), c_.pmCx, y3, f, kPeso, true)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     num(QStringLiteral("ppDBPesoMedioPcTipoTotal"),
+                         QStringLiteral("PESO_MEDIO_PC_TIPO"), c_.pmPc, y3, f, kPeso, true)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBCalcPecasTipoTotal"), QStringLiteral("PECAS"),
+                         c_.rendPc, y3, f, kQtdProducao)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     sum(QStringLiteral("ppDBCalcPesoTipoTotal"), QStringLiteral("PESO"),
+                         c_.rendPeso, y3, f, kPeso, true)));
         if (!c_.contrato) {
             b.add(sum(QStringLiteral("ppDBCalcPecasCondTipoTotal"),
                       QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y3, f, kQtdProducao));
@@ -689,22 +726,26 @@ class SubRelatorio {
             b.add(sum(QStringLiteral("ppDBCalcPesoProdCondTipoTotal"),
                       QStringLiteral("PESO_PROD_COND"), c_.totPeso, y3, f, kPeso, true));
         }
-        b.add(num(QStringLiteral("ppDBRendTipoTotal"), QStringLiteral("RENDIMENTO_TIPO_TOTAL"),
-                  c_.real, y3, f, totalMask));
-        b.add(rotulo(n(QStringLiteral("ppLabel50")),
-                     QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"), c_.pond.l + 2.4,
-                     c_.pond.r, y3, f));
-        b.add(num(QStringLiteral("ppDBText19"), QStringLiteral("QUEBRA_TIPO_TOTAL"), c_.varPerc, y3,
-                  f, QStringLiteral("0.00 %")));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     num(QStringLiteral("ppDBRendTipoTotal"),
+                         QStringLiteral("RENDIMENTO_TIPO_TOTAL"), c_.real, y3, f, totalMask)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     rotulo(nome(nomes_.legendaQuebraTipo),
+                            QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Quebra:"),
+                            c_.pond.l + 2.4, c_.pond.r, y3, f)));
+        b.add(guarda(k_.tipoRodape.cortes,
+                     campo(nome(nomes_.quebraTipo), QStringLiteral("QUEBRA_TIPO_TOTAL"),
+                           c_.varPerc.l, c_.varPerc.r, y3, f, QStringLiteral("0.00 %"))));
         return b;
     }
 
-    Group grupoPai() const {
+    Group grupoPai() {
         Group g;
-        g.name = n("ppGroup5");
+        g.name = nome(nomes_.grupoPai);
         g.breakField = QStringLiteral("GRUPO_PAI");
         g.reprintHeader = false;
-        Band b = banda(n("ppGroupFooterBand5"), BandKind::GroupFooter, 8.5);
+        Band b = banda(nome(nomes_.rodapeGrupoPai), BandKind::GroupFooter, 8.5);
+        k_.rodapeGrupoPai = b.name;
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
         const FontSpec label = arial(7, true);
@@ -714,8 +755,10 @@ class SubRelatorio {
         b.add(num(QStringLiteral("GRUPO_PAI"), QStringLiteral("GRUPO_PAI"), {3.7, 10.6}, y, f,
                   QString())
                   .aligned(Align::Center));
-        b.add(campo(n(QStringLiteral("ppdbGrupoPai")), QStringLiteral("DESCRICAO_GRUPO_PAI"), 11.1,
-                    c_.caixas.l - 0.5, y, arial(6, true, true), QString(), Align::Left));
+        b.add(guarda(
+            k_.descricaoGrupoPai,
+            campo(n(QStringLiteral("ppdbGrupoPai")), QStringLiteral("DESCRICAO_GRUPO_PAI"), 11.1,
+                  c_.caixas.l - 0.5, y, arial(6, true, true), QString(), Align::Left)));
         b.add(sum(QStringLiteral("ppDBCalcCaixasGrupoPai"), QStringLiteral("CAIXAS_PRODUZIDAS"),
                   c_.caixas, y, f, kQtdProducao));
         b.add(sum(QStringLiteral("ppDBCalcPecasProdGrupoPai"), QStringLiteral("PECAS_PRODUZIDAS"),
@@ -724,9 +767,13 @@ class SubRelatorio {
                   c_.peso, y, f, kPeso));
         b.add(sum(QStringLiteral("ppDBCalc4"), QStringLiteral("PECAS"), c_.rendPc, y, f,
                   kQtdProducao));
-        b.add(sum(QStringLiteral("ppdbPesoGrupoPadrao"), QStringLiteral("PESO"), c_.rendPeso, y, f,
-                  kPeso, true));
-        b.add(computed(QStringLiteral("ppPesoGrupoPadrao"), c_.rendPeso, y, label).hidden());
+        b.add(guarda(k_.grupoPai.medidos,
+                     guarda(k_.grupoPai.somaPeso,
+                            sum(QStringLiteral("ppdbPesoGrupoPadrao"), QStringLiteral("PESO"),
+                                c_.rendPeso, y, f, kPeso, true))));
+        b.add(
+            guarda(k_.grupoPai.peso,
+                   computed(QStringLiteral("ppPesoGrupoPadrao"), c_.rendPeso, y, label).hidden()));
         if (!c_.contrato) {
             b.add(sum(QStringLiteral("ppDBCalcPecasCondGrupoPai"),
                       QStringLiteral("PECAS_CONDENACAO"), c_.condPc, y, f, kQtdProducao));
@@ -737,30 +784,39 @@ class SubRelatorio {
             b.add(sum(QStringLiteral("ppDBCalcPesoProdCondGrupoPai"),
                       QStringLiteral("PESO_PROD_COND"), c_.totPeso, y, f, kPeso, true));
         }
-        b.add(num(QStringLiteral("ppDBPesoMedioPcEntGrupoPadrao"),
-                  QStringLiteral("PESO_MEDIO_PC_ENT_GRUPO_PAI"), c_.pmEnt, y, f, kPeso, true)
-                  .hidden());
-        b.add(computed(QStringLiteral("ppPesoMedioPcEntGrupoPadrao"), c_.pmEnt, y, label).hidden());
+        b.add(guarda(k_.grupoPai.medidos,
+                     num(QStringLiteral("ppDBPesoMedioPcEntGrupoPadrao"),
+                         QStringLiteral("PESO_MEDIO_PC_ENT_GRUPO_PAI"), c_.pmEnt, y, f, kPeso, true)
+                         .hidden()));
+        b.add(guarda(
+            k_.grupoPai.pesoMedioPcEntrada,
+            computed(QStringLiteral("ppPesoMedioPcEntGrupoPadrao"), c_.pmEnt, y, label).hidden()));
         b.add(num(QStringLiteral("ppDBRendPadraoGrupoPai"),
                   QStringLiteral("RENDIMENTO_PADRAO_GRUPO"), c_.meta, y, f, kPerc));
-        b.add(num(QStringLiteral("ppDBRendPai"), QStringLiteral("RENDIMENTO_GRUPO_PAI"), c_.real, y,
-                  f, kPerc));
-        b.add(computed(QStringLiteral("ppRendPai"), c_.real, y, label).hidden());
-        b.add(num(QStringLiteral("ppDBRendPondGrupoPadrao"),
-                  QStringLiteral("RENDIMENTO_PONDERADO_GRUPO_PAI"), c_.pond, y, f, kPerc));
-        b.add(num(QStringLiteral("ppDBVarPercGrupoPadrao"),
-                  QStringLiteral("VARIACAO_GRUPO_PAI_PERCENTUAL"), c_.varPerc, y, plain, kPerc));
-        b.add(num(QStringLiteral("ppDBVarKgGrupoPadrao"), QStringLiteral("VARIACAO_GRUPO_PAI_KG"),
-                  c_.varKg, y, plain, kPeso, true));
+        b.add(guarda(k_.grupoPai.medidos,
+                     num(QStringLiteral("ppDBRendPai"), QStringLiteral("RENDIMENTO_GRUPO_PAI"),
+                         c_.real, y, f, kPerc)));
+        b.add(guarda(k_.grupoPai.rendimento,
+                     computed(QStringLiteral("ppRendPai"), c_.real, y, label).hidden()));
+        b.add(guarda(k_.grupoPai.medidos,
+                     num(QStringLiteral("ppDBRendPondGrupoPadrao"),
+                         QStringLiteral("RENDIMENTO_PONDERADO_GRUPO_PAI"), c_.pond, y, f, kPerc)));
+        b.add(guarda(k_.grupoPai.medidos, num(QStringLiteral("ppDBVarPercGrupoPadrao"),
+                                              QStringLiteral("VARIACAO_GRUPO_PAI_PERCENTUAL"),
+                                              c_.varPerc, y, plain, kPerc)));
+        b.add(guarda(k_.grupoPai.medidos, num(QStringLiteral("ppDBVarKgGrupoPadrao"),
+                                              QStringLiteral("VARIACAO_GRUPO_PAI_KG"), c_.varKg, y,
+                                              plain, kPeso, true)));
         g.footer = b;
         return g;
     }
 
-    Group grupoGrupo() const {
+    Group grupoGrupo() {
         Group g;
-        g.name = n("ppGroup7");
+        g.name = nome(nomes_.grupoGrupo);
         g.breakField = QStringLiteral("GRUPO");
-        Band b = banda(n("ppGroupFooterBand7"), BandKind::GroupFooter, 3.4);
+        Band b = banda(nome(nomes_.rodapeGrupo), BandKind::GroupFooter, 3.4);
+        k_.rodapeGrupo = b.name;
         const FontSpec f = arial(6, true);
         const FontSpec plain = arial(6);
         const double y = 0.4;
@@ -810,8 +866,9 @@ class SubRelatorio {
         return g;
     }
 
-    Band detalhe() const {
-        Band b = banda(n("ppDetailBand3"), BandKind::Detail, c_.contrato ? 9.8 : 4.0);
+    Band detalhe() {
+        Band b = banda(nome(nomes_.detalhe), BandKind::Detail, c_.contrato ? 9.8 : 4.0);
+        k_.detalhe = b.name;
         const FontSpec f = arial(5);
         const double y = 0.8;
         blocos(b, QStringLiteral("Detalhe"), 0, b.height, false);
@@ -879,8 +936,9 @@ class SubRelatorio {
         return b;
     }
 
-    Band resumo() const {
-        Band b = banda(n("ppSummaryBand3"), BandKind::Summary, 10.1);
+    Band resumo() {
+        Band b = banda(nome(nomes_.resumo), BandKind::Summary, 10.1);
+        k_.resumo = b.name;
         const FontSpec f = arial(7, true);
         const double y = 1.1;
         b.add(linha(n(QStringLiteral("ppLineResumo")), 0, kLargura, 0));
@@ -888,17 +946,22 @@ class SubRelatorio {
         b.add(rotulo(n(QStringLiteral("ppLblTotalGeralProducao")),
                      QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Total Geral"), 29.1, 47.9, y,
                      arial(8, true), Align::Right));
-        b.add(sum(QStringLiteral("ppDBCalcCaixasGeral"), QStringLiteral("CAIXAS_PRODUZIDAS"),
-                  c_.caixas, y, f, kQtdPrincipal));
+        b.add(guarda(k_.totalGeral.somaCaixas,
+                     sum(QStringLiteral("ppDBCalcCaixasGeral"), QStringLiteral("CAIXAS_PRODUZIDAS"),
+                         c_.caixas, y, f, kQtdPrincipal)));
         b.add(sum(QStringLiteral("ppDBCalcPecasProdGeral"), QStringLiteral("PECAS_PRODUZIDAS"),
                   c_.pecas, y, f, kQtdProducao));
         b.add(sum(QStringLiteral("ppDBCalcPesoProdGeral"), QStringLiteral("PESO_PRODUZIDAS"),
                   c_.peso, y, f, kPeso));
-        b.add(computed(QStringLiteral("ppPesoMedioCxTotalGeral"), c_.pmCx, y, f));
-        b.add(computed(QStringLiteral("ppPesoMedioPcTotalGeral"), c_.pmPc, y, f));
-        b.add(sum(QStringLiteral("ppDBCalcPecasGeral"), QStringLiteral("PECAS"), c_.rendPc, y, f,
-                  kQtdProducao));
-        b.add(computed(QStringLiteral("ppPesoTotalGeral"), c_.rendPeso, y, f));
+        b.add(guarda(k_.totalGeral.pesoMedioCx,
+                     computed(QStringLiteral("ppPesoMedioCxTotalGeral"), c_.pmCx, y, f)));
+        b.add(guarda(k_.totalGeral.pesoMedioPc,
+                     computed(QStringLiteral("ppPesoMedioPcTotalGeral"), c_.pmPc, y, f)));
+        b.add(guarda(k_.totalGeral.somaPecas,
+                     sum(QStringLiteral("ppDBCalcPecasGeral"), QStringLiteral("PECAS"), c_.rendPc,
+                         y, f, kQtdProducao)));
+        b.add(guarda(k_.totalGeral.pesoTotal,
+                     computed(QStringLiteral("ppPesoTotalGeral"), c_.rendPeso, y, f)));
         if (!c_.contrato) {
             b.add(sum(QStringLiteral("ppDBCalcPecasCondGeral"), QStringLiteral("PECAS_CONDENACAO"),
                       c_.condPc, y, f, kQtdProducao));
@@ -915,6 +978,8 @@ class SubRelatorio {
     }
 
     const Colunas& c_;
+    const NomesGemeo& nomes_;
+    ComponentesProducao& k_;
 };
 
 }  // namespace
@@ -994,8 +1059,9 @@ std::vector<ColunaDados> colunasDados(bool contrato) {
     return c;
 }
 
-std::shared_ptr<ReportDefinition> definicaoRelatorio(db::Query& relatorio, db::Query& producao,
-                                                     db::Query& producaoContrato) {
+LayoutRelatorio layoutRelatorio(db::Query& relatorio, db::Query& producao,
+                                db::Query& producaoContrato) {
+    LayoutRelatorio layout;
     auto def = std::make_shared<ReportDefinition>();
     def->name = QStringLiteral("ppRelatorio");
     def->page = PageSetup::a4Landscape();
@@ -1005,11 +1071,15 @@ std::shared_ptr<ReportDefinition> definicaoRelatorio(db::Query& relatorio, db::Q
     def->detail = detalhePrincipal();
     def->groups.push_back(grupoOperacao());
     def->groups.push_back(grupoFamilia());
-    def->groups.push_back(grupoTipo(SubRelatorio(kProducao).build(producao),
-                                    SubRelatorio(kContrato).build(producaoContrato)));
+    auto subProducao = SubRelatorio(kProducao, kNomesProducao, layout.producao).build(producao);
+    auto subContrato =
+        SubRelatorio(kContrato, kNomesContrato, layout.contrato).build(producaoContrato);
+    def->groups.push_back(grupoTipo(layout.producao.subRelatorio, std::move(subProducao),
+                                    layout.contrato.subRelatorio, std::move(subContrato)));
     def->groups.push_back(grupoLinhaAbate());
     def->groups.push_back(grupoGrupo());
-    return def;
+    layout.definicao = std::move(def);
+    return layout;
 }
 
 }  // namespace norva::deboning_yield

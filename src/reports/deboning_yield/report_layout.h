@@ -13,13 +13,57 @@ class Query;
 
 namespace norva::deboning_yield {
 
+// What the run's handlers touch in one production sub-report, named as the layout built it:
+// `ppSubReport1` over the production query, or its contract twin `ppSubReport2`.
+struct ComponentesProducao {
+    bool contrato = false;
+    QString subRelatorio;       // the sub-report component in the main report's type footer
+    QString cabecalhoTipo;      // the output type's header band
+    QString tipo;               // the output type's caption there, as the statement codes it
+    QString detalhe;            // a product line
+    QString rodapeGrupo;        // a group's line
+    QString rodapeGrupoPai;     // a parent group's line
+    QString descricaoGrupoPai;  // its description, printed once per parent group
+    QString rodapeTipo;         // the output type's footer (cuts, loss, real yield)
+    QString resumo;             // the sub-report's "Total Geral"
+
+    // The parent group's line: the captions a computed group prints (its weight, average
+    // weight per piece entered and yield) in place of the data and sums a measured one prints.
+    struct {
+        QString peso, pesoMedioPcEntrada, rendimento;
+        std::vector<QString> medidos;
+        QString somaPeso;  // the weight summed over the group's lines
+    } grupoPai;
+
+    // The type footer: a by-product type prints its total weight and loss yield; a product
+    // type prints its cuts, their loss and its real yield (`cortes`).
+    struct {
+        QString legendaTotal;  // the first line's caption
+        QString pesoTotal, rendimentoQuebra;
+        QString quebraCortes;          // 100 % less the cuts' yield
+        QString somaRendimentoCortes;  // the cuts' yield summed
+        std::vector<QString> cortes;
+    } tipoRodape;
+
+    // The summary's weight (production and computed groups), its averages per piece and box,
+    // and the sums of pieces and boxes they divide by.
+    struct {
+        QString pesoTotal, pesoMedioPc, pesoMedioCx, somaPecas, somaCaixas;
+    } totalGeral;
+};
+
 // The printed layout of the deboning-yield report "ppRelatorio": the raw material of each
 // operation, family and type from `relatorio`, and under each type's "Total Geral" line the
 // production sub-report `ppSubReport1` over `producao` or its contract twin `ppSubReport2`
 // over `producaoContrato`. The queries are not owned and are read when the report fills.
-std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatorio,
-                                                             db::Query& producao,
-                                                             db::Query& producaoContrato);
+struct LayoutRelatorio {
+    std::shared_ptr<engine::ReportDefinition> definicao;
+    ComponentesProducao producao;
+    ComponentesProducao contrato;
+    const ComponentesProducao& gemeo(bool c) const { return c ? contrato : producao; }
+};
+LayoutRelatorio layoutRelatorio(db::Query& relatorio, db::Query& producao,
+                                db::Query& producaoContrato);
 
 // The report's page header "ppHeaderBand1" (title, filters and the two options' tick boxes;
 // the filters' captions are set per run) and page footer "ppFooterBand1" (user, emission time,
@@ -31,10 +75,6 @@ engine::Band rodapePagina();
 // The break fields of the groups over a raw-material group (operation, family, type),
 // outermost first: the production sub-report runs once for each change of any of them.
 const QStringList& chavesGrupoMateriaPrima();
-
-// The name of a production sub-report's component, band or group in the sub-report given by
-// `contrato`: the production name itself, or its contract twin's.
-QString nomeGemeo(const QString& nome, bool contrato);
 
 // A column of the report's data laid flat, one row per printed production line: a field of
 // the main query's current row (`principal`) or of the production line, its title (a source

@@ -33,17 +33,13 @@ const QString kMaskPeso = QStringLiteral("###,##0.000");
 const QString kMaskPesoTotal = QStringLiteral("###,###,###,##0.000");
 const QString kMaskRend = QStringLiteral("##0.00%");
 
-QString codigoTexto(double v) {
-    return core::floatToStr(v);
+QString codigoTexto(Codigo v) {
+    return QString::number(v);
 }
 
 QString nomeUsuario() {
-    db::Database* database = shared::dataBase();
-    const plantdb::Engine engine =
-        database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
     db::Query q;
-    q.setSql(QStringLiteral("SELECT %1 AS NOME_USUARIO FROM dual")
-                 .arg(plantdb::dialectSql(plantdb::Stmt::CurrentUser, engine)));
+    q.setSql(statement(QStringLiteral("NomeUsuario")));
     q.open();
     return q.eof() ? QString() : q.field(0).toString();
 }
@@ -118,17 +114,17 @@ void completarParametros(ParametrosRelatorio& p) {
             break;
     if (linhas.eof())
         linhas.first();
-    f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+    f.linha = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
 
     // A known reception or mother order fills an empty order list, as their exit handlers do.
     if (f.ordens.empty() && p.recepcaoProduto != 0 && recepcaoRelacionada() &&
         legendaRecepcao(f.empresa, p.recepcaoProduto)) {
-        f.ordens = OrdensRecepcao(p.recepcaoProduto);
+        f.ordens = ordensRecepcao(p.recepcaoProduto);
         p.textoOrdens.clear();
     }
     if (f.ordens.empty() && f.opMae != 0 &&
         legendaOpMae(f.opMae, f.dataInicial, f.dataFinal, f.linha)) {
-        f.ordens = OrdensOpMae(f.opMae);
+        f.ordens = ordensOpMae(f.opMae);
         p.textoOrdens.clear();
     }
 }
@@ -136,9 +132,12 @@ void completarParametros(ParametrosRelatorio& p) {
 // ---- the report object -------------------------------------------------------------------
 
 RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : dados_(dados) {
-    report_ = std::make_unique<Report>(definicaoRelatorio(dados_.Q_Relatorio, dados_.Q_SubRelatorio,
-                                                          dados_.Q_SubRelatorioContrato));
+    layout_ =
+        layoutRelatorio(dados_.Q_Relatorio, dados_.Q_SubRelatorio, dados_.Q_SubRelatorioContrato);
+    report_ = std::make_unique<Report>(layout_.definicao);
     Report& r = *report_;
+    const ComponentesProducao& producao = layout_.producao;
+    const ComponentesProducao& contrato = layout_.contrato;
     const auto bind = [this](void (RelatorioRendimentoDesossa::*handler)()) {
         return [this, handler](Report&) { (this->*handler)(); };
     };
@@ -147,36 +146,32 @@ RelatorioRendimentoDesossa::RelatorioRendimentoDesossa(RelatorioDados& dados) : 
                     bind(&RelatorioRendimentoDesossa::ppHeaderBand1BeforePrint));
     r.onBeforePrint(QStringLiteral("ppGroupHeaderBand4"),
                     bind(&RelatorioRendimentoDesossa::ppGroupHeaderBand4BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppDetailBand3"),
-                    bind(&RelatorioRendimentoDesossa::ppDetailBand3BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppDetailBand2"),
-                    bind(&RelatorioRendimentoDesossa::ppDetailBand2BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand7"),
+    r.onBeforePrint(producao.detalhe, bind(&RelatorioRendimentoDesossa::ppDetailBand3BeforePrint));
+    r.onBeforePrint(contrato.detalhe, bind(&RelatorioRendimentoDesossa::ppDetailBand2BeforePrint));
+    r.onBeforePrint(producao.rodapeGrupo,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand7BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand9"),
+    r.onBeforePrint(contrato.rodapeGrupo,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand9BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand5"),
+    r.onBeforePrint(producao.rodapeGrupoPai,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand5BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand8"),
+    r.onBeforePrint(contrato.rodapeGrupoPai,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand8BeforePrint));
-    r.onPrint(QStringLiteral("ppdbGrupoPai"), bind(&RelatorioRendimentoDesossa::ppdbGrupoPaiPrint));
-    r.onPrint(QStringLiteral("ppdbGrupoPaiContrato"),
+    r.onPrint(producao.descricaoGrupoPai, bind(&RelatorioRendimentoDesossa::ppdbGrupoPaiPrint));
+    r.onPrint(contrato.descricaoGrupoPai,
               bind(&RelatorioRendimentoDesossa::ppdbGrupoPaiContratoPrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand1"),
+    r.onBeforePrint(producao.rodapeTipo,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand1BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppGroupFooterBand3"),
+    r.onBeforePrint(contrato.rodapeTipo,
                     bind(&RelatorioRendimentoDesossa::ppGroupFooterBand3BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppSummaryBand3"),
-                    bind(&RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint));
-    r.onBeforePrint(QStringLiteral("ppSummaryBand2"),
-                    bind(&RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint));
+    r.onBeforePrint(producao.resumo, bind(&RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint));
+    r.onBeforePrint(contrato.resumo, bind(&RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint));
     // The printed production lines, laid flat: from the start of each fill, each row after
     // the handlers above have decided that it prints.
     r.onStart([this](Report&) { iniciaDados(); });
-    for (const bool contrato : {false, true}) {
-        r.onBeforePrint(twin(contrato).n("ppDetailBand3"), [this, contrato](Report& report) {
-            if (report.isVisible(twin(contrato).n("ppDetailBand3")))
-                linhaDados(contrato);
+    for (const ComponentesProducao* k : {&producao, &contrato}) {
+        r.onBeforePrint(k->detalhe, [this, k](Report& report) {
+            if (report.isVisible(k->detalhe))
+                linhaDados(k->contrato);
         });
     }
     registrarChavesDados();
@@ -206,7 +201,7 @@ void RelatorioRendimentoDesossa::preparar(const ParametrosRelatorio& parametros)
         // The statements' operation, type and unnamed slaughter line, as the language names them.
         for (const QString& c :
              {QStringLiteral("TIPO_PROCESSO"), QStringLiteral("DESCRICAO_LINHA_ABATE"),
-              QStringLiteral("subTIPO_LABEL"), nomeGemeo(QStringLiteral("subTIPO_LABEL"), true)})
+              layout_.producao.tipo, layout_.contrato.tipo})
             report_->setValueText(c, valorImpresso);
         report_->setChecked(QStringLiteral("mChkBxQuebrarLinhaAbate"), f.quebraLinhaAbate);
         report_->setVisible(QStringLiteral("ppGroupHeaderBand10"), f.quebraLinhaAbate);
@@ -293,12 +288,9 @@ void RelatorioRendimentoDesossa::linhaDados(bool contrato) {
 // ---- handlers ---------------------------------------------------------------------------
 
 void RelatorioRendimentoDesossa::ppRelatorioBeforePrint() {
-    PesoTotalGrupoPadrao = 0;
-    PesoTotalSubProduto = 0;
-    RendimentoQuebra = 0;
-    const QString producao = QStringLiteral("ppSubReport1");
-    report_->setVisible(producao, !parametros_.quebraContrato);
-    report_->setVisible(nomeGemeo(producao, true), parametros_.quebraContrato);
+    totais_ = TotaisProducao();
+    report_->setVisible(layout_.producao.subRelatorio, !parametros_.quebraContrato);
+    report_->setVisible(layout_.contrato.subRelatorio, parametros_.quebraContrato);
 }
 
 void legendasCabecalho(Report& r, const ParametrosRelatorio& p, const Legendas& l) {
@@ -354,16 +346,6 @@ QString apuracao(const db::Query& q) {
 
 }  // namespace
 
-QString RelatorioRendimentoDesossa::Twin::n(const char* base) const {
-    return nomeGemeo(QString::fromLatin1(base), contrato);
-}
-
-const RelatorioRendimentoDesossa::Twin& RelatorioRendimentoDesossa::twin(bool contrato) {
-    static const Twin producao{false};
-    static const Twin contratoTwin{true};
-    return contrato ? contratoTwin : producao;
-}
-
 // What each line is printed from, for the preview to open the rows behind it: the
 // raw-material lines, and the product, group and parent-group lines of both sub-reports.
 void RelatorioRendimentoDesossa::registrarChavesDados() {
@@ -408,17 +390,11 @@ void RelatorioRendimentoDesossa::registrarChavesDados() {
         }
         return k;
     };
-    const struct {
-        const char* producao;
-        const char* contrato;
-        Nivel nivel;
-    } bandas[] = {{"ppDetailBand3", "ppDetailBand2", Produto},
-                  {"ppGroupFooterBand7", "ppGroupFooterBand9", Grupo},
-                  {"ppGroupFooterBand5", "ppGroupFooterBand8", GrupoPai}};
-    for (const auto& b : bandas) {
-        for (const bool contrato : {false, true}) {
-            const QString banda = QString::fromLatin1(contrato ? b.contrato : b.producao);
-            report_->onBeforePrint(banda, [=, nivel = b.nivel](Report& r) {
+    for (const ComponentesProducao* k : {&layout_.producao, &layout_.contrato}) {
+        const std::pair<QString, Nivel> bandas[] = {
+            {k->detalhe, Produto}, {k->rodapeGrupo, Grupo}, {k->rodapeGrupoPai, GrupoPai}};
+        for (const auto& [banda, nivel] : bandas) {
+            report_->onBeforePrint(banda, [=, contrato = k->contrato](Report& r) {
                 r.setDataKey(banda, chave(contrato, nivel));
             });
         }
@@ -438,38 +414,44 @@ bool linhaComputada(const QString& apuracao) {
 }
 
 // Rows and GRUPO lines of groups whose weight is computed do not print.
-void RelatorioRendimentoDesossa::ocultaComputadas(const Twin& t, const QString& band) {
-    const QString a = apuracao(consulta(dados_, t.contrato));
+void RelatorioRendimentoDesossa::ocultaComputadas(const ComponentesProducao& k,
+                                                  const QString& band) {
+    const QString a = apuracao(consulta(dados_, k.contrato));
     report_->setVisible(band, !linhaComputada(a));
 }
 
 void RelatorioRendimentoDesossa::ppDetailBand3BeforePrint() {
-    ocultaComputadas(twin(false), twin(false).n("ppDetailBand3"));
+    ocultaComputadas(layout_.producao, layout_.producao.detalhe);
 }
 
 void RelatorioRendimentoDesossa::ppDetailBand2BeforePrint() {
-    ocultaComputadas(twin(true), twin(true).n("ppDetailBand3"));
+    ocultaComputadas(layout_.contrato, layout_.contrato.detalhe);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand7BeforePrint() {
-    ocultaComputadas(twin(false), twin(false).n("ppGroupFooterBand7"));
+    ocultaComputadas(layout_.producao, layout_.producao.rodapeGrupo);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand9BeforePrint() {
-    ocultaComputadas(twin(true), twin(true).n("ppGroupFooterBand7"));
+    ocultaComputadas(layout_.contrato, layout_.contrato.rodapeGrupo);
 }
 
 namespace {
 
-struct Linha {
-    double E, P, Y, YP;
-    QString A, T;
+// The figures of the production line a handler is on.
+struct LinhaProducao {
+    double pesoEntrada;         // the raw-material group's entry weight
+    double pesoProducao;        // the group's production weight
+    double rendimento;          // the line's yield
+    double rendimentoGrupoPai;  // its parent group's yield
+    QString apuracao;           // how its parent group's weight is found: R, D or measured
+    QString tipo;               // the output type: PRODUTO or SUB-PRODUTO
 };
 
 // The figures as decimals. Weights are kept to the gram, so a weight sum the plant files add
 // up in binary (3174592.0999999912) reads as the server's (3174592.1) and differences of such
 // sums print alike on both.
-Linha linhaAtual(const db::Query& q) {
+LinhaProducao linhaAtual(const db::Query& q) {
     const auto v = [&](const char* name, const QString& mask = QString()) {
         return core::decimalValue(q.fieldByName(QString::fromLatin1(name)).toDouble(), mask);
     };
@@ -483,133 +465,114 @@ Linha linhaAtual(const db::Query& q) {
 
 }  // namespace
 
-void RelatorioRendimentoDesossa::grupoPaiLinha(const Twin& t) {
-    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+void RelatorioRendimentoDesossa::grupoPaiLinha(const ComponentesProducao& k) {
+    const LinhaProducao l = linhaAtual(consulta(dados_, k.contrato));
     Report& r = *report_;
-    const QString labels[] = {t.n("ppPesoGrupoPadrao"), t.n("ppPesoMedioPcEntGrupoPadrao"),
-                              t.n("ppRendPai")};
-    const QString data[] = {t.n("ppdbPesoGrupoPadrao"),
-                            t.n("ppDBPesoMedioPcEntGrupoPadrao"),
-                            t.n("ppDBRendPai"),
-                            t.n("ppDBRendPondGrupoPadrao"),
-                            t.n("ppDBVarPercGrupoPadrao"),
-                            t.n("ppDBVarKgGrupoPadrao")};
+    const auto& g = k.grupoPai;
     bool computada = true;
-    if (l.A == QLatin1String("R")) {
-        const double w = l.Y / 100 * l.E;
-        legenda(labels[0], kMaskPeso, w);
-        legenda(labels[2], kMaskRend, l.Y);
-        legenda(labels[1], kMaskPeso, w);
-    } else if (l.A == QLatin1String("D")) {
-        const auto [c, d] = diferencaGrupo(l.E, l.P, PesoTotalGrupoPadrao);
-        legenda(labels[0], kMaskPeso, c);
-        legenda(labels[2], kMaskRend, d);
-        legenda(labels[1], kMaskPeso, c);
+    if (l.apuracao == QLatin1String("R")) {
+        const double peso = l.rendimento / 100 * l.pesoEntrada;
+        legenda(g.peso, kMaskPeso, peso);
+        legenda(g.rendimento, kMaskRend, l.rendimento);
+        legenda(g.pesoMedioPcEntrada, kMaskPeso, peso);
+    } else if (l.apuracao == QLatin1String("D")) {
+        const auto [peso, rendimento] =
+            diferencaGrupo(l.pesoEntrada, l.pesoProducao, totais_.pesoGruposComputados);
+        legenda(g.peso, kMaskPeso, peso);
+        legenda(g.rendimento, kMaskRend, rendimento);
+        legenda(g.pesoMedioPcEntrada, kMaskPeso, peso);
     } else {
         computada = false;
     }
-    for (const QString& name : labels)
-        r.setVisible(name, computada);
-    for (const QString& name : data)
+    for (const QString* name : {&g.peso, &g.pesoMedioPcEntrada, &g.rendimento})
+        r.setVisible(*name, computada);
+    for (const QString& name : g.medidos)
         r.setVisible(name, !computada);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand5BeforePrint() {
-    grupoPaiLinha(twin(false));
+    grupoPaiLinha(layout_.producao);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand8BeforePrint() {
-    grupoPaiLinha(twin(true));
+    grupoPaiLinha(layout_.contrato);
 }
 
-void RelatorioRendimentoDesossa::grupoPaiAcumula(const Twin& t) {
-    const Linha l = linhaAtual(consulta(dados_, t.contrato));
-    if (l.A == QLatin1String("R")) {
-        PesoTotalGrupoPadrao += l.Y / 100 * l.E;
-        RendimentoQuebra += round2(l.Y);
-    } else if (l.A == QLatin1String("D")) {
-        const auto [c, d] = diferencaGrupo(l.E, l.P, PesoTotalGrupoPadrao);
-        RendimentoQuebra += round2(d);
-        PesoTotalGrupoPadrao += c;
-    } else if (l.T.toUpper() == QLatin1String("SUB-PRODUTO")) {
-        PesoTotalSubProduto += report_->sumValue(t.n("ppdbPesoGrupoPadrao"));
-        RendimentoQuebra += round2(l.YP);
+void RelatorioRendimentoDesossa::grupoPaiAcumula(const ComponentesProducao& k) {
+    const LinhaProducao l = linhaAtual(consulta(dados_, k.contrato));
+    TotaisProducao& t = totais_;
+    if (l.apuracao == QLatin1String("R")) {
+        t.pesoGruposComputados += l.rendimento / 100 * l.pesoEntrada;
+        t.rendimentoQuebra += round2(l.rendimento);
+    } else if (l.apuracao == QLatin1String("D")) {
+        const auto [peso, rendimento] =
+            diferencaGrupo(l.pesoEntrada, l.pesoProducao, t.pesoGruposComputados);
+        t.rendimentoQuebra += round2(rendimento);
+        t.pesoGruposComputados += peso;
+    } else if (l.tipo.toUpper() == QLatin1String("SUB-PRODUTO")) {
+        t.pesoSubProdutos += report_->sumValue(k.grupoPai.somaPeso);
+        t.rendimentoQuebra += round2(l.rendimentoGrupoPai);
     }
 }
 
 void RelatorioRendimentoDesossa::ppdbGrupoPaiPrint() {
-    grupoPaiAcumula(twin(false));
+    grupoPaiAcumula(layout_.producao);
 }
 
 void RelatorioRendimentoDesossa::ppdbGrupoPaiContratoPrint() {
-    grupoPaiAcumula(twin(true));
+    grupoPaiAcumula(layout_.contrato);
 }
 
-void RelatorioRendimentoDesossa::rodapeTipo(const Twin& t) {
-    const Linha l = linhaAtual(consulta(dados_, t.contrato));
+void RelatorioRendimentoDesossa::rodapeTipo(const ComponentesProducao& k) {
+    const LinhaProducao l = linhaAtual(consulta(dados_, k.contrato));
     Report& r = *report_;
-    const QString trocados[] = {t.n("ppDBCalcPesoTipoCorte"),
-                                t.n("ppDBCalcRendTipoCorte"),
-                                t.n("shapeRendTipoTotal"),
-                                t.n("ppLblTipoTotal2"),
-                                t.n("ppDBCaixasTipoTotal"),
-                                t.n("ppDBPecasTipoTotal"),
-                                t.n("ppDBPesoTipoTotal"),
-                                t.n("ppDBCalcPecasTipoTotal"),
-                                t.n("ppDBCalcPesoTipoTotal"),
-                                t.n("ppDBPesoMedioCxTipoTotal"),
-                                t.n("ppDBPesoMedioPcTipoTotal"),
-                                t.n("ppDBPesoMedioPcEntTipo"),
-                                t.n("ppDBRendTipoTotal"),
-                                t.n("ppLabel55"),
-                                t.n("ppLabel57"),
-                                t.n("ppLabel50"),
-                                t.n("ppDBText19")};
-    const bool produto = l.T.toUpper() == QLatin1String("PRODUTO");
+    const auto& t = k.tipoRodape;
+    const bool produto = l.tipo.toUpper() == QLatin1String("PRODUTO");
     if (!produto) {
-        legenda(t.n("ppPesoTotalTipo"), kMaskPesoTotal, PesoTotalGrupoPadrao + PesoTotalSubProduto);
-        legenda(t.n("ppRendTipo"), kMaskRend, RendimentoQuebra);
-        r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Quebra)"));
+        legenda(t.pesoTotal, kMaskPesoTotal,
+                totais_.pesoGruposComputados + totais_.pesoSubProdutos);
+        legenda(t.rendimentoQuebra, kMaskRend, totais_.rendimentoQuebra);
+        r.setCaption(t.legendaTotal, Textos::tr("Total Rendimento (Quebra)"));
     } else {
-        r.setCaption(t.n("ppLblTotalCorte"), Textos::tr("Total Rendimento (Cortes %)"));
-        legenda(t.n("ppLabel57"), QStringLiteral("##0.000 %"),
-                100 - r.sumValue(t.n("ppDBCalcRendTipoCorte")));
+        r.setCaption(t.legendaTotal, Textos::tr("Total Rendimento (Cortes %)"));
+        legenda(t.quebraCortes, QStringLiteral("##0.000 %"),
+                100 - r.sumValue(t.somaRendimentoCortes));
     }
-    for (const QString& name : trocados)
+    for (const QString& name : t.cortes)
         r.setVisible(name, produto);
-    r.setVisible(t.n("ppPesoTotalTipo"), !produto);
-    r.setVisible(t.n("ppRendTipo"), !produto);
+    r.setVisible(t.pesoTotal, !produto);
+    r.setVisible(t.rendimentoQuebra, !produto);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand1BeforePrint() {
-    rodapeTipo(twin(false));
+    rodapeTipo(layout_.producao);
 }
 
 void RelatorioRendimentoDesossa::ppGroupFooterBand3BeforePrint() {
-    rodapeTipo(twin(true));
+    rodapeTipo(layout_.contrato);
 }
 
-void RelatorioRendimentoDesossa::resumo(const Twin& t) {
-    const Linha l = linhaAtual(consulta(dados_, t.contrato));
-    if (PesoTotalGrupoPadrao == 0)
-        PesoTotalGrupoPadrao += std::max(0.0, l.E - (l.P + PesoTotalGrupoPadrao));
-    const double total = l.P + PesoTotalGrupoPadrao;
-    legenda(t.n("ppPesoTotalGeral"), kMaskPesoTotal, total);
-    const double pecas = report_->sumValue(t.n("ppDBCalcPecasGeral"));
-    legenda(t.n("ppPesoMedioPcTotalGeral"), kMaskPesoTotal, pecas != 0 ? total / pecas : 0);
-    const double caixas = report_->sumValue(t.n("ppDBCalcCaixasGeral"));
-    legenda(t.n("ppPesoMedioCxTotalGeral"), kMaskPesoTotal, caixas != 0 ? total / caixas : 0);
-    PesoTotalGrupoPadrao = 0;
-    PesoTotalSubProduto = 0;
-    RendimentoQuebra = 0;
+void RelatorioRendimentoDesossa::resumo(const ComponentesProducao& k) {
+    const LinhaProducao l = linhaAtual(consulta(dados_, k.contrato));
+    const auto& g = k.totalGeral;
+    double& computados = totais_.pesoGruposComputados;
+    if (computados == 0)
+        computados += std::max(0.0, l.pesoEntrada - (l.pesoProducao + computados));
+    const double total = l.pesoProducao + computados;
+    legenda(g.pesoTotal, kMaskPesoTotal, total);
+    const double pecas = report_->sumValue(g.somaPecas);
+    legenda(g.pesoMedioPc, kMaskPesoTotal, pecas != 0 ? total / pecas : 0);
+    const double caixas = report_->sumValue(g.somaCaixas);
+    legenda(g.pesoMedioCx, kMaskPesoTotal, caixas != 0 ? total / caixas : 0);
+    totais_ = TotaisProducao();
 }
 
 void RelatorioRendimentoDesossa::ppSummaryBand3BeforePrint() {
-    resumo(twin(false));
+    resumo(layout_.producao);
 }
 
 void RelatorioRendimentoDesossa::ppSummaryBand2BeforePrint() {
-    resumo(twin(true));
+    resumo(layout_.contrato);
 }
 
 }  // namespace norva::deboning_yield

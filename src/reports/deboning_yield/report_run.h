@@ -20,7 +20,7 @@ namespace norva::deboning_yield {
 // captions of the codes are read for each run (report_captions.h).
 struct ParametrosRelatorio {
     Filtros filtros;  // company and line rows, dates, codes, options, product order
-    double recepcaoProduto = 0;
+    Codigo recepcaoProduto = 0;
     // The order list as it was entered, one order per line, for the page header's caption;
     // the run reads filtros.ordens. Blank: the orders print as numbers.
     QString textoOrdens;
@@ -91,24 +91,29 @@ class RelatorioRendimentoDesossa {
     void ppSummaryBand3BeforePrint();
     void ppSummaryBand2BeforePrint();
 
-    // Running totals of one sub-report run (read by tests).
-    double pesoTotalGrupoPadrao() const { return PesoTotalGrupoPadrao; }
-    double pesoTotalSubProduto() const { return PesoTotalSubProduto; }
-    double rendimentoQuebra() const { return RendimentoQuebra; }
+    // What the handlers touch in the production sub-report or its contract twin.
+    const ComponentesProducao& componentes(bool contrato) const { return layout_.gemeo(contrato); }
+
+    // What the parent-group lines of the production sub-report printing have added up so far,
+    // for its by-product type footer and its summary, which starts it again.
+    struct TotaisProducao {
+        // The weight of the computed groups: a yield group's yield of the entry weight, a
+        // difference group's entry weight less production and the groups computed before it.
+        double pesoGruposComputados = 0;
+        // The weight summed over the lines of the by-product groups.
+        double pesoSubProdutos = 0;
+        // The loss yield: the computed groups' yields and the by-product groups' yields,
+        // each rounded to two decimals.
+        double rendimentoQuebra = 0;
+    };
+    const TotaisProducao& totais() const { return totais_; }
 
   private:
-    // One of the two production sub-reports, for the handlers they share.
-    struct Twin {
-        bool contrato;
-        // The name in this sub-report of a production sub-report's component or band.
-        QString n(const char* base) const;
-    };
-    static const Twin& twin(bool contrato);
-    void grupoPaiLinha(const Twin& t);
-    void grupoPaiAcumula(const Twin& t);
-    void rodapeTipo(const Twin& t);
-    void resumo(const Twin& t);
-    void ocultaComputadas(const Twin& t, const QString& band);
+    void grupoPaiLinha(const ComponentesProducao& k);
+    void grupoPaiAcumula(const ComponentesProducao& k);
+    void rodapeTipo(const ComponentesProducao& k);
+    void resumo(const ComponentesProducao& k);
+    void ocultaComputadas(const ComponentesProducao& k, const QString& band);
     void registrarChavesDados();
     int runDaLinha() const;
     QString fmt(const QString& mask, double value) const;
@@ -119,6 +124,7 @@ class RelatorioRendimentoDesossa {
     RelatorioDados& dados_;
     ParametrosRelatorio parametros_;
     Legendas legendas_;
+    LayoutRelatorio layout_;
     std::unique_ptr<engine::Report> report_;
     core::FormatSettings fs_;
     QString empresa_;  // the header's company and the footer's user, for the document
@@ -128,10 +134,7 @@ class RelatorioRendimentoDesossa {
 
     std::vector<int> runs_;  // of each row of the main query (numerarRuns)
     int runAtual_ = 0;       // of the production lines printing
-
-    double PesoTotalGrupoPadrao = 0;
-    double PesoTotalSubProduto = 0;
-    double RendimentoQuebra = 0;
+    TotaisProducao totais_;
 };
 
 // Weight and yield of a difference group: the entry weight less production and the weight

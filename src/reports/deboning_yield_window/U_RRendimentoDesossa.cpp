@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,9 +53,26 @@ QString dataSql(const QDate& d) {
     return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
 }
 
-// A code from a numeric field as a plain number.
-QString numeroSql(double v) {
-    return QString::number(v, 'g', 15);
+// A code as a plain number.
+QString numeroSql(deboning_yield::Codigo v) {
+    return QString::number(v);
+}
+
+// The code a code field shows: it prints no decimals.
+deboning_yield::Codigo codigoDe(const TNumEdit* edit) {
+    return qRound64(edit->Value());
+}
+
+// A lookup statement of the window as compiled in, each {{mark}} replaced by its literal:
+// the lookup windows run the statements as they are given.
+QString pesquisa(const char* nome, std::initializer_list<std::pair<const char*, QString>> marcas) {
+    QFile file(QStringLiteral(":/deboning_yield_window/sql/%1.sql").arg(QLatin1String(nome)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(QLatin1String(nome)));
+    QString sql = QString::fromUtf8(file.readAll());
+    for (const auto& [marca, valor] : marcas)
+        sql.replace(QStringLiteral("{{%1}}").arg(QLatin1String(marca)), valor);
+    return sql;
 }
 
 QLabel* descricao(const QString& name, const QString& text, QWidget* parent) {
@@ -425,17 +443,17 @@ bool TF_RRendimentoDesossa::eventFilter(QObject* watched, QEvent* event) {
     return TF_Print_Form5::eventFilter(watched, event);
 }
 
-double TF_RRendimentoDesossa::linhaAtual() {
+deboning_yield::Codigo TF_RRendimentoDesossa::linhaAtual() {
     dblLinhaProducao->syncQuery();
     return Q_Linha.active() && !Q_Linha.isEmpty()
-               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()
+               ? Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt()
                : 0;
 }
 
-double TF_RRendimentoDesossa::empresaAtual() {
+deboning_yield::Codigo TF_RRendimentoDesossa::empresaAtual() {
     DBLookupComboBox1->syncQuery();
     return Q_Empresa.active() && !Q_Empresa.isEmpty()
-               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble()
+               ? Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toInt()
                : 0;
 }
 
@@ -445,27 +463,27 @@ ParametrosRelatorio TF_RRendimentoDesossa::parametros() {
     DBLookupComboBox1->syncQuery();
     dblLinhaProducao->syncQuery();
     if (Q_Empresa.active() && !Q_Empresa.isEmpty()) {
-        f.empresa = Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toDouble();
+        f.empresa = Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).toInt();
         f.metodoRendimentoPonderado =
             Q_Empresa.fieldByName(QStringLiteral("METODO_RENDIMENTO_PONDERADO"));
     }
     if (Q_Linha.active() && !Q_Linha.isEmpty())
-        f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble();
+        f.linha = Q_Linha.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
     f.dataInicial = core::DateTime::fromQDate(dtMovimento->date());
     f.dataFinal = core::DateTime::fromQDate(dtMovimentoFinal->date());
-    f.familia = nedtFamilia->Value();
-    f.lote = nedtLote->Value();
-    f.opMae = edtOpMae->Value();
+    f.familia = codigoDe(nedtFamilia);
+    f.lote = codigoDe(nedtLote);
+    f.opMae = codigoDe(edtOpMae);
     f.quebraLinhaAbate = ckQuebrarPorLinhaAbate->isChecked();
     f.ordenaPor = rbPorCodigo->isChecked() ? QLatin1Char('C') : QLatin1Char('R');
-    p.recepcaoProduto = nedtRecepcaoProduto->Value();
+    p.recepcaoProduto = codigoDe(nedtRecepcaoProduto);
     p.textoOrdens = edtOrdemProducao->toPlainText();
     try {
         f.ordens = deboning_yield::lerOrdens(p.textoOrdens);
     } catch (const core::Error&) {
         // Key 1 keeps the lines before the bad one, as leaving the box leaves it; the same
         // error stops the run.
-        deboning_yield::CarregarFiltroOrdens(p.textoOrdens);
+        deboning_yield::carregarFiltroOrdens(p.textoOrdens);
         throw;
     }
     p.quebraContrato = ckbQuebraContratoVendaExportacao->isChecked();
@@ -485,14 +503,14 @@ void TF_RRendimentoDesossa::FormShow(QObject* Sender) {
     dtMovimentoFinal->setDate(hoje);
     dblLinhaProducao->setKeyValue(db::Value(0));
     // Cleared where the session may write: a standby's window opens all the same.
-    deboning_yield::GravarFiltroOrdens({});
+    deboning_yield::gravarFiltroOrdens({});
     const bool recepcao = deboning_yield::recepcaoRelacionada();
     pnlRecepcao->setEnabled(recepcao);
     pnlRecepcao->setVisible(recepcao);
 }
 
 void TF_RRendimentoDesossa::DBLookupComboBox1CloseUp() {
-    dados.abrirLinhas(DBLookupComboBox1->keyValue().toDouble());
+    dados.abrirLinhas(DBLookupComboBox1->keyValue().toInt());
     dblLinhaProducao->reload();
 }
 
@@ -500,12 +518,7 @@ void TF_RRendimentoDesossa::DBLookupComboBox1CloseUp() {
 
 void TF_RRendimentoDesossa::btnFamiliaClick() {
     nedtFamilia->setFocus();
-    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = QStringLiteral(
-        "select f.codigo_familia \"Código Família\", f.descricao \"Descrição\", f.ativo\n"
-        "  from norva_pcp.familia f\n"
-        "union all\n"
-        "select 0, '<Todas>', 0 from dual\n"
-        " order by \"Código Família\"");
+    F_PesquisaGlobal5Report->parametrosPesquisa.Sql = pesquisa("PesquisaFamilia", {});
     F_PesquisaGlobal5Report->parametrosPesquisa.valorAtual = nedtFamilia->Value();
     const std::unique_ptr<QStringList> lista = F_PesquisaGlobal5Report->Open();
     if (lista && !lista->isEmpty()) {
@@ -515,9 +528,9 @@ void TF_RRendimentoDesossa::btnFamiliaClick() {
 }
 
 void TF_RRendimentoDesossa::nedtFamiliaExit() {
-    lblFamilia->setText(deboning_yield::legendaFamilia(nedtFamilia->Value()));
+    lblFamilia->setText(deboning_yield::legendaFamilia(codigoDe(nedtFamilia)));
     // An unknown family would run an empty report under a blank caption: warned as a lot is.
-    if (nedtFamilia->Value() != 0 && !deboning_yield::familiaExiste(nedtFamilia->Value())) {
+    if (codigoDe(nedtFamilia) != 0 && !deboning_yield::familiaExiste(codigoDe(nedtFamilia))) {
         nedtFamilia->setFocus();
         ask({QMessageBox::Warning, MessageKind::Warning, tr("Família não encontrada!"),
              QMessageBox::Ok});
@@ -534,8 +547,8 @@ void TF_RRendimentoDesossa::nedtFamiliaKeyDown(int& Key, Qt::KeyboardModifiers) 
 // ---- lot -------------------------------------------------------------------------------
 
 QString TF_RRendimentoDesossa::MontarSqlLote() {
-    const double linha = linhaAtual();
-    return deboning_yield::MontarSqlLote(nedtFamilia->Value(), linha);
+    const deboning_yield::Codigo linha = linhaAtual();
+    return deboning_yield::montarSqlLote(codigoDe(nedtFamilia), linha);
 }
 
 void TF_RRendimentoDesossa::btnLoteClick() {
@@ -549,9 +562,9 @@ void TF_RRendimentoDesossa::btnLoteClick() {
 }
 
 void TF_RRendimentoDesossa::nedtLoteExit() {
-    const double lote = nedtLote->Value();
-    if (const auto legenda =
-            deboning_yield::legendaLote(lote, nedtFamilia->Value(), lote != 0 ? linhaAtual() : 0)) {
+    const deboning_yield::Codigo lote = codigoDe(nedtLote);
+    if (const auto legenda = deboning_yield::legendaLote(lote, codigoDe(nedtFamilia),
+                                                         lote != 0 ? linhaAtual() : 0)) {
         lblLote->setText(*legenda);
     } else {
         nedtLote->setFocus();
@@ -570,17 +583,8 @@ void TF_RRendimentoDesossa::nedtLoteKeyDown(int& Key, Qt::KeyboardModifiers) {
 // ---- reception -------------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnRecepcaoClick() {
-    const QString sql =
-        QStringLiteral(
-            "SELECT p.id_recepcao_produto \"Recepção Produto\", p.id_entidade \"Fornecedor\",\n"
-            "       e.nome \"Razão Social\", p.data_recepcao \"Data Recepção\",\n"
-            "       p.numero_nota_entrada \"Nota Entrada\"\n"
-            "  FROM norva_ven.recepcao_produto p\n"
-            "  JOIN norva_pcp.ordem_producao o ON p.id_recepcao_produto = o.id_recepcao_produto\n"
-            "  LEFT JOIN norva_ven.entidade e ON p.id_entidade = e.id_entidade\n"
-            " WHERE p.codigo_empresa = %1\n"
-            " ORDER BY p.id_recepcao_produto DESC")
-            .arg(numeroSql(DBLookupComboBox1->keyValue().toDouble()));
+    const QString sql = pesquisa("PesquisaRecepcao",
+                                 {{"empresa", numeroSql(DBLookupComboBox1->keyValue().toInt())}});
     const db::Value recepcao = F_PesquisaGlobal5->Open(sql, 1, 3, 3, pgWordSearch, QString(),
                                                        nedtRecepcaoProduto->Value());
     nedtRecepcaoProduto->setFocus();
@@ -591,9 +595,9 @@ void TF_RRendimentoDesossa::btnRecepcaoClick() {
 }
 
 void TF_RRendimentoDesossa::nedtRecepcaoProdutoExit() {
-    const double recepcao = nedtRecepcaoProduto->Value();
+    const deboning_yield::Codigo recepcao = codigoDe(nedtRecepcaoProduto);
     if (const auto legenda =
-            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toDouble(), recepcao)) {
+            deboning_yield::legendaRecepcao(DBLookupComboBox1->keyValue().toInt(), recepcao)) {
         LblRecepcao->setText(*legenda);
         if (recepcao != 0)
             CarregarOrdensRecepcao();
@@ -610,30 +614,22 @@ void TF_RRendimentoDesossa::nedtRecepcaoProdutoKeyDown(int& Key, Qt::KeyboardMod
 }
 
 void TF_RRendimentoDesossa::CarregarOrdensRecepcao() {
-    edtOrdemProducao->setPlainText(
-        deboning_yield::linhasOrdens(deboning_yield::OrdensRecepcao(nedtRecepcaoProduto->Value())));
+    edtOrdemProducao->setPlainText(deboning_yield::linhasOrdens(
+        deboning_yield::ordensRecepcao(codigoDe(nedtRecepcaoProduto))));
 }
 
 // ---- mother order ----------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::btnOpMaeClick() {
-    deboning_yield::GravarFiltroOrdens({});
+    deboning_yield::gravarFiltroOrdens({});
     edtOpMae->setFocus();
-    const double empresa = empresaAtual();
-    const double linha = linhaAtual();
-    QString sql = QStringLiteral(
-                      "select t.id_tabela_pcp_mae \"Código\", t.descricao \"Descrição\",\n"
-                      "       t.data_programacao \"Data Programação\"\n"
-                      "  from norva_pcp.tabela_pcp_mae t, norva_pcp.linha_producao l\n"
-                      " where t.codigo_empresa = %1\n"
-                      "   and t.data_programacao  between %2 and %3\n"
-                      "   and l.id_linha_producao = t.id_linha_producao\n"
-                      "   and l.tipo_processo  = 'D'\n")
-                      .arg(numeroSql(empresa), dataSql(dtMovimento->date()),
-                           dataSql(dtMovimentoFinal->date()));
-    if (linha != 0)
-        sql += QStringLiteral("   and t.id_linha_producao  = %1\n").arg(numeroSql(linha));
-    sql += QStringLiteral(" order by \"Data Programação\" desc");
+    const deboning_yield::Codigo empresa = empresaAtual();
+    const deboning_yield::Codigo linha = linhaAtual();
+    const QString sql =
+        pesquisa("PesquisaOpMae", {{"empresa", numeroSql(empresa)},
+                                   {"data_inicial", dataSql(dtMovimento->date())},
+                                   {"data_final", dataSql(dtMovimentoFinal->date())},
+                                   {"linha", numeroSql(linha)}});
     const db::Value opMae =
         F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString(), edtOpMae->Value());
     if (!opMae.isNull()) {
@@ -643,12 +639,12 @@ void TF_RRendimentoDesossa::btnOpMaeClick() {
 }
 
 void TF_RRendimentoDesossa::edtOpMaeExit() {
-    const double opMae = edtOpMae->Value();
+    const deboning_yield::Codigo opMae = codigoDe(edtOpMae);
     if (opMae == 0) {
         lblOpMae->setText(deboning_yield::todas());
         return;
     }
-    const double linha = linhaAtual();
+    const deboning_yield::Codigo linha = linhaAtual();
     const auto descricao =
         deboning_yield::legendaOpMae(opMae, core::DateTime::fromQDate(dtMovimento->date()),
                                      core::DateTime::fromQDate(dtMovimentoFinal->date()), linha);
@@ -662,7 +658,7 @@ void TF_RRendimentoDesossa::edtOpMaeExit() {
         throw EAbort();
     }
     edtOrdemProducao->setPlainText(
-        deboning_yield::linhasOrdens(deboning_yield::OrdensOpMae(opMae)));
+        deboning_yield::linhasOrdens(deboning_yield::ordensOpMae(opMae)));
     edtOrdemProducaoExit();
     lblOpMae->setText(*descricao);
 }
@@ -677,7 +673,7 @@ void TF_RRendimentoDesossa::edtOpMaeKeyDown(int& Key, Qt::KeyboardModifiers) {
 // ---- order list ------------------------------------------------------------------------
 
 void TF_RRendimentoDesossa::CarregarFiltroOrdens() {
-    deboning_yield::CarregarFiltroOrdens(edtOrdemProducao->toPlainText());
+    deboning_yield::carregarFiltroOrdens(edtOrdemProducao->toPlainText());
 }
 
 void TF_RRendimentoDesossa::edtOrdemProducaoExit() {
@@ -696,22 +692,14 @@ void TF_RRendimentoDesossa::btnOrdemProducaoClick() {
     CarregarFiltroOrdens();
     edtOrdemProducao->setFocus();
     const QString linha = numeroSql(linhaAtual());
-    const QString familia = numeroSql(nedtFamilia->Value());
-    const QString mae = numeroSql(edtOpMae->Value());
+    const QString familia = numeroSql(codigoDe(nedtFamilia));
+    const QString mae = numeroSql(codigoDe(edtOpMae));
     const QString sql =
-        QStringLiteral(
-            "select /*PRG #7867*/ t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao "
-            "\"Descrição\"\n"
-            "  from norva_pcp.tabela_pcp t, norva_pcp.familia f\n"
-            " where t.id_familia = f.id_familia and t.origem = 'P' and t.Data_Programacao "
-            "between %1 and %2\n"
-            "   and t.id_linha_producao = decode(%3,0, t.id_linha_producao, %3)\n"
-            "   and f.codigo_familia = decode(%4,0, f.codigo_familia, %4)\n"
-            "   and t.Id_Tabela_Pcp not in (select numero from norva.clausula_in where chave = "
-            "1)\n"
-            "   and nvl(t.Id_Tabela_Pcp_mae,0) = decode(%5,0, nvl(t.Id_Tabela_Pcp_mae,0) , %5)")
-            .arg(dataSql(dtMovimento->date()), dataSql(dtMovimentoFinal->date()), linha, familia,
-                 mae);
+        pesquisa("PesquisaOrdens", {{"data_inicial", dataSql(dtMovimento->date())},
+                                    {"data_final", dataSql(dtMovimentoFinal->date())},
+                                    {"linha", linha},
+                                    {"familia", familia},
+                                    {"mae", mae}});
     const auto dialog = std::make_unique<TF_PesquisaMultiplaSelecao>(this);
     const std::unique_ptr<QStringList> lista = dialog->Open(sql, 1, 2, 3, QString());
     if (lista) {
@@ -779,22 +767,55 @@ void TF_RRendimentoDesossa::fecharProgresso() {
     }
 }
 
+// From its start the run's statements call back while they run, so the user's events get
+// through, the progress window shows once the run is old enough and a cancel stops the
+// statement; the phase it names changes as the run goes. At its end the window closes and
+// the statements call back no more.
+class TF_RRendimentoDesossa::GuardaProgresso {
+  public:
+    explicit GuardaProgresso(TF_RRendimentoDesossa& janela)
+        : janela_(janela),
+          database_(shared::dataBase()),
+          fase_(TF_RRendimentoDesossa::tr("Lendo os dados")) {
+        janela_.relogio_.start();
+        janela_.cancelado_ = false;
+        if (database_)
+            database_->setProgressHandler([this] { return passo(0); });
+    }
+    ~GuardaProgresso() {
+        janela_.fecharProgresso();
+        if (database_)
+            database_->setProgressHandler({});
+    }
+    GuardaProgresso(const GuardaProgresso&) = delete;
+    GuardaProgresso& operator=(const GuardaProgresso&) = delete;
+
+    // A step of the phase `fase`, from now on the one named; false when the user cancelled.
+    bool passo(const QString& fase, int paginas = 0) {
+        fase_ = fase;
+        return passo(paginas);
+    }
+    // The fill's page count, in the phase of the pages.
+    std::function<bool(int)> paginas() {
+        return [this](int n) { return passo(TF_RRendimentoDesossa::tr("Gerando páginas"), n); };
+    }
+    void fase(const QString& fase) { fase_ = fase; }
+    // Closes the progress window before the run's end (say, before the preview opens).
+    void fechar() { janela_.fecharProgresso(); }
+
+  private:
+    bool passo(int paginas) { return janela_.progresso(fase_, paginas); }
+
+    TF_RRendimentoDesossa& janela_;
+    db::Database* database_;
+    QString fase_;
+};
+
 void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
     const bool imprime = Sender == B_Imprime;
     ParametrosRelatorio p = parametros();
-    relogio_.start();
-    cancelado_ = false;
-    QString fase = tr("Lendo os dados");
+    GuardaProgresso progresso(*this);
     db::Database* database = shared::dataBase();
-    // The engine calls back while a statement runs: the user's events get through and a
-    // cancel stops the statement.
-    const auto semProgresso = qScopeGuard([database] {
-        if (database)
-            database->setProgressHandler({});
-    });
-    if (database)
-        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
-    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
 
     engine::Document document;
     // The order list lives in the session: the queries read it where it was written.
@@ -807,11 +828,8 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         db::runInSnapshot(database, [&](db::Snapshot&) {
             relatorio_->preparar(p);
             engine::FillOptions options;
-            options.progress = [this, &fase](int paginas) {
-                fase = tr("Gerando páginas");
-                return progresso(fase, paginas);
-            };
-            fase = tr("Gerando páginas");
+            options.progress = progresso.paginas();
+            progresso.fase(tr("Gerando páginas"));
             document = relatorio_->gerar(options);
         });
     } catch (const db::Interrupted&) {
@@ -824,7 +842,7 @@ void TF_RRendimentoDesossa::GerarRelatorio(QObject* Sender) {
         relatorio_->fecharConsultas();
         throw;
     }
-    fecharProgresso();
+    progresso.fechar();
 
     if (imprime) {
         // Printing leaves the queries open.
@@ -852,38 +870,25 @@ void TF_RRendimentoDesossa::mostrar(const engine::Document& document,
 
 void TF_RRendimentoDesossa::GerarTendencia() {
     const ParametrosRelatorio p = parametros();
-    relogio_.start();
-    cancelado_ = false;
-    QString fase = tr("Lendo os dados");
-    db::Database* database = shared::dataBase();
-    const auto semProgresso = qScopeGuard([database] {
-        if (database)
-            database->setProgressHandler({});
-    });
-    if (database)
-        database->setProgressHandler([this, &fase] { return progresso(fase, 0); });
-    const auto fecha = qScopeGuard([this] { fecharProgresso(); });
+    GuardaProgresso progresso(*this);
 
     engine::Document document;
     try {
         const deboning_yield::Tendencia tendencia = deboning_yield::lerTendencia(
-            p, deboning_yield::Periodicidade::Semana, [this, &fase](int feitos, int total) {
-                fase = tr("Lendo a semana %1 de %2").arg(std::min(feitos + 1, total)).arg(total);
-                return progresso(fase, 0);
+            p, deboning_yield::Periodicidade::Semana, [this, &progresso](int feitos, int total) {
+                return progresso.passo(
+                    tr("Lendo a semana %1 de %2").arg(std::min(feitos + 1, total)).arg(total));
             });
         engine::FillOptions options;
-        options.progress = [this, &fase](int paginas) {
-            fase = tr("Gerando páginas");
-            return progresso(fase, paginas);
-        };
-        fase = tr("Gerando páginas");
+        options.progress = progresso.paginas();
+        progresso.fase(tr("Gerando páginas"));
         document = deboning_yield::documentoTendencia(tendencia, options);
     } catch (const db::Interrupted&) {
         return;
     } catch (const engine::FillCancelled&) {
         return;
     }
-    fecharProgresso();
+    progresso.fechar();
     mostrar(document);
 }
 

@@ -171,8 +171,8 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
   private:
     void nomearControles();
     // Ids of the chosen company and line rows (the first row when the combo shows nothing).
-    double empresaAtual();
-    double linhaAtual();
+    deboning_yield::Codigo empresaAtual();
+    deboning_yield::Codigo linhaAtual();
     void GerarRelatorio(QObject* Sender);
     // The trend of the filters' period by week, in the preview.
     void GerarTendencia();
@@ -184,6 +184,8 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     // events through; false when the user cancelled.
     bool progresso(const QString& fase, int paginas);
     void fecharProgresso();
+    // The progress and cancel of one run (report or trend), held while it reads and fills.
+    class GuardaProgresso;
     // Reads the rows behind one printed line of the open run, letting the preview's events
     // through meanwhile; past the delay a progress window over `previa` offers Cancel, and
     // Esc cancels from the start. False when cancelled.

@@ -247,7 +247,7 @@ class TestQRelatorio : public QObject {
         plant.exec(kBase);
         plant.exec("insert into norva.clausula_in (chave, numero) values (1, 99), (2, 7)");
         try {
-            deboning_yield::CarregarFiltroOrdens(lista);
+            deboning_yield::carregarFiltroOrdens(lista);
             QVERIFY(erro.isEmpty());
         } catch (const core::Error& e) {
             QCOMPARE(e.message(), erro);

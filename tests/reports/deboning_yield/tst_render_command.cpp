@@ -600,6 +600,9 @@ class TestRenderCommand : public QObject {
             QTest::addRow("%s, line of none, in English", command)
                 << base + QStringList{"--line", "-5", "--language", "3"} + tail << 1
                 << "--line -5 is not a deboning line of company 1.";
+            // Codes are whole numbers: a fraction is refused, never cut to the code before it.
+            QTest::addRow("%s, family with a fraction", command)
+                << base + QStringList{"--family", "1.5"} + tail << 1 << "--family inválido: '1.5'";
         }
         QTest::newRow("query, line of none, all companies")
             << QStringList{"query",      "--db", "@plant",     "--company", "0",  "--from",

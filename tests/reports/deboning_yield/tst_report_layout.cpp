@@ -11,6 +11,8 @@
 #include "reports/deboning_yield/report_run.h"
 
 using namespace norva;
+using deboning_yield::ComponentesProducao;
+using deboning_yield::LayoutRelatorio;
 using deboning_yield::ParametrosRelatorio;
 using deboning_yield::RelatorioDados;
 using deboning_yield::RelatorioRendimentoDesossa;
@@ -103,6 +105,73 @@ class TestReportLayout : public QObject {
         for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
             QCOMPARE(actual[i], expected[i]);
         QCOMPARE(actual.size(), expected.size());
+    }
+
+    // What the layout hands the handlers names bands and components of that twin's own
+    // sub-report, each once, and nothing of the other twin.
+    void componentsHandedBack() {
+        db::Query relatorio, producao, contrato;
+        const LayoutRelatorio layout =
+            deboning_yield::layoutRelatorio(relatorio, producao, contrato);
+        const auto nomesDe = [](const engine::ReportDefinition& d) {
+            QStringList nomes;
+            const auto banda = [&](const engine::Band& b) {
+                nomes << b.name;
+                for (const engine::Component& c : b.components)
+                    nomes << c.name;
+            };
+            for (const engine::Group& g : d.groups)
+                banda(g.header), banda(g.footer);
+            banda(d.detail);
+            banda(d.summary);
+            return nomes;
+        };
+        QHash<QString, QStringList> filhos;
+        const engine::Group& tipo = layout.definicao->groups.at(2);
+        for (const engine::Component& c : tipo.footer.components)
+            if (c.child)
+                filhos.insert(c.name, nomesDe(*c.child));
+        QCOMPARE(filhos.size(), 2);
+        for (const bool gemeo : {false, true}) {
+            const ComponentesProducao& k = layout.gemeo(gemeo);
+            QCOMPARE(k.contrato, gemeo);
+            QVERIFY(filhos.contains(k.subRelatorio));
+            const QStringList proprios = filhos.value(k.subRelatorio);
+            const QStringList outros = filhos.value(layout.gemeo(!gemeo).subRelatorio);
+            QStringList usados = {k.cabecalhoTipo,
+                                  k.tipo,
+                                  k.detalhe,
+                                  k.rodapeGrupo,
+                                  k.rodapeGrupoPai,
+                                  k.descricaoGrupoPai,
+                                  k.rodapeTipo,
+                                  k.resumo,
+                                  k.grupoPai.peso,
+                                  k.grupoPai.pesoMedioPcEntrada,
+                                  k.grupoPai.rendimento,
+                                  k.tipoRodape.legendaTotal,
+                                  k.tipoRodape.pesoTotal,
+                                  k.tipoRodape.rendimentoQuebra,
+                                  k.totalGeral.pesoTotal,
+                                  k.totalGeral.pesoMedioPc,
+                                  k.totalGeral.pesoMedioCx,
+                                  k.totalGeral.somaPecas,
+                                  k.totalGeral.somaCaixas};
+            QCOMPARE(k.grupoPai.medidos.size(), size_t(6));
+            QVERIFY(std::count(k.grupoPai.medidos.begin(), k.grupoPai.medidos.end(),
+                               k.grupoPai.somaPeso) == 1);
+            QCOMPARE(k.tipoRodape.cortes.size(), size_t(17));
+            for (const QString* corte :
+                 {&k.tipoRodape.quebraCortes, &k.tipoRodape.somaRendimentoCortes})
+                QVERIFY(std::count(k.tipoRodape.cortes.begin(), k.tipoRodape.cortes.end(),
+                                   *corte) == 1);
+            usados << QStringList(k.grupoPai.medidos.begin(), k.grupoPai.medidos.end())
+                   << QStringList(k.tipoRodape.cortes.begin(), k.tipoRodape.cortes.end());
+            for (const QString& nome : usados) {
+                QVERIFY2(proprios.count(nome) == 1, qPrintable(nome));
+                QVERIFY2(!outros.contains(nome), qPrintable(nome));
+            }
+        }
     }
 
     // A family starts a new page; on its following pages the operation header and the

@@ -19,6 +19,7 @@
 #include "forms/toolbar_button.h"
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
+#include "lookup/lookup_form.h"
 #include "plantdb/dialect.h"
 #include "report_fixture.h"
 #include "report_plant.h"
@@ -438,6 +439,70 @@ class TestRRendimentoDesossa : public QObject {
     }
 
     // F3 in a code field presses its button; the lookup closes without a choice.
+    // Each search button's lookup lists the codes its filters allow: the window's other
+    // fields narrow them, the "all" row comes first where there is one.
+    void lookupRows_data() {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("campo");  // a field typed first, "" for none
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QStringList>("codigos");
+        const auto caso = [](const char* nome, int empresa, const char* botao, const char* campo,
+                             const char* valor, int linha, const QStringList& codigos) {
+            QTest::newRow(nome) << empresa << QString(botao) << QString(campo) << QString(valor)
+                                << linha << codigos;
+        };
+        // Active families by default: the "all" row is not one.
+        caso("families", 1, "btnFamilia", "", "", 0, {"10", "20", "30"});
+        caso("lots of family 10", 1, "btnLote", "nedtFamilia", "10", 0, {"100", "300", "0"});
+        caso("lots of family 20", 1, "btnLote", "nedtFamilia", "20", 0, {"0"});
+        caso("lots on line 1", 1, "btnLote", "", "", 1, {"100", "300", "0"});
+        // A reception shows once for each of its orders.
+        caso("receptions of company 2", 2, "btnRecepcao", "", "", 0, {"7", "7"});
+        caso("mother orders", 1, "btnOpMae", "", "", 0, {"5"});
+        caso("mother orders on line 1", 1, "btnOpMae", "", "", 1, {"5"});
+        caso("orders", 1, "btnOrdemProducao", "", "", 0, {"101", "102", "103"});
+        caso("orders of family 20", 1, "btnOrdemProducao", "nedtFamilia", "20", 0, {"102"});
+        caso("orders of mother order 5", 1, "btnOrdemProducao", "edtOpMae", "5", 0, {"101", "103"});
+    }
+    void lookupRows() {
+        QFETCH(int, empresa);
+        QFETCH(QString, botao);
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(int, linha);
+        QFETCH(QStringList, codigos);
+        sessionCompany(empresa);
+        auto w = abrir();
+        w->dtMovimento->setDate(QDate(2026, 11, 1));
+        w->dtMovimentoFinal->setDate(QDate(2026, 11, 30));
+        if (linha != 0)
+            w->dblLinhaProducao->setKeyValue(db::Value(linha));
+        if (!campo.isEmpty())
+            digitar(w->findChild<TNumEdit*>(campo), valor);
+        if (campo == "edtOpMae")
+            w->edtOrdemProducao->clear();  // the orders the lookup offers, not those taken
+        QStringList lidos;
+        bool aberta = false;
+        modal_ = [&](QDialog& dialog) {
+            if (auto* pesquisa = qobject_cast<LookupForm*>(&dialog)) {
+                aberta = pesquisa->Query.active();
+                // The multiple choice puts its tick column first.
+                const int coluna = botao == "btnOrdemProducao" ? 1 : 0;
+                for (pesquisa->Query.first(); !pesquisa->Query.eof(); pesquisa->Query.next())
+                    lidos << pesquisa->Query.field(coluna).toString();
+            }
+            dialog.reject();
+        };
+        auto* b = w->findChild<QAbstractButton*>(botao);
+        QVERIFY(b);
+        b->click();
+        QVERIFY(erros_.isEmpty());
+        QVERIFY(aberta);
+        QCOMPARE(lidos, codigos);
+    }
+
     void f3OpensTheLookup() {
         auto w = abrir();
         QSignalSpy clicked(w->btnLote, &QToolButton::clicked);

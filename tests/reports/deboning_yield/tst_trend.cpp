@@ -53,7 +53,7 @@ class TestTrend : public QObject {
         RelatorioDados dados;
         RelatorioRendimentoDesossa r(dados);
         QStringList linhas, chaves;
-        const QString cabecalho = nomeGemeo(QStringLiteral("ppGroupHeaderBand1"), p.quebraContrato);
+        const QString cabecalho = r.componentes(p.quebraContrato).cabecalhoTipo;
         r.ppRelatorio().onBeforePrint(cabecalho, [&](engine::Report&) {
             const db::Query& main = dados.Q_Relatorio;
             const db::Query& sub =
