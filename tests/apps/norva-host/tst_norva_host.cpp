@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../plantdb/plant_fixture.h"
+#include "../../plantdb/plant_fixture.h"
 #include "core/version.h"
 #include "plantdb/plantdb.h"
 
