@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -29,10 +31,51 @@ struct Textos {
 constexpr std::size_t kSlots = 4096;
 std::array<std::atomic<char*>, kSlots> temporaries{};
 
+// Folders to empty and remove at a signal, published the same way.
+constexpr std::size_t kFolderSlots = 64;
+std::array<std::atomic<char*>, kFolderSlots> folders{};
+
+// Removes the files in `path` and then the folder, with system calls only (a signal
+// handler's means): the entries are read raw, and read again from the start after each
+// removal pass, as removing may move the rest.
+void removeFolder(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    alignas(8) char buffer[4096];
+    for (int pass = 0; pass < 64; ++pass) {
+        bool removed = false;
+        ::lseek(fd, 0, SEEK_SET);
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            // Each entry: inode (8 bytes), offset (8), record length (2), type (1), name.
+            for (long at = 0; at < n;) {
+                unsigned short length = 0;
+                std::memcpy(&length, buffer + at + 16, sizeof length);
+                const char* name = buffer + at + 19;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+                    ::unlinkat(fd, name, 0) == 0)
+                    removed = true;
+                at += length;
+            }
+        }
+        if (!removed)
+            break;
+    }
+    ::close(fd);
+    ::rmdir(path);
+}
+
 extern "C" void removeTemporariesAndEnd(int signal) {
     for (auto& slot : temporaries) {
         if (const char* path = slot.load())
             ::unlink(path);
+    }
+    for (auto& slot : folders) {
+        if (const char* path = slot.load())
+            removeFolder(path);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -257,6 +300,24 @@ QString reserveTemporary(const QString& target, int& slot) {
 void forgetTemporary(int slot) {
     if (slot >= 0 && std::size_t(slot) < kSlots)
         delete[] temporaries[size_t(slot)].exchange(nullptr);
+}
+
+int guardTemporaryFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    char* copy = new char[size_t(native.size()) + 1];
+    std::memcpy(copy, native.constData(), size_t(native.size()) + 1);
+    for (std::size_t i = 0; i < kFolderSlots; ++i) {
+        char* expected = nullptr;
+        if (folders[i].compare_exchange_strong(expected, copy))
+            return int(i);
+    }
+    delete[] copy;
+    return -1;
+}
+
+void releaseTemporaryFolder(int slot) {
+    if (slot >= 0 && std::size_t(slot) < kFolderSlots)
+        delete[] folders[size_t(slot)].exchange(nullptr);
 }
 
 void removeTemporariesOnSignals() {

@@ -3,8 +3,11 @@
 // the text formats and the progress line, shown only on a terminal.
 #include <pty.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <unistd.h>
+#include <csignal>
+
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -348,6 +351,46 @@ class TestCommandLine : public QObject {
         const Run piped = tool(target());
         QCOMPARE(piped.exitCode, 0);
         QVERIFY2(!piped.err.contains('\r') && !piped.out.contains('\r'), piped.err.constData());
+    }
+
+    // Ctrl+C (or SIGTERM) while a plant is being built beside its target leaves nothing: the
+    // folder of the new files goes with them.
+    void interruptLeavesNoFolder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("make-demo, SIGINT")
+            << QStringList{"make-demo", "@out", "--scale", "2"} << SIGINT;
+        QTest::newRow("make-demo, SIGTERM")
+            << QStringList{"make-demo", "@out", "--scale", "2"} << SIGTERM;
+        QTest::newRow("copy, SIGINT") << QStringList{"copy", "@plant", "@out"} << SIGINT;
+    }
+    void interruptLeavesNoFolder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, signal);
+        arguments.replaceInStrings(QStringLiteral("@plant"), plant_);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QTemporaryDir out;
+            QStringList run = arguments;
+            run.replaceInStrings(QStringLiteral("@out"), out.filePath(QStringLiteral("p")));
+            QProcess process;
+            process.start(kTool, run);
+            QVERIFY(process.waitForStarted());
+            const auto held = [&] {
+                return QDir(out.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            };
+            bool seen = false;
+            while (!seen && !process.waitForFinished(1))
+                seen = !held().isEmpty();
+            if (seen)
+                ::kill(pid_t(process.processId()), signal);
+            QVERIFY(process.waitForFinished(60000));
+            if (!seen || process.exitStatus() == QProcess::NormalExit)
+                continue;  // finished before the signal came
+            QCOMPARE(held(), QStringList());
+            return;
+        }
+        QFAIL("no run was caught while building its plant");
     }
 };
 
