@@ -310,6 +310,10 @@ class TestCommandLine : public QObject {
         QTest::newRow("trend") << QStringList{"trend", "@period", "-o", "@out"}
                                << "\rPeríodos lidos: 0/";
         QTest::newRow("render") << QStringList{"render", "@period", "-o", "@out"} << "\rPáginas: ";
+        QTest::newRow("trace") << QStringList{"trace", "@period", "-o", "@out"}
+                               << "\rLendo a planta: ";
+        QTest::newRow("query") << QStringList{"query", "@period", "-o", "@out", "production"}
+                               << "\rLendo a planta: ";
         QTest::newRow("trend in English")
             << QStringList{"trend", "@period", "-o", "@out", "--language", "3"}
             << "\rPeriods read: 0/";
