@@ -357,6 +357,23 @@ class TestCommandLine : public QObject {
         QVERIFY2(!piped.err.contains('\r') && !piped.out.contains('\r'), piped.err.constData());
     }
 
+    // query completes its parameters as render does: a company the report's list leaves out
+    // (the demo's branch has no production settings) is refused by both, in the same words.
+    void queryAndRenderAllowTheSameCompanies() {
+        QStringList common = period();
+        common.replace(common.indexOf(QStringLiteral("--company")) + 1, QStringLiteral("2"));
+        const Run query = tool(QStringList{"query"} + common + QStringList{"main"});
+        const Run render =
+            tool(QStringList{"render"} + common + QStringList{"--format", "elements", "-o", "-"});
+        QCOMPARE(query.exitCode, 3);
+        QCOMPARE(render.exitCode, 3);
+        QCOMPARE(query.out, QByteArray());
+        const QByteArray said = query.err.mid(query.err.indexOf(": "));
+        QVERIFY2(said.startsWith(": Empresa 2 não está na lista de empresas"),
+                 query.err.constData());
+        QCOMPARE(said, render.err.mid(render.err.indexOf(": ")));
+    }
+
     // Ctrl+C (or SIGTERM) while a plant is being built beside its target leaves nothing: the
     // folder of the new files goes with them.
     void interruptLeavesNoFolder_data() {
