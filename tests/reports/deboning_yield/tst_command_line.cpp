@@ -408,6 +408,9 @@ class TestCommandLine : public QObject {
             QVERIFY(process.waitForFinished(60000));
             if (!seen || process.exitStatus() == QProcess::NormalExit)
                 continue;  // finished before the signal came
+            // The target alone: the signal came once the plant was complete and moved in.
+            if (held() == QStringList{QStringLiteral("p")})
+                continue;
             QCOMPARE(held(), QStringList());
             return;
         }
