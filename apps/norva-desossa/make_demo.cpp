@@ -1,8 +1,10 @@
 // make-demo: the deterministic demo plant, in a folder or on a server.
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "commands.h"
+#include "core/output_file.h"
 #include "db/postgres_driver.h"
 #include "output.h"
 #include "plantdb/copy.h"
@@ -42,6 +44,9 @@ int makeDemo(const QCommandLineParser& parser) {
         if (!work.isValid())
             throw core::Error(Texto::tr("Não foi possível criar uma pasta temporária: %1")
                                   .arg(work.errorString()));
+        // Ctrl+C takes the rows made so far with it.
+        const int guard = core::guardTemporaryFolder(work.path());
+        const auto release = qScopeGuard([guard] { core::releaseTemporaryFolder(guard); });
         const QString folder = work.filePath(QStringLiteral("plant"));
         const bool force = options.force;
         // Refused before the rows are made, not after.

@@ -35,37 +35,40 @@ std::array<std::atomic<char*>, kSlots> temporaries{};
 constexpr std::size_t kFolderSlots = 64;
 std::array<std::atomic<char*>, kFolderSlots> folders{};
 
-// Removes the files in `path` and then the folder, with system calls only (a signal
-// handler's means): the entries are read raw, and read again from the start after each
-// removal pass, as removing may move the rest.
-void removeFolder(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes `name` in the folder `at` and, for a folder, what it holds down to `depth` levels,
+// with system calls only (a signal handler's means): the entries are read raw, and read again
+// from the start after each pass, as removing may move the rest.
+void removeTree(int at, const char* name, int depth) {
+    if (::unlinkat(at, name, 0) == 0 || depth == 0)
+        return;
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
-    alignas(8) char buffer[4096];
+    alignas(8) char buffer[2048];
     for (int pass = 0; pass < 64; ++pass) {
-        bool removed = false;
+        bool found = false;
         ::lseek(fd, 0, SEEK_SET);
         for (;;) {
             const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             // Each entry: inode (8 bytes), offset (8), record length (2), type (1), name.
-            for (long at = 0; at < n;) {
+            for (long entry = 0; entry < n;) {
                 unsigned short length = 0;
-                std::memcpy(&length, buffer + at + 16, sizeof length);
-                const char* name = buffer + at + 19;
-                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
-                    ::unlinkat(fd, name, 0) == 0)
-                    removed = true;
-                at += length;
+                std::memcpy(&length, buffer + entry + 16, sizeof length);
+                const char* child = buffer + entry + 19;
+                if (std::strcmp(child, ".") != 0 && std::strcmp(child, "..") != 0) {
+                    found = true;
+                    removeTree(fd, child, depth - 1);
+                }
+                entry += length;
             }
         }
-        if (!removed)
+        if (!found)
             break;
     }
     ::close(fd);
-    ::rmdir(path);
+    ::unlinkat(at, name, AT_REMOVEDIR);
 }
 
 extern "C" void removeTemporariesAndEnd(int signal) {
@@ -75,7 +78,7 @@ extern "C" void removeTemporariesAndEnd(int signal) {
     }
     for (auto& slot : folders) {
         if (const char* path = slot.load())
-            removeFolder(path);
+            removeTree(AT_FDCWD, path, 3);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);

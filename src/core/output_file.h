@@ -85,7 +85,7 @@ class StandardOutput : public QIODevice {
 QString reserveTemporary(const QString& target, int& slot);
 void forgetTemporary(int slot);
 
-// A temporary folder (of files, one level) that SIGINT or SIGTERM empty and remove until
+// A temporary folder (and what it holds, three levels down) that SIGINT or SIGTERM remove until
 // releaseTemporaryFolder(): a plant built beside its target. Returns the slot to release; -1
 // when too many are guarded.
 int guardTemporaryFolder(const QString& path);
