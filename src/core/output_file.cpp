@@ -97,17 +97,26 @@ int publish(const QString& path) {
     return -1;
 }
 
-// Opens a fresh file beside `target` for writing; -1 with errno set when none can be made.
-int createTemporary(const QString& target, QString& path) {
+// Opens a fresh file beside `target` for writing, published in `slot`; -1 with errno set when
+// none can be made. The name is published before the file is made, so a signal between the
+// two finds it to remove.
+int createTemporary(const QString& target, QString& path, int& slot) {
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 64; ++attempt) {
         path = QStringLiteral("%1/.%2.%3.tmp")
                    .arg(info.absolutePath(), info.fileName())
                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        slot = publish(path);
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        const int error = errno;
+        forgetTemporary(std::exchange(slot, -1));
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
     }
     errno = EEXIST;
     return -1;
@@ -219,13 +228,12 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(resolved(path
         fail(EISDIR);
     if (info.exists() && ::access(QFile::encodeName(target_).constData(), W_OK) != 0)
         fail(errno);
-    fd_ = createTemporary(target_, temp_);
+    fd_ = createTemporary(target_, temp_, slot_);
     if (fd_ < 0) {
         const int error = errno;
         temp_.clear();
         fail(error);
     }
-    slot_ = publish(temp_);
 }
 
 OutputFile::~OutputFile() {
@@ -292,11 +300,10 @@ qint64 StandardOutput::writeData(const char* data, qint64 size) {
 
 QString reserveTemporary(const QString& target, int& slot) {
     QString path;
-    const int fd = createTemporary(target, path);
+    const int fd = createTemporary(target, path, slot);
     if (fd < 0)
         throw WriteError(cannotWriteMessage(target, systemReason(errno)));
     ::close(fd);
-    slot = publish(path);
     return path;
 }
 
