@@ -19,22 +19,24 @@ Progress::~Progress() {
 void Progress::show(const QString& step, qint64 done, qint64 total) {
     if (!enabled_ || (shown_ && since_.isValid() && since_.elapsed() < 100))
         return;
-    since_.start();
-    const QString count =
-        total < 0 ? QString::number(done) : QStringLiteral("%1/%2").arg(done).arg(total);
-    // Back to the start of the line, the text, and the rest of an earlier longer one erased.
-    std::fprintf(stderr, "\r%s: %s\033[K", step.toUtf8().constData(), count.toUtf8().constData());
-    std::fflush(stderr);
-    shown_ = true;
+    write(step + QStringLiteral(": ") +
+          (total < 0 ? QString::number(done) : QStringLiteral("%1/%2").arg(done).arg(total)));
 }
 
 void Progress::tick(const QString& step) {
     if (!enabled_ || (shown_ && since_.isValid() && since_.elapsed() < 100))
         return;
+    write(QStringLiteral("%1: %2 s").arg(step).arg(started_.elapsed() / 1000));
+}
+
+void Progress::write(const QString& text) {
     since_.start();
-    std::fprintf(stderr, "\r%s: %lld s\033[K", step.toUtf8().constData(),
-                 static_cast<long long>(started_.elapsed() / 1000));
+    if (shown_ && text == last_)
+        return;
+    // Back to the start of the line, the text, and the rest of an earlier longer one erased.
+    std::fprintf(stderr, "\r%s\033[K", text.toUtf8().constData());
     std::fflush(stderr);
+    last_ = text;
     shown_ = true;
 }
 

@@ -28,10 +28,13 @@ class Progress {
     void clear();
 
   private:
+    void write(const QString& text);
+
     bool enabled_ = false;
     bool shown_ = false;
     QElapsedTimer since_;
     QElapsedTimer started_;
+    QString last_;
 };
 
 // While it lives, the statements of `database` show "Lendo a planta: N s" on `progress`;
