@@ -29,7 +29,8 @@ LAYERS = {
     "src/report_windows": ["src/forms", "src/output"],
     "src/lookup": ["src/forms"],
     "src/forms": ["src/services"],
-    "src/reports/deboning_yield": ["src/report_engine", "src/shared"],
+    # The report writes its own trend workbook through the spreadsheet writers.
+    "src/reports/deboning_yield": ["src/report_engine", "src/output", "src/shared"],
     "src/output": ["src/report_engine"],
     "src/report_engine": ["src/db"],
     "src/services": ["src/shared"],

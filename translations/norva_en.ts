@@ -1733,10 +1733,6 @@ Do you want to view the spreadsheet?</translation>
         <translation>resolution of the PNG images</translation>
     </message>
     <message>
-        <source>arquivo de saída</source>
-        <translation>output file</translation>
-    </message>
-    <message>
         <source>quebra a produção por contrato de venda de exportação</source>
         <translation>breaks the production by export sales contract</translation>
     </message>
@@ -1781,44 +1777,12 @@ Do you want to view the spreadsheet?</translation>
         <translation>usage:</translation>
     </message>
     <message>
-        <source>CONEXAO</source>
-        <translation>CONNECTION</translation>
-    </message>
-    <message>
-        <source>ORIGEM DESTINO</source>
-        <translation>SOURCE TARGET</translation>
-    </message>
-    <message>
         <source>NOME</source>
         <translation>NAME</translation>
     </message>
     <message>
         <source>ARQUIVO</source>
         <translation>FILE</translation>
-    </message>
-    <message>
-        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
-        <translation>Every command takes --language N (1 Portuguese, 2 Spanish, 3 English) and --help.</translation>
-    </message>
-    <message>
-        <source>Início</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Fim</source>
-        <translation>End</translation>
-    </message>
-    <message>
-        <source>Rendimento real</source>
-        <translation>Actual yield</translation>
-    </message>
-    <message>
-        <source>Rendimento ponderado</source>
-        <translation>Weighted yield</translation>
-    </message>
-    <message>
-        <source>Rendimento (%)</source>
-        <translation>Yield (%)</translation>
     </message>
     <message>
         <source>Tendência do rendimento real contra o ponderado, período a período.</source>
@@ -1905,6 +1869,70 @@ Do you want to view the spreadsheet?</translation>
     <message>
         <source>verifica a integridade dos arquivos e os tipos dos valores, em vez do resumo</source>
         <translation>checks the files&apos; integrity and the values&apos; types instead of the summary</translation>
+    </message>
+    <message>
+        <source>ORIGEM</source>
+        <translation>SRC</translation>
+    </message>
+    <message>
+        <source>DESTINO</source>
+        <translation>DST</translation>
+    </message>
+    <message>
+        <source>AAAA-MM-DD</source>
+        <translation>YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>AAAA-MM-DD HH:MM</source>
+        <translation>YYYY-MM-DD HH:MM</translation>
+    </message>
+    <message>
+        <source>Dias de produção gravados</source>
+        <translation>Production days written</translation>
+    </message>
+    <message>
+        <source>sem a linha de progresso no terminal</source>
+        <translation>no progress line on the terminal</translation>
+    </message>
+    <message>
+        <source>mostra esta ajuda</source>
+        <translation>shows this help</translation>
+    </message>
+    <message>
+        <source>arquivo de saída (- é a saída padrão)</source>
+        <translation>output file (- is the standard output)</translation>
+    </message>
+    <message>
+        <source>Argumentos:</source>
+        <translation>Arguments:</translation>
+    </message>
+    <message>
+        <source>(padrão: %1)</source>
+        <translation>(default: %1)</translation>
+    </message>
+    <message>
+        <source>Opções:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês), --quiet e --help; norva-desossa COMANDO --help descreve as opções do comando.</source>
+        <translation>Every command takes --language N (1 Portuguese, 2 Spanish, 3 English), --quiet and --help; norva-desossa COMMAND --help describes the command&apos;s options.</translation>
+    </message>
+    <message>
+        <source>norva-desossa --version mostra a versão.</source>
+        <translation>norva-desossa --version shows the version.</translation>
+    </message>
+    <message>
+        <source>Lendo a planta</source>
+        <translation>Reading the plant</translation>
+    </message>
+    <message>
+        <source>Páginas</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Períodos lidos</source>
+        <translation>Periods read</translation>
     </message>
 </context>
 <context>

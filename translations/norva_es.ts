@@ -1733,10 +1733,6 @@ Deseja visualizar a planilha?</source>
         <translation>resolución de las imágenes PNG</translation>
     </message>
     <message>
-        <source>arquivo de saída</source>
-        <translation>archivo de salida</translation>
-    </message>
-    <message>
         <source>quebra a produção por contrato de venda de exportação</source>
         <translation>divide la producción por contrato de venta de exportación</translation>
     </message>
@@ -1781,44 +1777,12 @@ Deseja visualizar a planilha?</source>
         <translation>uso:</translation>
     </message>
     <message>
-        <source>CONEXAO</source>
-        <translation>CONEXION</translation>
-    </message>
-    <message>
-        <source>ORIGEM DESTINO</source>
-        <translation>ORIGEN DESTINO</translation>
-    </message>
-    <message>
         <source>NOME</source>
         <translation>NOMBRE</translation>
     </message>
     <message>
         <source>ARQUIVO</source>
         <translation>ARCHIVO</translation>
-    </message>
-    <message>
-        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês) e --help.</source>
-        <translation>Todos los comandos aceptan --language N (1 portugués, 2 español, 3 inglés) y --help.</translation>
-    </message>
-    <message>
-        <source>Início</source>
-        <translation>Inicio</translation>
-    </message>
-    <message>
-        <source>Fim</source>
-        <translation>Fin</translation>
-    </message>
-    <message>
-        <source>Rendimento real</source>
-        <translation>Rendimiento real</translation>
-    </message>
-    <message>
-        <source>Rendimento ponderado</source>
-        <translation>Rendimiento ponderado</translation>
-    </message>
-    <message>
-        <source>Rendimento (%)</source>
-        <translation>Rendimiento (%)</translation>
     </message>
     <message>
         <source>Tendência do rendimento real contra o ponderado, período a período.</source>
@@ -1905,6 +1869,70 @@ Deseja visualizar a planilha?</source>
     <message>
         <source>verifica a integridade dos arquivos e os tipos dos valores, em vez do resumo</source>
         <translation>verifica la integridad de los archivos y los tipos de los valores, en lugar del resumen</translation>
+    </message>
+    <message>
+        <source>ORIGEM</source>
+        <translation>ORIGEN</translation>
+    </message>
+    <message>
+        <source>DESTINO</source>
+        <translation>DESTINO</translation>
+    </message>
+    <message>
+        <source>AAAA-MM-DD</source>
+        <translation>AAAA-MM-DD</translation>
+    </message>
+    <message>
+        <source>AAAA-MM-DD HH:MM</source>
+        <translation>AAAA-MM-DD HH:MM</translation>
+    </message>
+    <message>
+        <source>Dias de produção gravados</source>
+        <translation>Días de producción grabados</translation>
+    </message>
+    <message>
+        <source>sem a linha de progresso no terminal</source>
+        <translation>sin la línea de progreso en el terminal</translation>
+    </message>
+    <message>
+        <source>mostra esta ajuda</source>
+        <translation>muestra esta ayuda</translation>
+    </message>
+    <message>
+        <source>arquivo de saída (- é a saída padrão)</source>
+        <translation>archivo de salida (- es la salida estándar)</translation>
+    </message>
+    <message>
+        <source>Argumentos:</source>
+        <translation>Argumentos:</translation>
+    </message>
+    <message>
+        <source>(padrão: %1)</source>
+        <translation>(predeterminado: %1)</translation>
+    </message>
+    <message>
+        <source>Opções:</source>
+        <translation>Opciones:</translation>
+    </message>
+    <message>
+        <source>Todos os comandos aceitam --language N (1 português, 2 espanhol, 3 inglês), --quiet e --help; norva-desossa COMANDO --help descreve as opções do comando.</source>
+        <translation>Todos los comandos aceptan --language N (1 portugués, 2 español, 3 inglés), --quiet y --help; norva-desossa COMANDO --help describe las opciones del comando.</translation>
+    </message>
+    <message>
+        <source>norva-desossa --version mostra a versão.</source>
+        <translation>norva-desossa --version muestra la versión.</translation>
+    </message>
+    <message>
+        <source>Lendo a planta</source>
+        <translation>Leyendo la planta</translation>
+    </message>
+    <message>
+        <source>Páginas</source>
+        <translation>Páginas</translation>
+    </message>
+    <message>
+        <source>Períodos lidos</source>
+        <translation>Períodos leídos</translation>
     </message>
 </context>
 <context>

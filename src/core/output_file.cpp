@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -31,10 +33,54 @@ struct Textos {
 constexpr std::size_t kSlots = 4096;
 std::array<std::atomic<char*>, kSlots> temporaries{};
 
+// Folders to empty and remove at a signal, published the same way.
+constexpr std::size_t kFolderSlots = 64;
+std::array<std::atomic<char*>, kFolderSlots> folders{};
+
+// Removes `name` in the folder `at` and, for a folder, what it holds down to `depth` levels,
+// with system calls only (a signal handler's means): the entries are read raw, and read again
+// from the start after each pass, as removing may move the rest.
+void removeTree(int at, const char* name, int depth) {
+    if (::unlinkat(at, name, 0) == 0 || depth == 0)
+        return;
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    alignas(8) char buffer[2048];
+    for (int pass = 0; pass < 64; ++pass) {
+        bool found = false;
+        ::lseek(fd, 0, SEEK_SET);
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            // Each entry: inode (8 bytes), offset (8), record length (2), type (1), name.
+            for (long entry = 0; entry < n;) {
+                unsigned short length = 0;
+                std::memcpy(&length, buffer + entry + 16, sizeof length);
+                const char* child = buffer + entry + 19;
+                if (std::strcmp(child, ".") != 0 && std::strcmp(child, "..") != 0) {
+                    found = true;
+                    removeTree(fd, child, depth - 1);
+                }
+                entry += length;
+            }
+        }
+        if (!found)
+            break;
+    }
+    ::close(fd);
+    ::unlinkat(at, name, AT_REMOVEDIR);
+}
+
 extern "C" void removeTemporariesAndEnd(int signal) {
     for (auto& slot : temporaries) {
         if (const char* path = slot.load())
             ::unlink(path);
+    }
+    for (auto& slot : folders) {
+        if (const char* path = slot.load())
+            removeTree(AT_FDCWD, path, 3);
     }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -269,6 +315,24 @@ QString reserveTemporary(const QString& target, int& slot) {
 void forgetTemporary(int slot) {
     if (slot >= 0 && std::size_t(slot) < kSlots)
         delete[] temporaries[size_t(slot)].exchange(nullptr);
+}
+
+int guardTemporaryFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    char* copy = new char[size_t(native.size()) + 1];
+    std::memcpy(copy, native.constData(), size_t(native.size()) + 1);
+    for (std::size_t i = 0; i < kFolderSlots; ++i) {
+        char* expected = nullptr;
+        if (folders[i].compare_exchange_strong(expected, copy))
+            return int(i);
+    }
+    delete[] copy;
+    return -1;
+}
+
+void releaseTemporaryFolder(int slot) {
+    if (slot >= 0 && std::size_t(slot) < kFolderSlots)
+        delete[] folders[size_t(slot)].exchange(nullptr);
 }
 
 void removeTemporariesOnSignals() {

@@ -85,6 +85,12 @@ class StandardOutput : public QIODevice {
 QString reserveTemporary(const QString& target, int& slot);
 void forgetTemporary(int slot);
 
+// A temporary folder (and what it holds, three levels down) that SIGINT or SIGTERM remove until
+// releaseTemporaryFolder(): a plant built beside its target. Returns the slot to release; -1
+// when too many are guarded.
+int guardTemporaryFolder(const QString& path);
+void releaseTemporaryFolder(int slot);
+
 // From now on SIGINT and SIGTERM remove the reserved temporaries before the process ends
 // as the signal ends it. For programs, not for a library loaded by a host.
 void removeTemporariesOnSignals();

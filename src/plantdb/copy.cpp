@@ -19,6 +19,7 @@
 #include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
 #include "plantdb/staging.h"
+#include "plantdb/summary.h"
 
 namespace norva::plantdb {
 
@@ -150,26 +151,6 @@ QString quoted(const QString& name) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-// The tables of a schema as the source holds them: every name is the source's own and is
-// used only to compare with the plant's, never as SQL.
-QStringList sourceTables(db::Connection& from, const QString& schema) {
-    const bool server = from.kind() == NORVA_DRIVER_POSTGRES;
-    const db::Result r =
-        server ? from.execute(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                             "WHERE table_schema = %1 AND "
-                                             "table_type = 'BASE TABLE'")
-                                  .arg(from.placeholder(1)),
-                              {db::Value(schema)})
-               : from.execute(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
-                                             "'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")
-                                  .arg(schema),
-                              {});
-    QStringList names;
-    for (const db::Value& v : r.cells)
-        names << v.toString();
-    return names;
-}
-
 // The columns of a source table, by the source's own names (a server's column names in a
 // result are upper case).
 QStringList sourceColumns(db::Connection& from, const QString& schema, const QString& table) {
@@ -211,7 +192,7 @@ QList<TablePlan> planCopy(db::Connection& from) {
         if (server)
             for (const QString& session : sessionTableNames(schema))
                 skipped << session + QStringLiteral("_sessao");
-        const QStringList present = sourceTables(from, schema);
+        const QStringList present = heldTables(from, schema);
         for (const QString& name : present)
             if (!known.contains(name, cs) && !skipped.contains(name, cs))
                 throw core::Error(Textos::tr("A cópia não foi feita: a tabela %1 do esquema %2 "
@@ -282,7 +263,7 @@ class RowNames {
 // wordings counts). A value that the server would refuse or change stops the copy, naming
 // the table, the column and the row.
 QList<QPair<QString, qint64>> copyRows(db::Connection& from, db::Connection& to,
-                                       const QList<TablePlan>& plan) {
+                                       const QList<TablePlan>& plan, const CopyProgress& progress) {
     const bool toServer = to.kind() == NORVA_DRIVER_POSTGRES;
     QList<QPair<QString, qint64>> counts;
     for (const TablePlan& entry : plan) {
@@ -331,6 +312,8 @@ QList<QPair<QString, qint64>> copyRows(db::Connection& from, db::Connection& to,
                         .arg(name, names.name(rows, first), names.name(rows, first + count - 1),
                              e.message()));
             }
+            if (progress)
+                progress(name, first + count, rows.rowCount);
         }
         counts.append({name, rows.rowCount});
     }
@@ -338,13 +321,14 @@ QList<QPair<QString, qint64>> copyRows(db::Connection& from, db::Connection& to,
 }
 
 QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QList<TablePlan>& plan,
-                                           const QString& target, bool force) {
+                                           const QString& target, bool force,
+                                           const CopyProgress& progress) {
     std::unique_ptr<db::Connection> to = db::connectPostgres(target);
     // One transaction: the server holds the whole plant or none of it.
     exec(*to, QStringLiteral("BEGIN"));
     try {
         createServerSchemas(*to, force);
-        const auto counts = copyRows(from, *to, plan);
+        const auto counts = copyRows(from, *to, plan, progress);
         // Statistics of the fresh tables, so the first report runs get their plans right.
         QStringList tables;
         for (const auto& table : counts)
@@ -363,7 +347,8 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QList<Tab
 }
 
 QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QList<TablePlan>& plan,
-                                           const QString& folder, bool force) {
+                                           const QString& folder, bool force,
+                                           const CopyProgress& progress) {
     // Built beside the target and moved in only when complete.
     PlantStaging staging(folder, force, QStringLiteral("copy"));
     create(staging.path(), false);
@@ -371,7 +356,7 @@ QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QList<Tab
     {
         std::unique_ptr<db::Connection> to = db::wrapSqlite(open(staging.path()), true);
         exec(*to, QStringLiteral("BEGIN"));
-        counts = copyRows(from, *to, plan);
+        counts = copyRows(from, *to, plan, progress);
         exec(*to, QStringLiteral("COMMIT"));
     }
     staging.commit();
@@ -380,15 +365,16 @@ QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QList<Tab
 
 }  // namespace
 
-QList<QPair<QString, qint64>> copyPlant(const QString& source, const QString& target, bool force) {
+QList<QPair<QString, qint64>> copyPlant(const QString& source, const QString& target, bool force,
+                                        const CopyProgress& progress) {
     registerWithDatabaseLayer();
     if (!db::isServerText(source) && !exists(source))
         throw core::Error(QStringLiteral("A pasta '%1' não contém um banco de dados da planta.")
                               .arg(QDir::toNativeSeparators(source)));
     std::unique_ptr<db::Connection> from = db::connectTo(source);
     const QList<TablePlan> plan = planCopy(*from);
-    return db::isServerText(target) ? copyToServer(*from, plan, target, force)
-                                    : copyToFolder(*from, plan, target, force);
+    return db::isServerText(target) ? copyToServer(*from, plan, target, force, progress)
+                                    : copyToFolder(*from, plan, target, force, progress);
 }
 
 }  // namespace norva::plantdb

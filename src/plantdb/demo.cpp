@@ -49,7 +49,8 @@ struct Connection {
 };
 
 // Fills the empty plant in `folder` and counts every table's rows.
-QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& options) {
+QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& options,
+                                   const DemoProgress& progress) {
     Connection c;
     if (sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
@@ -77,7 +78,7 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
     dropAddedIndexes(c.db);
     c.exec("BEGIN");
     {
-        demo::Builder builder(c.db, options);
+        demo::Builder builder(c.db, options, progress);
         builder.run();
     }
     c.exec("COMMIT");
@@ -108,7 +109,8 @@ QList<QPair<QString, qint64>> fill(const QString& folder, const DemoOptions& opt
 
 }  // namespace
 
-DemoSummary makeDemo(const QString& folder, const DemoOptions& options) {
+DemoSummary makeDemo(const QString& folder, const DemoOptions& options,
+                     const DemoProgress& progress) {
     if (!std::isfinite(options.scale) || options.scale <= 0.0 || options.scale > kMaxScale)
         throw core::Error(Textos::tr("Escala inválida para a planta de demonstração: %1. "
                                      "Informe um número maior que zero e até %2.")
@@ -129,7 +131,7 @@ DemoSummary makeDemo(const QString& folder, const DemoOptions& options) {
     summary.mainCompany = demo::kMainCompany;
     create(staging.path(), false);
     try {
-        summary.rowCounts = fill(staging.path(), options);
+        summary.rowCounts = fill(staging.path(), options, progress);
     } catch (const core::Error& e) {
         throw core::Error(
             Textos::tr("Falha ao gerar a planta de demonstração: %1").arg(e.message()));

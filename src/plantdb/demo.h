@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace norva::plantdb {
 
@@ -24,7 +25,10 @@ struct DemoSummary {
 // families, groups, products) complete at any scale, and a month of production whose volume
 // follows `scale`. The plant is built beside `folder` and moved in only when complete; on any
 // failure `folder` is left as it was. Refuses a folder that already holds a plant unless
-// `force`, and a scale that is not a positive number. Raises core::Error.
-DemoSummary makeDemo(const QString& folder, const DemoOptions& options);
+// `force`, and a scale that is not a positive number. Raises core::Error. `progress`, when
+// given, is called after each working day is written, with the days so far and their number.
+using DemoProgress = std::function<void(int days, int total)>;
+DemoSummary makeDemo(const QString& folder, const DemoOptions& options,
+                     const DemoProgress& progress = {});
 
 }  // namespace norva::plantdb

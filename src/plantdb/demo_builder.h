@@ -116,7 +116,7 @@ struct Leftover {
 
 class Builder {
   public:
-    Builder(sqlite3* db, const DemoOptions& options);
+    Builder(sqlite3* db, const DemoOptions& options, DemoProgress progress = {});
 
     void run();
 
@@ -172,6 +172,7 @@ class Builder {
     Rng rng_;
     Rng catalogue_{0x6e6f7276615f6361ULL};  // the catalogue does not follow the seed
     double scale_;
+    std::function<void(int, int)> progress_;
     Calendar calendar_;
 
     std::vector<Family> families_;

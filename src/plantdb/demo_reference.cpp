@@ -6,9 +6,10 @@
 
 namespace norva::plantdb::demo {
 
-Builder::Builder(sqlite3* db, const DemoOptions& options)
+Builder::Builder(sqlite3* db, const DemoOptions& options, DemoProgress progress)
     : rng_(options.seed),
       scale_(options.scale),
+      progress_(std::move(progress)),
       empresa_(db, "INSERT INTO norva_fis.empresa (codigo_empresa, razao_social) VALUES (?,?)"),
       permitida_(db, "INSERT INTO norva.empresas_permitidas (codigo_empresa) VALUES (?)"),
       parametros_(db,
@@ -114,8 +115,12 @@ void Builder::run() {
     writeSales();
     defineStreams();
     int position = 0;
-    for (int day : workingDays())
+    const std::vector<int> days = workingDays();
+    for (int day : days) {
         writeDay(day, position++);
+        if (progress_)
+            progress_(position, int(days.size()));
+    }
 }
 
 void Builder::writeCompanies() {

@@ -58,6 +58,9 @@ QString oracleSql(Stmt stmt) {
                 "FROM JSON_TABLE(:ordens, '$[*]' COLUMNS (numero NUMBER PATH '$')) j");
         case Stmt::SessaoGravavel:
             return QStringLiteral("SELECT 1 GRAVAVEL FROM dual");
+        case Stmt::SetUsuario:
+            // The ERP's server names the session's login: there is nothing to set.
+            return QStringLiteral("SELECT :nome nome FROM dual WHERE 1 = 0");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -125,6 +128,9 @@ QString sqliteSql(Stmt stmt) {
             // The value lists live in the connection, but their rows go through a table of
             // norva.db: a plant opened read-only takes none.
             return QStringLiteral("SELECT norva_gravavel() AS GRAVAVEL");
+        case Stmt::SetUsuario:
+            // A compat function on the plant files, of schema norva_sql on a server.
+            return QStringLiteral("SELECT norva_set_user(:nome)");
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));
 }
@@ -185,6 +191,7 @@ QString postgresSql(Stmt stmt) {
         case Stmt::DeleteClausulaIn:
         case Stmt::SelectSessionParams:
         case Stmt::DeleteSessionParams:
+        case Stmt::SetUsuario:
             return sqliteSql(stmt);
     }
     throw core::Error(QStringLiteral("Comando de banco de dados desconhecido."));

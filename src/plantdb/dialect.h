@@ -27,6 +27,7 @@ enum class Stmt {
     EmOrdens,             // condition on a column: among the bound array :ordens (ordensSql)
     InsereOrdens,         // writes the bound array :ordens under key :chave of the value lists
     SessaoGravavel,       // one row, column GRAVAVEL: 1 where the session may write
+    SetUsuario,           // bound :nome: the user the session's printouts name
 };
 
 enum class Engine { Oracle, Sqlite, Postgres };

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "core/error.h"
+#include "core/output_file.h"
 #include "plantdb/internal.h"
 #include "plantdb/plantdb.h"
 #include "plantdb/replace.h"
@@ -28,9 +30,12 @@ PlantStaging::PlantStaging(const QString& target, bool force, const QString& kin
     if (!dir_->isValid())
         throw core::Error(Textos::tr("Não foi possível criar uma pasta temporária em '%1': %2")
                               .arg(QDir::toNativeSeparators(parent), dir_->errorString()));
+    guard_ = core::guardTemporaryFolder(dir_->path());
 }
 
-PlantStaging::~PlantStaging() = default;
+PlantStaging::~PlantStaging() {
+    core::releaseTemporaryFolder(guard_);
+}
 
 QString PlantStaging::path() const {
     return dir_->path();
@@ -44,6 +49,8 @@ void PlantStaging::refuseExistingPlant() const {
 
 void PlantStaging::commit() {
     refuseExistingPlant();
+    // From here the files are the plant's: a signal during the moves leaves what they leave.
+    core::releaseTemporaryFolder(std::exchange(guard_, -1));
     if (replacePlant(dir_->path(), target_))
         dir_->setAutoRemove(false);
 }

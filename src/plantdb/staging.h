@@ -13,7 +13,8 @@ QString schemaFile(const QString& folder, const QString& schema);
 // A plant folder written in full before it replaces its target: the new files go to a
 // temporary folder beside the target (one file system, so the final moves are renames) and
 // take the target's place in commit(). Left uncommitted, the temporary folder goes with its
-// files and the target stays as it was.
+// files and the target stays as it was, also when SIGINT or SIGTERM end the program (once
+// core::removeTemporariesOnSignals() ran).
 class PlantStaging {
   public:
     // Refuses a target that already holds a plant unless `force`, and creates the target's
@@ -39,6 +40,7 @@ class PlantStaging {
     QString target_;
     bool force_;
     std::unique_ptr<QTemporaryDir> dir_;
+    int guard_ = -1;  // removed at SIGINT or SIGTERM until committed
 };
 
 }  // namespace norva::plantdb

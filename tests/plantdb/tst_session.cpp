@@ -220,7 +220,7 @@ class TestSession : public QObject {
                        Stmt::ServerDateTime, Stmt::MensagemErro, Stmt::GravaInconsistencia,
                        Stmt::ZeraInconsistencia, Stmt::DeleteClausulaIn, Stmt::SelectSessionParams,
                        Stmt::DeleteSessionParams, Stmt::LotesSobra, Stmt::InsereOrdens,
-                       Stmt::SessaoGravavel})
+                       Stmt::SessaoGravavel, Stmt::SetUsuario})
             QTest::newRow(qPrintable(QString::number(int(s)))) << s;
     }
     // One statement each: the driver refuses a second one.
