@@ -39,15 +39,13 @@ pesagens AS MATERIALIZED (
       JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
       JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
       JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-     WHERE l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-       AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
-       AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+     WHERE (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
+       AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
+       AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
        AND lp.codigo_empresa IN (SELECT es.codigo_empresa FROM norva.empresas_permitidas es)
-       AND op.id_linha_producao = decode(:id_linha_producao, 0, op.id_linha_producao,
-                                         :id_linha_producao)
+       AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
        AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-       AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
-                                                 nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+       AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
        AND o.id_tabela_pcp {{ORDENS}}
        /* Not a leftover lot. */
        AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)

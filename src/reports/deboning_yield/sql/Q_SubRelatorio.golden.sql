@@ -47,20 +47,15 @@ SELECT op.operacao,
               GROUP BY edr.id_lote_entrada_lido) edr
     ON edr.id_lote_entrada_lido = p.id_lote_entrada
  WHERE op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND nvl(l.numero_lote, 0) =
-       decode(:parametro_lote, 0, nvl(l.numero_lote, 0), :parametro_lote)
-   AND nvl(lp.codigo_empresa, 0) =
-       decode(:codigo_empresa, 0, nvl(lp.codigo_empresa, 0), :codigo_empresa)
-   AND nvl(op.id_linha_producao, 0) =
-       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (:parametro_lote = 0 OR nvl(l.numero_lote, 0) = :parametro_lote)
+   AND (:codigo_empresa = 0 OR nvl(lp.codigo_empresa, 0) = :codigo_empresa)
+   AND (:id_linha_producao = 0 OR nvl(op.id_linha_producao, 0) = :id_linha_producao)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* Not a leftover lot. */
    AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)
@@ -104,24 +99,21 @@ SELECT 1 AS fonte,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 0
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    AND a.codigo_empresa = l.codigo_empresa
    /* A lot cancelled more than 3 whole days after it was made still counts. */
    AND (le.cancelado = 0
         OR (le.cancelado <> 0
             AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
    AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 
 UNION ALL
@@ -151,22 +143,19 @@ SELECT 3,
                                  WHERE l2.origem = 'P'
                                    AND l2.rendimento = 1
                                    AND l2.sobra_producao = 1)
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    AND a.codigo_empresa = l.codigo_empresa
    AND (le.cancelado = 0
         OR (le.cancelado <> 0
             AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 
 UNION ALL
@@ -192,22 +181,19 @@ SELECT 4,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 1
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    AND a.codigo_empresa = l.codigo_empresa
    AND (le.cancelado = 0
         OR (le.cancelado <> 0
             AND trunc(days_between(le.data_cancelamento, le.data_producao)) > 3))
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
  GROUP BY op.id_tabela_pcp, le.sequencial_produto
 
 ),
@@ -252,8 +238,7 @@ Entradas AS MATERIALIZED (
                WHERE p.operacao = :operacao
                  /* Every total below is per family, so other families' inputs could
                     never meet an output line: leaving them out only saves work. */
-                 AND p.familia_filtro =
-                     decode(:codigo_familia, 0, p.familia_filtro, :codigo_familia)
+                 AND (p.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND p.familia_filtro IS NOT NULL)
         ) p
         /* The groups each raw material feeds; one row with a null group when none. A
            mapping listed twice feeds its group once. */
@@ -307,8 +292,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 1
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -358,13 +342,11 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE nvl(g.apuracao_rendimento, 'P') = 'P'
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
      AND le.data_movimento BETWEEN :data_movimento AND :data_movimento_final
-     AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-     AND op.id_linha_producao =
-         decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-     AND nvl(op.id_tabela_pcp_mae, 0) =
-         decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+     AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+     AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+     AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
      AND op.operacao = :operacao
      AND op.id_tabela_pcp {{ORDENS}}
 
@@ -408,8 +390,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 3
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -460,8 +441,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 4
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -527,15 +507,12 @@ y AS (
        WHERE cc.operacao = 'E'
          AND g.apuracao_rendimento = 'M'
          AND tp.origem = 'P'
-         AND nvl(f.codigo_familia, 0) =
-             decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+         AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
          AND tp.data_programacao BETWEEN trunc(:data_movimento)
                                      AND end_of_day(:data_movimento_final)
-         AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
-         AND tp.id_linha_producao =
-             decode(:id_linha_producao, 0, tp.id_linha_producao, :id_linha_producao)
-         AND nvl(tp.id_tabela_pcp_mae, 0) =
-             decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+         AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
+         AND (tp.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND tp.id_linha_producao IS NOT NULL)
+         AND (:id_tabela_pcp_mae = 0 OR nvl(tp.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
          AND tp.operacao = :operacao
          AND tp.id_tabela_pcp {{ORDENS}}
          /* Entries posted when an order is closed carry the standard and complementary
@@ -580,7 +557,7 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE g.apuracao_rendimento IN ('R', 'D')
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
 )
 ,
 /* Output lines: one per product; production and the period's leftovers add, leftovers

@@ -47,20 +47,15 @@ SELECT op.operacao,
               GROUP BY edr.id_lote_entrada_lido) edr
     ON edr.id_lote_entrada_lido = p.id_lote_entrada
  WHERE op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND nvl(l.numero_lote, 0) =
-       decode(:parametro_lote, 0, nvl(l.numero_lote, 0), :parametro_lote)
-   AND nvl(lp.codigo_empresa, 0) =
-       decode(:codigo_empresa, 0, nvl(lp.codigo_empresa, 0), :codigo_empresa)
-   AND nvl(op.id_linha_producao, 0) =
-       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (:parametro_lote = 0 OR nvl(l.numero_lote, 0) = :parametro_lote)
+   AND (:codigo_empresa = 0 OR nvl(lp.codigo_empresa, 0) = :codigo_empresa)
+   AND (:id_linha_producao = 0 OR nvl(op.id_linha_producao, 0) = :id_linha_producao)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* Not a leftover lot. */
    AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)
@@ -107,21 +102,18 @@ SELECT 1 AS fonte,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 0
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    /* Lots go to a contract: one cancelled at any time was never shipped on it. */
    AND le.cancelado = 0
    AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */
    AND (:rastreio_linha = 0
@@ -170,19 +162,16 @@ SELECT 3,
                                  WHERE l2.origem = 'P'
                                    AND l2.rendimento = 1
                                    AND l2.sobra_producao = 1)
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    AND le.cancelado = 0
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND nvl(op.id_linha_producao, 0) =
-       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (:id_linha_producao = 0 OR nvl(op.id_linha_producao, 0) = :id_linha_producao)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */
    AND (:rastreio_linha = 0
@@ -226,19 +215,16 @@ SELECT 4,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 1
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
    AND le.cancelado = 0
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */
    AND (:rastreio_linha = 0
@@ -299,8 +285,7 @@ Entradas AS MATERIALIZED (
                WHERE p.operacao = :operacao
                  /* Every total below is per family, so other families' inputs could
                     never meet an output line: leaving them out only saves work. */
-                 AND p.familia_filtro =
-                     decode(:codigo_familia, 0, p.familia_filtro, :codigo_familia)
+                 AND (p.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND p.familia_filtro IS NOT NULL)
         ) p
         /* The groups each raw material feeds; one row with a null group when none. A
            mapping listed twice feeds its group once. */
@@ -362,16 +347,13 @@ Estoque AS (
    WHERE cc.operacao = 'E'
      AND g.apuracao_rendimento = 'M'
      AND tp.origem = 'P'
-     AND nvl(f.codigo_familia, 0) =
-         decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+     AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
      AND tp.data_programacao BETWEEN trunc(:data_movimento)
                                  AND end_of_day(:data_movimento_final)
      AND cc.data_saldo BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-     AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
-     AND tp.id_linha_producao =
-         decode(:id_linha_producao, 0, tp.id_linha_producao, :id_linha_producao)
-     AND nvl(tp.id_tabela_pcp_mae, 0) =
-         decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+     AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
+     AND (tp.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND tp.id_linha_producao IS NOT NULL)
+     AND (:id_tabela_pcp_mae = 0 OR nvl(tp.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
      AND tp.operacao = :operacao
      AND tp.id_tabela_pcp {{ORDENS}}
 ),
@@ -431,8 +413,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 1
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -487,12 +468,10 @@ y AS (
    WHERE l.rendimento = 1
      AND l.sobra_producao = 0
      AND p.data_movimento BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-     AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-     AND nvl(f.codigo_familia, 0) =
-         decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-     AND p.codigo_empresa = decode(:codigo_empresa, 0, p.codigo_empresa, :codigo_empresa)
-     AND nvl(p.id_linha_producao, 0) =
-         decode(:id_linha_producao, 0, nvl(p.id_linha_producao, 0), :id_linha_producao)
+     AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
+     AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
+     AND (p.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND p.codigo_empresa IS NOT NULL)
+     AND (:id_linha_producao = 0 OR nvl(p.id_linha_producao, 0) = :id_linha_producao)
 
   UNION ALL
 
@@ -538,13 +517,11 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE nvl(g.apuracao_rendimento, 'P') = 'P'
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
      AND le.data_movimento BETWEEN :data_movimento AND :data_movimento_final
-     AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-     AND op.id_linha_producao =
-         decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-     AND nvl(op.id_tabela_pcp_mae, 0) =
-         decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+     AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+     AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+     AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
      AND op.operacao = :operacao
      AND op.id_tabela_pcp {{ORDENS}}
 
@@ -592,8 +569,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 3
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -651,8 +627,7 @@ y AS (
             FROM execucao_lotes le
            WHERE le.fonte = 4
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -734,9 +709,8 @@ y AS (
          AND g.apuracao_rendimento = 'M'
          AND g.codigo_tipo_movimentacao = cc.codigo_tipo_movimentacao
          AND cc.data_saldo BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-         AND nvl(f.codigo_familia, 0) =
-             decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-         AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
+         AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
+         AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
          AND NOT EXISTS (SELECT 1
                            FROM Estoque s
                           WHERE s.sequencial_material = cc.sequencial_material)
@@ -781,7 +755,7 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE g.apuracao_rendimento IN ('R', 'D')
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
 )
 /* The trace: the source rows themselves, with what names the line they make. */
 SELECT y.codigo_familia AS CODIGO_FAMILIA,
