@@ -73,11 +73,16 @@ execucao_lotes AS MATERIALIZED (
 /* The weighings that read a leftover lot, a few of all weighings, found from the leftover
    lots through the weighings' index on the lot, once. Reached from the orders instead, every
    weighing of the group's orders would fetch its lot only to be dropped (the planner takes
-   the orders of an opening for a handful). */
-WITH pesagens_sobra AS MATERIALIZED (
+   the orders of an opening for a handful). The leftover lots listed first, on their own: the
+   server then counts the few lots it looks up, where as a subquery of the weighings it would
+   weigh reading all of them. */
+WITH sobras AS MATERIALIZED (
+  {{LOTES_SOBRA}}
+),
+pesagens_sobra AS MATERIALIZED (
   SELECT pd.id_ordem_producao, pd.id_lote_entrada
     FROM norva_pec.pesagem_desossa pd
-   WHERE pd.id_lote_entrada IN ({{LOTES_SOBRA}})
+   WHERE pd.id_lote_entrada IN (SELECT s.id_lote_entrada FROM sobras s)
 )
 
 /* 1: produced lots */
