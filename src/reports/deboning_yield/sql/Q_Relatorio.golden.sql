@@ -21,8 +21,7 @@ pesagens AS MATERIALIZED (
                  WHERE r.id_registro_abate = p.id_registro_abate)
            END AS id_linha_abate,
            o.id_procedencia,
-           f.codigo_familia,
-           f.descricao AS descricao_familia,
+           op.id_familia,
            op.operacao,
            p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
       FROM norva_pec.pesagem_desossa p
@@ -48,25 +47,25 @@ pesagens AS MATERIALIZED (
        AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
 ),
 -- Weighings summed per key first: a large plant's month holds a million of them, and
--- sorting small integer keys is far cheaper than sorting the line's texts. A line usually
--- takes one key's sum as it is; keys that share a line's texts (two products with the same
--- code and description) are added up by the grouping below.
+-- sorting small integer keys (the order's family by its id) is far cheaper than sorting the
+-- line's texts. A line usually takes one key's sum as it is; keys that share a line's texts
+-- (two products with the same code and description) are added up by the grouping below.
 chaves AS (
     SELECT sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
-           codigo_familia, descricao_familia, operacao,
+           id_familia, operacao,
            count(*) AS quantidade,
            sum(peso) AS peso
       FROM pesagens
      WHERE peso > 0
      GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
-              codigo_familia, descricao_familia, operacao
+              id_familia, operacao
 ),
 linhas AS (
-    SELECT k.codigo_familia,
+    SELECT kf.codigo_familia,
            la.id_linha_abate,
            DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
                AS descricao_linha_abate,
-           ('[ ' || nvl(k.descricao_familia, '') || ' ]') AS nome_familia,
+           ('[ ' || nvl(kf.descricao, '') || ' ]') AS nome_familia,
            'MATÉRIA-PRIMA' AS tipo,
            (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
            mp.codigo_produto,
@@ -79,6 +78,8 @@ linhas AS (
            k.quantidade,
            k.peso
       FROM chaves k
+      -- The family's code and name once per key, not carried by every weighing.
+      JOIN norva_pcp.familia kf ON kf.id_familia = k.id_familia
       JOIN norva_ven.produto mp ON k.sequencial_produto = mp.sequencial_produto
       LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
       JOIN norva_pcp.procedencia pr ON k.id_procedencia = pr.id_procedencia
