@@ -3,7 +3,8 @@
 // re-opened for every raw-material group), those re-opens alone, and the PDF. Every
 // benchmark reports the process's peak resident set so far. The data, fill and whole-report
 // benchmarks run on the plant files and, when NORVA_TEST_PG names a server, on the same
-// plant copied there (argument "server"), with x_files the ratio to the plant files.
+// plant copied there (argument "server" 1) and, when NORVA_TEST_PG_STANDBY names its hot
+// standby, read there (2), with x_files the ratio to the plant files.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -44,7 +45,7 @@ struct Plant {
     QString folder;
     plantdb::DemoSummary summary;
     std::unique_ptr<db::Database> database;
-    bool onServer = false;
+    int onServer = -1;
     ParametrosRelatorio parametros;
 
     Plant() {
@@ -81,24 +82,27 @@ struct Plant {
         summary.lastDay = QDate::fromString(QString::fromLatin1(fields.value(1)), Qt::ISODate);
         summary.mainCompany = fields.value(2).toInt();
 
-        connect(false);
+        connect(0);
         parametros.filtros.empresa = summary.mainCompany;
         parametros.filtros.dataInicial = core::DateTime::fromQDate(summary.firstDay);
         parametros.filtros.dataFinal = core::DateTime::fromQDate(summary.lastDay);
         deboning_yield::completarParametros(parametros);
     }
 
-    // The plant files or their copy on the server, with the session's company set.
-    void connect(bool server) {
-        if (database && onServer == server)
+    // The plant files (0) or their copy on the server (1) or its standby (2), with the
+    // session's company set.
+    void connect(int where) {
+        if (database && onServer == where)
             return;
         database.reset();
         database = std::make_unique<db::Database>();
+        const QString name = QStringLiteral("norva_bench_report");
         database->setParams(
-            {QStringLiteral("SERVER NAME=") +
-             (server ? serverPlant(QStringLiteral("norva_bench_report"), folder) : folder)});
+            {QStringLiteral("SERVER NAME=") + (where == 2   ? standbyPlant(name, folder)
+                                               : where == 1 ? serverPlant(name, folder)
+                                                            : folder)});
         database->connect();
-        onServer = server;
+        onServer = where;
         db::Query session;
         session.setSql(plantdb::dialectSql(plantdb::Stmt::SetEmpresa,
                                            plantdb::engineOf(database->connection().kind())));
@@ -114,12 +118,16 @@ Plant& plant() {
 
 // Picks the engine of the benchmark's "server" argument; false when it is to be skipped.
 bool engine(benchmark::State& state) {
-    const bool server = state.range(0) != 0;
-    if (server && benchServer().isEmpty()) {
+    const int where = int(state.range(0));
+    if (where != 0 && benchServer().isEmpty()) {
         state.SkipWithError("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
         return false;
     }
-    plant().connect(server);
+    if (where == 2 && qEnvironmentVariableIsEmpty("NORVA_TEST_PG_STANDBY")) {
+        state.SkipWithError("no standby: NORVA_TEST_PG_STANDBY is empty (with-postgres --standby)");
+        return false;
+    }
+    plant().connect(where);
     return true;
 }
 
@@ -202,7 +210,7 @@ void BM_Fill(benchmark::State& state) {
 // The re-opens the fill does, alone: one per raw-material group header (process type, family
 // and type of the main query), the first one finding the query preparar opened.
 void BM_FillRequeries(benchmark::State& state) {
-    plant().connect(false);
+    plant().connect(0);
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     const bool contrato = plant().parametros.quebraContrato;
@@ -236,7 +244,7 @@ void BM_FillRequeries(benchmark::State& state) {
 }
 
 void BM_Pdf(benchmark::State& state) {
-    plant().connect(false);
+    plant().connect(0);
     RelatorioDados dados;
     RelatorioRendimentoDesossa relatorio(dados);
     const engine::Document document = relatorio.executar(plant().parametros);
@@ -273,14 +281,15 @@ void BM_Whole(benchmark::State& state) {
 
 }  // namespace
 
-// Argument "server": 0 the plant files, 1 the same plant on the server (each after the files).
-BENCHMARK(BM_Data)->ArgName("server")->DenseRange(0, 1)->Iterations(5)->UseManualTime()->Unit(
+// Argument "server": 0 the plant files, 1 the same plant on the server, 2 on its hot standby
+// (each after the files).
+BENCHMARK(BM_Data)->ArgName("server")->DenseRange(0, 2)->Iterations(5)->UseManualTime()->Unit(
     benchmark::kMillisecond);
-BENCHMARK(BM_Fill)->ArgName("server")->DenseRange(0, 1)->Iterations(3)->UseManualTime()->Unit(
+BENCHMARK(BM_Fill)->ArgName("server")->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_FillRequeries)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pdf)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Whole)->ArgName("server")->DenseRange(0, 1)->Iterations(3)->UseManualTime()->Unit(
+BENCHMARK(BM_Whole)->ArgName("server")->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

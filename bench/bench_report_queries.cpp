@@ -27,13 +27,13 @@ namespace {
 // On a server, the same plant copied to the database norva_bench_<scale>.
 struct Plant {
     double scale = 0;
-    bool server = false;
+    int server = 0;  // 0 the plant files, 1 the server, 2 its hot standby
     QString folder;
     QDate firstDay, lastDay;
     int mainCompany = 0;
     std::unique_ptr<db::Database> database;
 
-    Plant(double s, bool onServer) : scale(s), server(onServer) {
+    Plant(double s, int onServer) : scale(s), server(onServer) {
         folder = QDir(QStringLiteral(NORVA_BENCH_PLANTS))
                      .filePath(QStringLiteral("bench-plant-%1").arg(scale));
         QFile stamp(QDir(folder).filePath(QStringLiteral("bench-stamp.txt")));
@@ -55,8 +55,11 @@ struct Plant {
                                     << lastDay.toString(Qt::ISODate) << ' ' << mainCompany << '\n';
         }
         QString connection = folder;
-        if (server)
-            connection = serverPlant(QStringLiteral("norva_bench_%1").arg(int(scale)), folder);
+        const QString name = QStringLiteral("norva_bench_%1").arg(int(scale));
+        if (server == 1)
+            connection = serverPlant(name, folder);
+        else if (server == 2)
+            connection = standbyPlant(name, folder);
         // Opened for writing as the workstation opens it.
         database = std::make_unique<db::Database>();
         database->setParams({QStringLiteral("SERVER NAME=") + connection});
@@ -74,7 +77,7 @@ struct Plant {
 };
 
 // One plant open at a time: the report's queries read the database under its one alias.
-Plant& plant(double scale, bool server) {
+Plant& plant(double scale, int server) {
     static std::unique_ptr<Plant> current;
     if (!current || current->scale != scale || current->server != server) {
         current.reset();
@@ -171,9 +174,13 @@ double peakMemoryMb() {
 void reportData(benchmark::State& state) {
     const double scale = double(state.range(0));
     const bool contrato = state.range(1) != 0;
-    const bool server = state.range(2) != 0;
-    if (server && benchServer().isEmpty()) {
+    const int server = int(state.range(2));
+    if (server != 0 && benchServer().isEmpty()) {
         state.SkipWithError("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
+        return;
+    }
+    if (server == 2 && qEnvironmentVariableIsEmpty("NORVA_TEST_PG_STANDBY")) {
+        state.SkipWithError("no standby: NORVA_TEST_PG_STANDBY is empty (with-postgres --standby)");
         return;
     }
     Plant& p = plant(scale, server);
@@ -231,19 +238,20 @@ void reportData(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: scale, contract variant, server. Scale 10 is slow before the plant exists, and
-// on a server before its copy exists. Each server run follows its plant-files run.
+// Arguments: scale, contract variant, server (0 the plant files, 1 the server, 2 its hot
+// standby). Scale 10 is slow before the plant exists, and on a server before its copy exists.
+// Each server run follows its plant-files run.
 BENCHMARK(reportData)
     ->Name("ReportData")
     ->ArgNames({"scale", "contract", "server"})
-    ->ArgsProduct({{1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{1}, {0, 1}, {0, 1, 2}})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(reportData)
     ->Name("ReportData")
     ->ArgNames({"scale", "contract", "server"})
-    ->ArgsProduct({{10}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{10}, {0, 1}, {0, 1, 2}})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
 #include <QString>
 #include <stdexcept>
 
@@ -40,4 +42,33 @@ inline QString serverPlant(const QString& name, const QString& folder) {
         run(target, "ANALYZE");
     }
     return target;
+}
+
+// The same plant read on the hot standby that NORVA_TEST_PG_STANDBY names (scripts/with-postgres
+// --standby): copied on the primary as above, then waited for until the standby has replayed
+// it. Empty text without a standby.
+inline QString standbyPlant(const QString& name, const QString& folder) {
+    const QString standby = qEnvironmentVariable("NORVA_TEST_PG_STANDBY");
+    if (standby.isEmpty() || benchServer().isEmpty())
+        return {};
+    const QString primary = serverPlant(name, folder);
+    const auto value = [](const QString& connection, const char* sql) {
+        PGconn* c = PQconnectdb(connection.toUtf8().constData());
+        PGresult* r = PQexec(c, sql);
+        QByteArray text;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            text = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        PQfinish(c);
+        return text;
+    };
+    const QString target = standby + QStringLiteral(" dbname=") + name;
+    const QByteArray lsn = value(primary, "SELECT pg_current_wal_lsn()");
+    const QByteArray wait = "SELECT pg_last_wal_replay_lsn() >= '" + lsn + "'::pg_lsn";
+    for (int tries = 0; tries < 6000; ++tries) {
+        if (value(target, wait.constData()) == "t")
+            return target;
+        usleep(100 * 1000);
+    }
+    throw std::runtime_error("the standby did not replay the benchmark plant");
 }

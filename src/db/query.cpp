@@ -3,9 +3,30 @@
 #include "db/database.h"
 #include "db/errors.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 namespace norva::db {
 
 namespace {
+
+// NORVA_SQL_TIMING=1 prints each opened statement's time and rows on standard error: the
+// statements measured inside a real run, without a profiler.
+bool timingOn() {
+    static const bool on = qEnvironmentVariableIntValue("NORVA_SQL_TIMING") != 0;
+    return on;
+}
+
+void logTiming(const QStringList& sql, qint64 ns, qsizetype rows) {
+    QString first;
+    for (const QString& line : sql) {
+        first = line.trimmed();
+        if (!first.isEmpty())
+            break;
+    }
+    std::fprintf(stderr, "sql %9.1f ms %8lld rows  %s\n", double(ns) / 1e6,
+                 static_cast<long long>(rows), first.left(72).toUtf8().constData());
+}
 
 const Value& nullValue() {
     static const Value null;
@@ -104,8 +125,13 @@ void Query::open() {
         return;
     prepare();
     Connection& connection = database_->connection();
+    QElapsedTimer timer;
+    if (timingOn())
+        timer.start();
     Result result = connection.execute(
         parsed_.rewrite([&](int n) { return connection.placeholder(n); }), paramValues_);
+    if (timingOn())
+        logTiming(sql_, timer.nsecsElapsed(), result.rowCount);
     if (result.columns.isEmpty())
         throw DbError(QStringLiteral("O comando não retorna registros."));
     result_ = std::move(result);

@@ -326,16 +326,16 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QList<Tab
     std::unique_ptr<db::Connection> to = db::connectPostgres(target);
     // One transaction: the server holds the whole plant or none of it.
     exec(*to, QStringLiteral("BEGIN"));
+    QList<QPair<QString, qint64>> counts;
+    QStringList tables;
     try {
         createServerSchemas(*to, force);
-        const auto counts = copyRows(from, *to, plan, progress);
+        counts = copyRows(from, *to, plan, progress);
         // Statistics of the fresh tables, so the first report runs get their plans right.
-        QStringList tables;
         for (const auto& table : counts)
             tables << table.first;
         exec(*to, QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
         exec(*to, QStringLiteral("COMMIT"));
-        return counts;
     } catch (...) {
         try {
             exec(*to, QStringLiteral("ROLLBACK"));
@@ -344,6 +344,15 @@ QList<QPair<QString, qint64>> copyToServer(db::Connection& from, const QList<Tab
         }
         throw;
     }
+    // The rows written in one transaction leave the tables' visibility map empty, so no read
+    // could be served from an index alone until the server's own vacuum came by: vacuumed
+    // now, outside the transaction, as VACUUM must be. The plant is complete already; a
+    // server that refuses it only reads slower at first.
+    try {
+        exec(*to, QStringLiteral("VACUUM ") + tables.join(QStringLiteral(", ")));
+    } catch (const core::Error&) {
+    }
+    return counts;
 }
 
 QList<QPair<QString, qint64>> copyToFolder(db::Connection& from, const QList<TablePlan>& plan,

@@ -38,17 +38,20 @@ plantdb::Engine motor() {
     return database ? plantdb::engineOf(database->connection().kind()) : plantdb::Engine::Sqlite;
 }
 
-// A statement's source as compiled in, with the engine's own texts in their places.
-QString recurso(const QString& name) {
+// A statement's source as compiled in, with the engine's own texts in their places (without
+// an engine, the marks stay as written: the assembled text both engines share).
+QString recurso(const QString& name, std::optional<plantdb::Engine> engine) {
     QFile file(QStringLiteral(":/deboning_yield/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         throw core::Error(QStringLiteral("Comando '%1' ausente.").arg(name));
     QString sql = QString::fromUtf8(file.readAll());
+    if (!engine)
+        return sql;
     for (const auto& [marca, stmt] : {std::pair{"{{CURRENT_USER}}", plantdb::Stmt::CurrentUser},
                                       std::pair{"{{LOTES_SOBRA}}", plantdb::Stmt::LotesSobra},
                                       std::pair{"{{ORDENS}}", plantdb::Stmt::EmOrdens}}) {
         if (sql.contains(QLatin1String(marca)))
-            sql.replace(QLatin1String(marca), plantdb::dialectSql(stmt, motor()));
+            sql.replace(QLatin1String(marca), plantdb::dialectSql(stmt, *engine));
     }
     return sql;
 }
@@ -88,8 +91,9 @@ QString variante(const QString& fonte, bool contrato, bool rastreio = false) {
     return linhas.join(QLatin1Char('\n'));
 }
 
-QString producao(bool contrato, bool rastreio, const QString& entradas, const QString& lotes) {
-    QString sql = variante(recurso(QStringLiteral("producao")), contrato, rastreio);
+QString producao(bool contrato, bool rastreio, const QString& entradas, const QString& lotes,
+                 std::optional<plantdb::Engine> engine) {
+    QString sql = variante(recurso(QStringLiteral("producao"), engine), contrato, rastreio);
     sql.replace(QLatin1String("{{entradas}}"), entradas);
     sql.replace(QLatin1String("{{lotes}}"), lotes);
     return sql;
@@ -97,12 +101,12 @@ QString producao(bool contrato, bool rastreio, const QString& entradas, const QS
 
 // A production statement with the parts every raw-material group reads as its own first
 // CTEs, each computed once per opening however often the statement reads it.
-QString producaoEmbutida(bool contrato, bool rastreio) {
+QString producaoEmbutida(bool contrato, bool rastreio, std::optional<plantdb::Engine> engine) {
     const auto parte = [&](const char* nome) {
-        return variante(recurso(QString::fromLatin1(nome)), contrato, rastreio);
+        return variante(recurso(QString::fromLatin1(nome), engine), contrato, rastreio);
     };
     QString sql = producao(contrato, rastreio, QStringLiteral("execucao_entradas"),
-                           QStringLiteral("execucao_lotes"));
+                           QStringLiteral("execucao_lotes"), engine);
     static const QRegularExpression inicio(QStringLiteral("^WITH$"),
                                            QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = inicio.match(sql);
@@ -127,20 +131,21 @@ double codigoChave(const QVariantMap* chave, const char* nome) {
 
 }  // namespace
 
-QString statement(const QString& name) {
+QString montarComando(const QString& name, bool rastreio, std::optional<plantdb::Engine> engine) {
     const bool contrato = name == u"Q_SubRelatorioContrato";
     if (contrato || name == u"Q_SubRelatorio")
-        return producaoEmbutida(contrato, false);
-    return variante(recurso(name), false);
+        return producaoEmbutida(contrato, rastreio, engine);
+    if (rastreio && name != u"Q_Relatorio")
+        throw core::Error(QStringLiteral("Comando '%1' sem rastreio.").arg(name));
+    return variante(recurso(name, engine), false, rastreio);
+}
+
+QString statement(const QString& name) {
+    return montarComando(name, false, motor());
 }
 
 QString statementRastreio(const QString& name) {
-    const bool contrato = name == u"Q_SubRelatorioContrato";
-    if (contrato || name == u"Q_SubRelatorio")
-        return producaoEmbutida(contrato, true);
-    if (name != u"Q_Relatorio")
-        throw core::Error(QStringLiteral("Comando '%1' sem rastreio.").arg(name));
-    return variante(recurso(name), false, true);
+    return montarComando(name, true, motor());
 }
 
 int paraInteiro(const QString& line) {

@@ -12,6 +12,7 @@
 
 #include "core/datetime.h"
 #include "db/query.h"
+#include "plantdb/dialect.h"
 
 // The data the deboning-yield report reads: the company and line lists, the production-order
 // filter (key 1 of NORVA.CLAUSULA_IN), the main raw-material query and the production query
@@ -50,6 +51,11 @@ QString statement(const QString& name);
 // one per weighing, lot, product weighing, condemnation or stock entry, with the columns that
 // name its line. Takes the same parameters as the statement.
 QString statementRastreio(const QString& name);
+
+// The text `statement` (rastreio false) or `statementRastreio` (true) gives, for one engine;
+// without an engine the engine's marks ({{ORDENS}}, …) stay as written. The assembled
+// statements of both engines are kept beside their sources as golden files.
+QString montarComando(const QString& name, bool rastreio, std::optional<plantdb::Engine> engine);
 
 // Binds the conditions of a trace statement that narrow its rows to one printed line: the
 // codes of `linha`, a line's data key (family, product, group, parent group); without a line

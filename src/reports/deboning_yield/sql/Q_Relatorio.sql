@@ -21,8 +21,7 @@ pesagens AS MATERIALIZED (
                  WHERE r.id_registro_abate = p.id_registro_abate)
            END AS id_linha_abate,
            o.id_procedencia,
-           f.codigo_familia,
-           f.descricao AS descricao_familia,
+           op.id_familia,
            op.operacao,
            p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
 --@rastreio
@@ -39,15 +38,13 @@ pesagens AS MATERIALIZED (
       JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
       JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
       JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
-     WHERE l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-       AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
-       AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+     WHERE (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
+       AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
+       AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
        AND lp.codigo_empresa IN (SELECT es.codigo_empresa FROM norva.empresas_permitidas es)
-       AND op.id_linha_producao = decode(:id_linha_producao, 0, op.id_linha_producao,
-                                         :id_linha_producao)
+       AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
        AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-       AND nvl(op.id_tabela_pcp_mae, 0) = decode(:id_tabela_pcp_mae, 0,
-                                                 nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+       AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
        AND o.id_tabela_pcp {{ORDENS}}
        /* Not a leftover lot. */
        AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
@@ -63,12 +60,12 @@ pesagens AS MATERIALIZED (
 --@comum
 ),
 -- Weighings summed per key first: a large plant's month holds a million of them, and
--- sorting small integer keys is far cheaper than sorting the line's texts. A line usually
--- takes one key's sum as it is; keys that share a line's texts (two products with the same
--- code and description) are added up by the grouping below.
+-- sorting small integer keys (the order's family by its id) is far cheaper than sorting the
+-- line's texts. A line usually takes one key's sum as it is; keys that share a line's texts
+-- (two products with the same code and description) are added up by the grouping below.
 chaves AS (
     SELECT sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
-           codigo_familia, descricao_familia, operacao,
+           id_familia, operacao,
            count(*) AS quantidade,
            sum(peso) AS peso
 --@rastreio
@@ -78,17 +75,17 @@ chaves AS (
       FROM pesagens
      WHERE peso > 0
      GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
-              codigo_familia, descricao_familia, operacao
+              id_familia, operacao
 --@rastreio
               , id_pesagem_desossa, data_pesagem, id_tabela_pcp, id_lote_entrada
 --@comum
 ),
 linhas AS (
-    SELECT k.codigo_familia,
+    SELECT kf.codigo_familia,
            la.id_linha_abate,
            DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
                AS descricao_linha_abate,
-           ('[ ' || nvl(k.descricao_familia, '') || ' ]') AS nome_familia,
+           ('[ ' || nvl(kf.descricao, '') || ' ]') AS nome_familia,
            'MATÉRIA-PRIMA' AS tipo,
            (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
            mp.codigo_produto,
@@ -104,6 +101,8 @@ linhas AS (
            , k.id_pesagem_desossa, k.data_pesagem, k.id_tabela_pcp, k.id_lote_entrada
 --@comum
       FROM chaves k
+      -- The family's code and name once per key, not carried by every weighing.
+      JOIN norva_pcp.familia kf ON kf.id_familia = k.id_familia
       JOIN norva_ven.produto mp ON k.sequencial_produto = mp.sequencial_produto
       LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
       JOIN norva_pcp.procedencia pr ON k.id_procedencia = pr.id_procedencia

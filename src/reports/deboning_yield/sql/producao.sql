@@ -56,8 +56,7 @@ Entradas AS MATERIALIZED (
                WHERE p.operacao = :operacao
                  /* Every total below is per family, so other families' inputs could
                     never meet an output line: leaving them out only saves work. */
-                 AND p.familia_filtro =
-                     decode(:codigo_familia, 0, p.familia_filtro, :codigo_familia)
+                 AND (p.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND p.familia_filtro IS NOT NULL)
         ) p
         /* The groups each raw material feeds; one row with a null group when none. A
            mapping listed twice feeds its group once. */
@@ -125,16 +124,13 @@ Estoque AS (
    WHERE cc.operacao = 'E'
      AND g.apuracao_rendimento = 'M'
      AND tp.origem = 'P'
-     AND nvl(f.codigo_familia, 0) =
-         decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+     AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
      AND tp.data_programacao BETWEEN trunc(:data_movimento)
                                  AND end_of_day(:data_movimento_final)
      AND cc.data_saldo BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-     AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
-     AND tp.id_linha_producao =
-         decode(:id_linha_producao, 0, tp.id_linha_producao, :id_linha_producao)
-     AND nvl(tp.id_tabela_pcp_mae, 0) =
-         decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+     AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
+     AND (tp.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND tp.id_linha_producao IS NOT NULL)
+     AND (:id_tabela_pcp_mae = 0 OR nvl(tp.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
      AND tp.operacao = :operacao
      AND tp.id_tabela_pcp {{ORDENS}}
 ),
@@ -203,8 +199,7 @@ y AS (
             FROM {{lotes}} le
            WHERE le.fonte = 1
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -264,12 +259,10 @@ y AS (
    WHERE l.rendimento = 1
      AND l.sobra_producao = 0
      AND p.data_movimento BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-     AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
-     AND nvl(f.codigo_familia, 0) =
-         decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-     AND p.codigo_empresa = decode(:codigo_empresa, 0, p.codigo_empresa, :codigo_empresa)
-     AND nvl(p.id_linha_producao, 0) =
-         decode(:id_linha_producao, 0, nvl(p.id_linha_producao, 0), :id_linha_producao)
+     AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
+     AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
+     AND (p.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND p.codigo_empresa IS NOT NULL)
+     AND (:id_linha_producao = 0 OR nvl(p.id_linha_producao, 0) = :id_linha_producao)
 --@ambas
 
   UNION ALL
@@ -320,13 +313,11 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE nvl(g.apuracao_rendimento, 'P') = 'P'
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
      AND le.data_movimento BETWEEN :data_movimento AND :data_movimento_final
-     AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-     AND op.id_linha_producao =
-         decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-     AND nvl(op.id_tabela_pcp_mae, 0) =
-         decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+     AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+     AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+     AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
      AND op.operacao = :operacao
      AND op.id_tabela_pcp {{ORDENS}}
 
@@ -384,8 +375,7 @@ y AS (
             FROM {{lotes}} le
            WHERE le.fonte = 3
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -455,8 +445,7 @@ y AS (
             FROM {{lotes}} le
            WHERE le.fonte = 4
              AND le.operacao = :operacao
-             AND le.familia_filtro =
-                 decode(:codigo_familia, 0, le.familia_filtro, :codigo_familia)) le
+             AND (le.familia_filtro = :codigo_familia OR :codigo_familia = 0 AND le.familia_filtro IS NOT NULL)) le
     JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = le.id_tabela_pcp
     JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
     LEFT JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
@@ -537,15 +526,12 @@ y AS (
        WHERE cc.operacao = 'E'
          AND g.apuracao_rendimento = 'M'
          AND tp.origem = 'P'
-         AND nvl(f.codigo_familia, 0) =
-             decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+         AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
          AND tp.data_programacao BETWEEN trunc(:data_movimento)
                                      AND end_of_day(:data_movimento_final)
-         AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
-         AND tp.id_linha_producao =
-             decode(:id_linha_producao, 0, tp.id_linha_producao, :id_linha_producao)
-         AND nvl(tp.id_tabela_pcp_mae, 0) =
-             decode(:id_tabela_pcp_mae, 0, nvl(tp.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+         AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
+         AND (tp.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND tp.id_linha_producao IS NOT NULL)
+         AND (:id_tabela_pcp_mae = 0 OR nvl(tp.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
          AND tp.operacao = :operacao
          AND tp.id_tabela_pcp {{ORDENS}}
          /* Entries posted when an order is closed carry the standard and complementary
@@ -633,9 +619,8 @@ y AS (
          AND g.apuracao_rendimento = 'M'
          AND g.codigo_tipo_movimentacao = cc.codigo_tipo_movimentacao
          AND cc.data_saldo BETWEEN trunc(:data_movimento) AND end_of_day(:data_movimento_final)
-         AND nvl(f.codigo_familia, 0) =
-             decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
-         AND cc.codigo_empresa = decode(:codigo_empresa, 0, cc.codigo_empresa, :codigo_empresa)
+         AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
+         AND (cc.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND cc.codigo_empresa IS NOT NULL)
          AND NOT EXISTS (SELECT 1
                            FROM Estoque s
                           WHERE s.sequencial_material = cc.sequencial_material)
@@ -697,7 +682,7 @@ y AS (
     LEFT JOIN norva_pcp.ppl_meta_redimento_ponderada meta_ponderada
       ON meta_ponderada.id_grupo = g.id_grupo
    WHERE g.apuracao_rendimento IN ('R', 'D')
-     AND f.codigo_familia = decode(:codigo_familia, 0, f.codigo_familia, :codigo_familia)
+     AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
 )
 --@relatorio
 ,

@@ -29,20 +29,15 @@ SELECT op.operacao,
               GROUP BY edr.id_lote_entrada_lido) edr
     ON edr.id_lote_entrada_lido = p.id_lote_entrada
  WHERE op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND nvl(l.numero_lote, 0) =
-       decode(:parametro_lote, 0, nvl(l.numero_lote, 0), :parametro_lote)
-   AND nvl(lp.codigo_empresa, 0) =
-       decode(:codigo_empresa, 0, nvl(lp.codigo_empresa, 0), :codigo_empresa)
-   AND nvl(op.id_linha_producao, 0) =
-       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (:parametro_lote = 0 OR nvl(l.numero_lote, 0) = :parametro_lote)
+   AND (:codigo_empresa = 0 OR nvl(lp.codigo_empresa, 0) = :codigo_empresa)
+   AND (:id_linha_producao = 0 OR nvl(op.id_linha_producao, 0) = :id_linha_producao)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
    /* Not a leftover lot. */
    AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
  GROUP BY p.sequencial_produto, f.id_familia, op.operacao, nvl(f.codigo_familia, 0)

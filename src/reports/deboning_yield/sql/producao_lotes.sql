@@ -9,11 +9,16 @@
 /* The weighings that read a leftover lot, a few of all weighings, found from the leftover
    lots through the weighings' index on the lot, once. Reached from the orders instead, every
    weighing of the group's orders would fetch its lot only to be dropped (the planner takes
-   the orders of an opening for a handful). */
-WITH pesagens_sobra AS MATERIALIZED (
+   the orders of an opening for a handful). The leftover lots listed first, on their own: the
+   server then counts the few lots it looks up, where as a subquery of the weighings it would
+   weigh reading all of them. */
+WITH sobras AS MATERIALIZED (
+  {{LOTES_SOBRA}}
+),
+pesagens_sobra AS MATERIALIZED (
   SELECT pd.id_ordem_producao, pd.id_lote_entrada
     FROM norva_pec.pesagem_desossa pd
-   WHERE pd.id_lote_entrada IN ({{LOTES_SOBRA}})
+   WHERE pd.id_lote_entrada IN (SELECT s.id_lote_entrada FROM sobras s)
 )
 
 /* 1: produced lots */
@@ -45,7 +50,7 @@ SELECT 1 AS fonte,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 0
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
 --@producao
    AND a.codigo_empresa = l.codigo_empresa
    /* A lot cancelled more than 3 whole days after it was made still counts. */
@@ -57,17 +62,14 @@ SELECT 1 AS fonte,
    AND le.cancelado = 0
 --@ambas
    AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
 --@rastreio
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */
@@ -135,7 +137,7 @@ SELECT 3,
                                  WHERE l2.origem = 'P'
                                    AND l2.rendimento = 1
                                    AND l2.sobra_producao = 1)
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
 --@producao
    AND a.codigo_empresa = l.codigo_empresa
    AND (le.cancelado = 0
@@ -144,22 +146,18 @@ SELECT 3,
 --@contrato
    AND le.cancelado = 0
 --@ambas
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
 --@producao
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
 --@contrato
-   AND nvl(op.id_linha_producao, 0) =
-       decode(:id_linha_producao, 0, nvl(op.id_linha_producao, 0), :id_linha_producao)
+   AND (:id_linha_producao = 0 OR nvl(op.id_linha_producao, 0) = :id_linha_producao)
 --@ambas
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
 --@rastreio
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */
@@ -214,7 +212,7 @@ SELECT 4,
  WHERE l.origem = 'P'
    AND l.rendimento = 1
    AND l.sobra_producao = 1
-   AND l.numero_lote = decode(:parametro_lote, 0, l.numero_lote, :parametro_lote)
+   AND (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
 --@producao
    AND a.codigo_empresa = l.codigo_empresa
    AND (le.cancelado = 0
@@ -223,17 +221,14 @@ SELECT 4,
 --@contrato
    AND le.cancelado = 0
 --@ambas
-   AND lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)
-   AND op.id_linha_producao =
-       decode(:id_linha_producao, 0, op.id_linha_producao, :id_linha_producao)
-   AND nvl(op.id_tabela_pcp_mae, 0) =
-       decode(:id_tabela_pcp_mae, 0, nvl(op.id_tabela_pcp_mae, 0), :id_tabela_pcp_mae)
+   AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+   AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+   AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
    AND op.id_tabela_pcp {{ORDENS}}
    /* The opening's operation and family only: each raw-material group computes its own
       share, the rows the statement keeps of the whole (whole orders, so no sum changes). */
    AND op.operacao = :operacao
-   AND nvl(f.codigo_familia, 0) =
-       decode(:codigo_familia, 0, nvl(f.codigo_familia, 0), :codigo_familia)
+   AND (:codigo_familia = 0 OR nvl(f.codigo_familia, 0) = :codigo_familia)
 --@rastreio
    /* The trace of one printed line reads the lots of its products only (0 binds no
       restriction). */

@@ -1,0 +1,161 @@
+-- Raw material that entered deboning, by processing type, family, group and product.
+-- {{CURRENT_USER}} is filled from the dialect table when the statement is loaded. A null
+-- operand of || reads as empty text, as on the ERP server, hence the nvl(…, '') wrappers;
+-- weights are made real at the source so no division truncates, and shares are first
+-- rounded to 10 places to shed the binary noise of the division, so a decimal half rounds
+-- up as on a calculator.
+WITH sobras AS MATERIALIZED (
+    -- The leftover lots, a few thousandths of all lots, listed once for the weighings to be
+    -- checked against; the engine's own form comes from the dialect table.
+    {{LOTES_SOBRA}}
+),
+pesagens AS MATERIALIZED (
+    -- One row per weighing of raw material that passes the filters: keys and its net weight
+    -- (the weighing less the returns of the input lot it read). Materialized: the net weight
+    -- is read twice below, and inlined it would look the returns up each time.
+    SELECT p.sequencial_produto,
+           p.id_qualidade_carcaca,
+           CASE WHEN :quebraLinhaProducao = 1 THEN
+               (SELECT r.id_linha_abate
+                  FROM norva_pec.registro_abate r
+                 WHERE r.id_registro_abate = p.id_registro_abate)
+           END AS id_linha_abate,
+           o.id_procedencia,
+           op.id_familia,
+           op.operacao,
+           p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
+      FROM norva_pec.pesagem_desossa p
+      -- The returns summed per lot once, rather than looked up for every weighing.
+      LEFT JOIN (SELECT edr.id_lote_entrada_lido, SUM(edr.peso_retorno) AS peso_retorno
+                   FROM norva_pec.entrada_desossa_retorno edr
+                  GROUP BY edr.id_lote_entrada_lido) edr
+        ON edr.id_lote_entrada_lido = p.id_lote_entrada
+      JOIN norva_pcp.parametro_lote l ON p.id_parametro_lote = l.id_parametro_lote
+      JOIN norva_pcp.ordem_producao o ON o.id_ordem_producao = p.id_ordem_producao
+      JOIN norva_pcp.tabela_pcp op ON op.id_tabela_pcp = o.id_tabela_pcp
+      JOIN norva_pcp.familia f ON f.id_familia = op.id_familia
+      JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
+     WHERE (l.numero_lote = :parametro_lote OR :parametro_lote = 0 AND l.numero_lote IS NOT NULL)
+       AND (f.codigo_familia = :codigo_familia OR :codigo_familia = 0 AND f.codigo_familia IS NOT NULL)
+       AND (lp.codigo_empresa = :codigo_empresa OR :codigo_empresa = 0 AND lp.codigo_empresa IS NOT NULL)
+       AND lp.codigo_empresa IN (SELECT es.codigo_empresa FROM norva.empresas_permitidas es)
+       AND (op.id_linha_producao = :id_linha_producao OR :id_linha_producao = 0 AND op.id_linha_producao IS NOT NULL)
+       AND op.data_programacao BETWEEN :data_movimento AND :data_movimento_final
+       AND (:id_tabela_pcp_mae = 0 OR nvl(op.id_tabela_pcp_mae, 0) = :id_tabela_pcp_mae)
+       AND o.id_tabela_pcp {{ORDENS}}
+       /* Not a leftover lot. */
+       AND NOT EXISTS (SELECT 1 FROM sobras s WHERE s.id_lote_entrada = p.id_lote_entrada)
+),
+-- Weighings summed per key first: a large plant's month holds a million of them, and
+-- sorting small integer keys (the order's family by its id) is far cheaper than sorting the
+-- line's texts. A line usually takes one key's sum as it is; keys that share a line's texts
+-- (two products with the same code and description) are added up by the grouping below.
+chaves AS (
+    SELECT sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
+           id_familia, operacao,
+           count(*) AS quantidade,
+           sum(peso) AS peso
+      FROM pesagens
+     WHERE peso > 0
+     GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
+              id_familia, operacao
+),
+linhas AS (
+    SELECT kf.codigo_familia,
+           la.id_linha_abate,
+           DECODE(:quebraLinhaProducao, 1, nvl(la.descricao,'Não Identificada'), null)
+               AS descricao_linha_abate,
+           ('[ ' || nvl(kf.descricao, '') || ' ]') AS nome_familia,
+           'MATÉRIA-PRIMA' AS tipo,
+           (nvl(to_char(grp.codigo_grupo), '') || '-' || nvl(grp.descricao, '')) AS grupo,
+           mp.codigo_produto,
+           mp.descricao AS descricao_produto,
+           pr.descricao AS procedencia,
+           q.descricao AS classificacao,
+           decode(k.operacao, 'P', 'Produção', 'R', 'Reprocesso', 'Reclassificacao')
+               AS tipo_processo,
+           k.operacao,
+           k.quantidade,
+           k.peso
+      FROM chaves k
+      -- The family's code and name once per key, not carried by every weighing.
+      JOIN norva_pcp.familia kf ON kf.id_familia = k.id_familia
+      JOIN norva_ven.produto mp ON k.sequencial_produto = mp.sequencial_produto
+      LEFT JOIN norva_pcp.grupo grp ON mp.id_grupo = grp.id_grupo
+      JOIN norva_pcp.procedencia pr ON k.id_procedencia = pr.id_procedencia
+      LEFT JOIN norva_pec.qualidade_carcaca q ON k.id_qualidade_carcaca = q.id_qualidade_carcaca
+      LEFT JOIN norva_pec.linha_abate la ON la.id_linha_abate = k.id_linha_abate
+)
+,
+agrupadas AS (
+    SELECT codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
+           codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
+           operacao,
+           sum(quantidade) AS quantidade,
+           sum(peso) AS peso,
+           (sum(peso) / decode(sum(quantidade),0,1,sum(quantidade)) ) AS peso_medio,
+           (sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia)
+              / decode(sum(sum(quantidade)) over(PARTITION BY tipo_processo,codigo_familia),
+                       0, 1,
+                       sum(sum(quantidade)) over(PARTITION BY tipo_processo,codigo_familia)))
+               AS peso_medio_geral,
+           decode(sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia),0,0,
+                  round(round( (SUM(peso) * 100)
+                         / sum(sum(peso)) over(PARTITION BY tipo_processo,codigo_familia),10),3))
+               AS rendimento,
+           sum(quantidade) AS caixas
+      FROM linhas
+     GROUP BY codigo_familia, id_linha_abate, descricao_linha_abate, nome_familia, tipo, grupo,
+              codigo_produto, descricao_produto, procedencia, classificacao, tipo_processo,
+              operacao
+)
+SELECT x.tipo AS TIPO,
+       x.id_linha_abate AS ID_LINHA_ABATE,
+       x.descricao_linha_abate AS DESCRICAO_LINHA_ABATE,
+       x.grupo AS GRUPO,
+       x.codigo_familia AS CODIGO_FAMILIA,
+       x.nome_familia AS NOME_FAMILIA,
+       x.codigo_produto AS CODIGO_PRODUTO,
+       x.descricao_produto AS DESCRICAO_PRODUTO,
+       x.quantidade AS QUANTIDADE,
+       x.peso AS PESO,
+       x.peso_medio AS PESO_MEDIO,
+       x.peso_medio_geral AS PESO_MEDIO_GERAL,
+       x.rendimento AS RENDIMENTO,
+       x.procedencia AS PROCEDENCIA,
+       x.classificacao AS CLASSIFICACAO,
+       x.tipo_processo AS TIPO_PROCESSO,
+       x.operacao AS OPERACAO,
+       x.caixas AS CAIXAS,
+       sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia) AS PESO_TOTAL,
+       :data_movimento AS P_DATA_MOVIMENTO,
+       :data_movimento_final AS P_DATA_MOVIMENTO_FINAL,
+       (sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia, x.tipo, x.grupo)
+          / decode(sum(x.quantidade) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                               x.tipo, x.grupo),
+                   0, 1,
+                   sum(x.quantidade) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                               x.tipo, x.grupo)))
+           AS PESO_MEDIO_GRUPO,
+       decode(sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia, x.tipo, x.grupo),
+              0, 0,
+              decode(sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia), 0, 0,
+                     round(round( (SUM(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia,
+                                                   x.tipo, x.grupo) * 100)
+                            / sum(x.peso) over(PARTITION BY x.tipo_processo,x.codigo_familia),
+                            10), 3)))
+           AS RENDIMENTO_GRUPO,
+       decode(:codigo_empresa, 0, :todas_empresas,
+              (SELECT x2.codigo_empresa || ' -  ' || nvl(x2.razao_social, '')
+                 FROM norva_fis.empresa x2
+                WHERE x2.codigo_empresa = :codigo_empresa)) AS P_EMPRESA,
+       {{CURRENT_USER}} AS NOME_USUARIO,
+       decode(:id_tabela_pcp_mae, 0, :todas,
+              (SELECT t.id_tabela_pcp_mae || ' - ' || nvl(t.descricao, '')
+                 FROM norva_pcp.tabela_pcp_mae t
+                WHERE t.id_tabela_pcp_mae = :id_tabela_pcp_mae)) AS P_TABELA_MAE
+  FROM agrupadas x
+ ORDER BY x.tipo_processo, x.procedencia NULLS LAST, x.codigo_familia, x.tipo,
+          decode(:quebraLinhaProducao,1,x.descricao_linha_abate) NULLS LAST,
+          x.grupo NULLS LAST, x.classificacao NULLS LAST, x.descricao_produto NULLS LAST
+
