@@ -28,6 +28,7 @@
 #include "db/postgres_driver.h"
 #include "db/query.h"
 #include "output/document_xlsx.h"
+#include "output/spreadsheet.h"
 #include "plantdb/check.h"
 #include "plantdb/copy.h"
 #include "plantdb/demo.h"
@@ -964,6 +965,96 @@ int trend(const QStringList& args) {
 
 // ---- trace: the rows behind the printed lines ----
 
+// The trace's rows as CSV, written as they come: to standard output, or to a file that takes
+// the target's place once complete.
+class TraceCsv : public deboning_yield::DestinoRastreio {
+  public:
+    TraceCsv(const QString& output, bool contrato)
+        : path_(output.isEmpty() ? QStringLiteral("-") : output), contrato_(contrato) {
+        start();
+    }
+    void linha(const deboning_yield::LinhaRastreio& l) override {
+        cells_.clear();
+        deboning_yield::celulasRastreio(l, contrato_, cells_);
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            if (c > 0)
+                buffer_ += ',';
+            buffer_ += csvField(cells_[c]);
+        }
+        buffer_ += '\n';
+        ++rows_;
+        if (buffer_.size() >= (1 << 20))
+            flush();
+    }
+    void recomecar() override {
+        if (file_->inPlace() && written_)
+            throw core::Error(Texto::tr("A leitura da planta recomeçou depois de linhas já "
+                                        "escritas na saída: rode o comando de novo."));
+        file_.reset();
+        start();
+    }
+    void commit() {
+        flush();
+        file_->commit();
+    }
+    qsizetype rows() const { return rows_; }
+
+  private:
+    void start() {
+        out().flush();
+        file_.emplace(path_);
+        buffer_.clear();
+        rows_ = 0;
+        QStringList names;
+        for (const auto& column : deboning_yield::colunasRastreio(contrato_))
+            names << column.first;
+        buffer_ = names.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    void flush() {
+        file_->write(buffer_);
+        written_ = written_ || !buffer_.isEmpty();
+        buffer_.clear();
+    }
+
+    QString path_;
+    bool contrato_;
+    std::optional<core::OutputFile> file_;
+    QByteArray buffer_;
+    std::vector<db::Value> cells_;
+    qsizetype rows_ = 0;
+    bool written_ = false;
+};
+
+// The trace's rows into a workbook written row by row in constant memory.
+class TraceXlsx : public deboning_yield::DestinoRastreio {
+  public:
+    TraceXlsx(const QString& output, bool contrato) : path_(output), contrato_(contrato) {
+        start();
+    }
+    void linha(const deboning_yield::LinhaRastreio& l) override {
+        cells_.clear();
+        deboning_yield::celulasRastreio(l, contrato_, cells_);
+        writer_->addRow(cells_);
+    }
+    void recomecar() override {
+        writer_.reset();
+        start();
+    }
+    void commit() { writer_->commit(); }
+    int rows() const { return writer_->rows(); }
+
+  private:
+    void start() {
+        writer_.emplace(path_, QStringLiteral("Relatório"), true,
+                        deboning_yield::colunasRastreio(contrato_));
+    }
+
+    QString path_;
+    bool contrato_;
+    std::optional<output::XlsxRowWriter> writer_;
+    std::vector<db::Value> cells_;
+};
+
 int trace(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -999,24 +1090,27 @@ int trace(const QStringList& args) {
     openSession(database, parser, p.filtros.empresa, QString());
     checkLine(p.filtros);
     deboning_yield::completarParametros(p);
-    std::vector<deboning_yield::LinhaRastreio> linhas = deboning_yield::rastrear(p);
-    if (produto)
-        std::erase_if(linhas, [&](const deboning_yield::LinhaRastreio& l) {
-            return l.codigoProduto.isNull() || l.codigoProduto.toDouble() != *produto;
-        });
-
-    db::Query tabela;
-    tabela.openWith(deboning_yield::tabelaRastreio(linhas, p.quebraContrato));
+    deboning_yield::RecorteRastreio recorte;
+    recorte.produto = produto;
+    qsizetype linhas = 0;
     if (format == QLatin1String("xlsx")) {
+        TraceXlsx destino(output, p.quebraContrato);
         {
             const WriterNotesHeld notes;
-            output::writeQueryByFieldType(tabela, output);
+            deboning_yield::rastrear(p, recorte, destino);
+            destino.commit();
         }
-        closingLine(output)
-            << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
-        return Ok;
+        linhas = destino.rows();
+    } else {
+        TraceCsv destino(output, p.quebraContrato);
+        deboning_yield::rastrear(p, recorte, destino);
+        destino.commit();
+        linhas = destino.rows();
+        if (output.isEmpty() || core::isStandardOutput(output))
+            return Ok;
     }
-    writeCsvOutput(tabela, output, qsizetype(linhas.size()));
+    closingLine(output) << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas).arg(output)
+                        << "\n";
     return Ok;
 }
 

@@ -28,10 +28,6 @@ std::shared_ptr<engine::ReportDefinition> definicaoRelatorio(db::Query& relatori
 engine::Band cabecalhoPagina();
 engine::Band rodapePagina();
 
-// The break fields of the groups over a raw-material group (operation, family, type),
-// outermost first: the production sub-report runs once for each change of any of them.
-const QStringList& chavesGrupoMateriaPrima();
-
 // The name of a production sub-report's component, band or group in the sub-report given by
 // `contrato`: the production name itself, or its contract twin's.
 QString nomeGemeo(const QString& nome, bool contrato);
