@@ -341,22 +341,30 @@ QTextStream& closingLine(const QString& output) {
 
 // ---- query: the report's data as CSV ----
 
-QByteArray csvField(const db::Value& value) {
+// Appends a value as a CSV field.
+void appendCsvField(QByteArray& out, const db::Value& value) {
     switch (value.type()) {
         case db::Type::Null:
-            return {};
-        case db::Type::Integer:
-            return QByteArray::number(qlonglong(value.toInt()));
+            return;
+        case db::Type::Integer: {
+            char buffer[24];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toInt());
+            out.append(buffer, int(result.ptr - buffer));
+            return;
+        }
         case db::Type::Double: {
             // Shortest text that reads back as the same double, '.' as the decimal point.
             char buffer[32];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
-            return QByteArray(buffer, int(result.ptr - buffer));
+            out.append(buffer, int(result.ptr - buffer));
+            return;
         }
         case db::Type::DateTime:
-            return value.toDateTime().toIso().toUtf8();
+            out += value.toDateTime().toIso().toUtf8();
+            return;
         case db::Type::Boolean:
-            return value.toBool() ? "1" : "0";
+            out += value.toBool() ? '1' : '0';
+            return;
         case db::Type::Text:
             break;
     }
@@ -365,7 +373,13 @@ QByteArray csvField(const db::Value& value) {
         text.replace("\"", "\"\"");
         text = '"' + text + '"';
     }
-    return text;
+    out += text;
+}
+
+QByteArray csvField(const db::Value& value) {
+    QByteArray field;
+    appendCsvField(field, value);
+    return field;
 }
 
 void writeCsvHeader(QByteArray& out, const db::Query& q, bool withRun) {
@@ -979,7 +993,17 @@ class TraceCsv : public deboning_yield::DestinoRastreio {
         for (size_t c = 0; c < cells_.size(); ++c) {
             if (c > 0)
                 buffer_ += ',';
-            buffer_ += csvField(cells_[c]);
+            // Rows of a line mostly share their day: its text is made once.
+            if (cells_[c].type() == db::Type::DateTime) {
+                if (!(cells_[c] == lastDay_)) {
+                    lastDay_ = cells_[c];
+                    lastDayText_.clear();
+                    appendCsvField(lastDayText_, lastDay_);
+                }
+                buffer_ += lastDayText_;
+            } else {
+                appendCsvField(buffer_, cells_[c]);
+            }
         }
         buffer_ += '\n';
         ++rows_;
@@ -1021,6 +1045,8 @@ class TraceCsv : public deboning_yield::DestinoRastreio {
     std::optional<core::OutputFile> file_;
     QByteArray buffer_;
     std::vector<db::Value> cells_;
+    db::Value lastDay_;
+    QByteArray lastDayText_;
     qsizetype rows_ = 0;
     bool written_ = false;
 };

@@ -438,7 +438,7 @@ class Rastreio {
     void linhasImpressas(const db::Query& producao, const LinhaRastreio& doRun);
     Reserva& fontesDoGrupo();
     const QVariantMap* chave() const { return restrito_ ? &chave_ : nullptr; }
-    void entregar(LinhaRastreio&& l) {
+    void entregar(const LinhaRastreio& l) {
         if (!restrito_ || pertence(l, chave_))
             destino_.linha(l);
     }
@@ -478,6 +478,7 @@ void Rastreio::lerPesagens() {
     copiarParametros(pesagens, main_);
     vincularChaveRastreio(pesagens, chave());
     pesagens_.emplace();
+
     std::optional<ColunasOrigem> origem;
     std::vector<int> chavePesagem;
     pesagens.stream([&](const db::Result& lote) {
@@ -519,12 +520,12 @@ void Rastreio::entregarPesagens(const GrupoMateriaPrima& g) {
     for (int m = g.primeira; m <= g.ultima; ++m) {
         if (pesagens_->vazia(m))
             continue;
-        const LinhaRastreio daLinha = linhaMateriaPrima(main_, m, g.run);
+        // One copy of the line's names for all its rows; each row fills in its own fields.
+        LinhaRastreio l = linhaMateriaPrima(main_, m, g.run);
         pesagens_->ler(m, [&](Origem&& o) {
             passo_();
-            LinhaRastreio l = daLinha;
             preencher(l, std::move(o));
-            entregar(std::move(l));
+            entregar(l);
         });
     }
 }
@@ -598,14 +599,15 @@ void Rastreio::entregarProducao(db::Query& producao, const GrupoMateriaPrima& g)
     // Bound from the run's last raw-material row, as the report prints its production.
     main_.setRecNo(g.ultima);
     Reserva& reserva = fontesDoGrupo();
-    for (int i = 0; i < int(impressas_.size()); ++i)
+    for (int i = 0; i < int(impressas_.size()); ++i) {
+        LinhaRastreio l = impressas_[size_t(i)];
         for (int k = 0; k < kKinds; ++k)
             reserva.ler(i * kKinds + k, [&](Origem&& o) {
                 passo_();
-                LinhaRastreio l = impressas_[size_t(i)];
                 preencher(l, std::move(o));
-                entregar(std::move(l));
+                entregar(l);
             });
+    }
     // A binding no later run reads again is let go.
     const auto familia = std::pair(doRun.codigoFamilia.toString(), doRun.operacao);
     if (--runsPorFamilia_[familia] <= 0)

@@ -194,5 +194,7 @@ SELECT codigo_familia AS CODIGO_FAMILIA, id_linha_abate AS ID_LINHA_ABATE,
        id_lote_entrada AS ID_LOTE_ENTRADA, id_pesagem_desossa AS ID_ORIGEM,
        quantidade AS QUANTIDADE, peso AS PESO
   FROM linhas
- ORDER BY data_programacao, id_pesagem_desossa
+ -- Each line's weighings together: the trace writes them out line by line.
+ ORDER BY codigo_familia, operacao, codigo_produto, procedencia, classificacao, id_linha_abate,
+          data_programacao, id_pesagem_desossa
 --@comum
