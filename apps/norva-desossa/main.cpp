@@ -1012,8 +1012,9 @@ class TraceCsv : public deboning_yield::DestinoRastreio {
     }
     void recomecar() override {
         if (file_->inPlace() && written_)
-            throw core::Error(Texto::tr("A leitura da planta recomeçou depois de linhas já "
-                                        "escritas na saída: rode o comando de novo."));
+            throw core::Error(
+                Texto::tr("A leitura da planta recomeçou depois de linhas já "
+                          "escritas na saída: rode o comando de novo."));
         file_.reset();
         start();
     }

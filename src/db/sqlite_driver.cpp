@@ -355,9 +355,9 @@ void SqliteConnection::run(const QString& sql, const std::vector<Value>& args, q
     }
     const std::vector<Type> declared = result.columnTypes;
     const size_t rowCells = size_t(columns);
-    reserveCells(result.cells,
-                 size_t(batchRows > 0 ? batchRows : std::max<qsizetype>(cached.rowHint, 16)) *
-                     rowCells);
+    reserveCells(
+        result.cells,
+        size_t(batchRows > 0 ? batchRows : std::max<qsizetype>(cached.rowHint, 16)) * rowCells);
 
     // Expression columns declare nothing: take the class of their first value.
     const auto typeExpressions = [&] {

@@ -175,9 +175,10 @@ class RelatorioDados {
     void percorrerGrupos(bool porContrato, const std::function<void(db::Query& producao)>& grupo);
     // The same with each group's run and rows; with `soRun` only that run's group is opened
     // and called (the main query's rows before it are not read).
-    void percorrerGrupos(bool porContrato,
-                         const std::function<void(db::Query& producao, const GrupoMateriaPrima&)>& grupo,
-                         int soRun = 0);
+    void percorrerGrupos(
+        bool porContrato,
+        const std::function<void(db::Query& producao, const GrupoMateriaPrima&)>& grupo,
+        int soRun = 0);
 
     // Closes the main query and the production queries.
     void fecharConsultas();

@@ -593,8 +593,10 @@ Reserva& Rastreio::fontesDoGrupo() {
 void Rastreio::entregarProducao(db::Query& producao, const GrupoMateriaPrima& g) {
     LinhaRastreio doRun;
     doRun.run = g.run;
-    doRun.codigoFamilia = main_.value(g.primeira, main_.fieldIndex(QStringLiteral("CODIGO_FAMILIA")));
-    doRun.operacao = main_.value(g.primeira, main_.fieldIndex(QStringLiteral("OPERACAO"))).toString();
+    doRun.codigoFamilia =
+        main_.value(g.primeira, main_.fieldIndex(QStringLiteral("CODIGO_FAMILIA")));
+    doRun.operacao =
+        main_.value(g.primeira, main_.fieldIndex(QStringLiteral("OPERACAO"))).toString();
     linhasImpressas(producao, doRun);
     // Bound from the run's last raw-material row, as the report prints its production.
     main_.setRecNo(g.ultima);
@@ -622,12 +624,9 @@ void Rastreio::executar() {
     const std::vector<int> runs = numerarRuns(main_);
     for (size_t m = 0; m < runs.size(); ++m)
         if (m == 0 || runs[m] != runs[m - 1])
-            ++runsPorFamilia_[std::pair(main_.value(int(m), main_.fieldIndex(QStringLiteral(
-                                                                   "CODIGO_FAMILIA")))
-                                            .toString(),
-                                        main_.value(int(m), main_.fieldIndex(QStringLiteral(
-                                                                   "OPERACAO")))
-                                            .toString())];
+            ++runsPorFamilia_[std::pair(
+                main_.value(int(m), main_.fieldIndex(QStringLiteral("CODIGO_FAMILIA"))).toString(),
+                main_.value(int(m), main_.fieldIndex(QStringLiteral("OPERACAO"))).toString())];
     if (leProducao_ && !reaberto_) {
         main_.setRecNo(0);
         dados_.abrirProducao(filtros_, porContrato_);

@@ -1,5 +1,6 @@
 #include "reports/deboning_yield_window/trace_window.h"
 
+#include <QAbstractTableModel>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -7,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QAbstractTableModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>

@@ -336,10 +336,10 @@ class TestTraceCommand : public QObject {
         QCOMPARE(b.size(), a.size());
         QVERIFY(a.size() > 1000);
         for (qsizetype i = 0; i < a.size(); ++i)
-            QVERIFY2(a[i] == b[i], qPrintable(QStringLiteral("line %1: %2 | %3")
-                                                  .arg(i + 1)
-                                                  .arg(QString::fromUtf8(a[i]),
-                                                       QString::fromUtf8(b[i]))));
+            QVERIFY2(a[i] == b[i],
+                     qPrintable(QStringLiteral("line %1: %2 | %3")
+                                    .arg(i + 1)
+                                    .arg(QString::fromUtf8(a[i]), QString::fromUtf8(b[i]))));
     }
 
     // Bad arguments end with 1 before the plant is read, a missing plant with 3; one line
