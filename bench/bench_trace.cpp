@@ -1,9 +1,9 @@
 // The trace of the scale-10 demo month against the render of that month, and the drill-down
-// of the preview's largest group line. BM_Trace runs first, so its peak resident set is the
-// trace's own (the rows go to a counting sink that makes each row's CSV text, as the tool
-// writes it); BM_Render prints trace_x_render, the trace's time over the render's. The plant
-// is NORVA_BENCH_PLANT when set (a folder holding the demo's month, November 2026, company
-// 1, only read), else the demo plant at scale 10 built once under the build tree.
+// of the preview's heaviest group line. BM_Trace runs first, so its peak resident set is the
+// trace's own (the rows go to a sink that counts them); BM_Render prints trace_x_render, the
+// trace's time over the render's. The plant is NORVA_BENCH_PLANT when set (a folder holding the
+// demo's month, November 2026, company 1, only read), else the demo plant at scale 10 built once
+// under the build tree.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -90,18 +90,17 @@ Plant& plant() {
     return p;
 }
 
-// Counts the rows and makes each one's cells and text, as a writer would.
+// Counts the rows and makes each one's cells, as a writer would (the CSV text is the tool's:
+// time `norva-desossa trace` for the whole process).
 class Contagem : public deboning_yield::DestinoRastreio {
   public:
     void linha(const deboning_yield::LinhaRastreio& l) override {
         celulas_.clear();
         deboning_yield::celulasRastreio(l, false, celulas_);
-        for (const db::Value& v : celulas_)
-            bytes += v.toString().size() + 1;
         ++linhas;
     }
-    void recomecar() override { linhas = bytes = 0; }
-    qint64 linhas = 0, bytes = 0;
+    void recomecar() override { linhas = 0; }
+    qint64 linhas = 0;
 
   private:
     std::vector<db::Value> celulas_;
