@@ -165,8 +165,13 @@ void BM_DrillDownGroupLine(benchmark::State& state) {
     size_t linhas = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        linhas =
-            deboning_yield::rastrearLinha(dados, plant().parametros.filtros, false, chave).size();
+        // Into the list the window holds.
+        deboning_yield::LinhasRastreio lidas;
+        deboning_yield::ListaRastreio lista(lidas);
+        deboning_yield::RecorteRastreio recorte;
+        recorte.linha = &chave;
+        deboning_yield::rastrear(dados, plant().parametros.filtros, false, recorte, lista);
+        linhas = lidas.size();
         state.SetIterationTime(seconds(start));
     }
     relatorio.fecharConsultas();

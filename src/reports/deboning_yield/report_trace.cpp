@@ -650,10 +650,10 @@ void Rastreio::executar() {
     }
 }
 
-// Keeps the rows in a list.
-class ListaRastreio : public DestinoRastreio {
+// Keeps the rows in a vector.
+class VetorRastreio : public DestinoRastreio {
   public:
-    explicit ListaRastreio(std::vector<LinhaRastreio>& linhas) : linhas_(linhas) {}
+    explicit VetorRastreio(std::vector<LinhaRastreio>& linhas) : linhas_(linhas) {}
     void linha(const LinhaRastreio& l) override { linhas_.push_back(l); }
     void recomecar() override { linhas_.clear(); }
 
@@ -671,7 +671,7 @@ void rastrear(RelatorioDados& dados, const Filtros& filtros, bool porContrato,
 std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,
                                     bool porContrato) {
     std::vector<LinhaRastreio> linhas;
-    ListaRastreio lista(linhas);
+    VetorRastreio lista(linhas);
     rastrear(dados, filtros, porContrato, RecorteRastreio{}, lista);
     return linhas;
 }
@@ -680,7 +680,7 @@ std::vector<LinhaRastreio> rastrearLinha(RelatorioDados& dados, const Filtros& f
                                          bool porContrato, const QVariantMap& linha,
                                          const std::function<bool()>& progresso) {
     std::vector<LinhaRastreio> linhas;
-    ListaRastreio lista(linhas);
+    VetorRastreio lista(linhas);
     RecorteRastreio recorte;
     recorte.linha = &linha;
     recorte.progresso = progresso;
@@ -707,7 +707,7 @@ void rastrear(const ParametrosRelatorio& parametros, const RecorteRastreio& reco
 
 std::vector<LinhaRastreio> rastrear(const ParametrosRelatorio& parametros) {
     std::vector<LinhaRastreio> linhas;
-    ListaRastreio lista(linhas);
+    VetorRastreio lista(linhas);
     rastrear(parametros, RecorteRastreio{}, lista);
     return linhas;
 }

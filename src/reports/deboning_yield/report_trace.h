@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -84,6 +85,21 @@ struct RecorteRastreio {
 // memory; a binding of the production statement already read is not read again.
 void rastrear(RelatorioDados& dados, const Filtros& filtros, bool porContrato,
               const RecorteRastreio& recorte, DestinoRastreio& destino);
+
+// The rows of one printed line as a window holds them: grown without moving what it holds, so
+// a line of hundreds of thousands of rows never needs room for twice their number.
+using LinhasRastreio = std::deque<LinhaRastreio>;
+
+// Appends the rows to a list.
+class ListaRastreio : public DestinoRastreio {
+  public:
+    explicit ListaRastreio(LinhasRastreio& linhas) : linhas_(linhas) {}
+    void linha(const LinhaRastreio& l) override { linhas_.push_back(l); }
+    void recomecar() override { linhas_.clear(); }
+
+  private:
+    LinhasRastreio& linhas_;
+};
 
 // The same into a list.
 std::vector<LinhaRastreio> rastrear(RelatorioDados& dados, const Filtros& filtros,

@@ -83,7 +83,7 @@ class ModeloRastreio : public QAbstractTableModel {
     QStringList titulos_;
 };
 
-JanelaRastreio::JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas, bool contrato,
+JanelaRastreio::JanelaRastreio(deboning_yield::LinhasRastreio linhas, bool contrato,
                                const QVariantMap& chave, TF_Print_Form5& exportador,
                                QWidget* parent)
     : QDialog(parent),
@@ -264,7 +264,15 @@ QString JanelaRastreio::nomeKind(const QString& kind) {
 
 db::Result JanelaRastreio::tabelaExportada() const {
     // The rows as the tool lists them, headed and worded as this window shows them.
-    db::Result t = deboning_yield::tabelaRastreio(linhas_, contrato_);
+    db::Result t;
+    for (const auto& [nome, tipo] : deboning_yield::colunasRastreio(contrato_)) {
+        t.columns << nome;
+        t.columnTypes.push_back(tipo);
+    }
+    for (const deboning_yield::LinhaRastreio& l : linhas_) {
+        deboning_yield::celulasRastreio(l, contrato_, t.cells);
+        ++t.rowCount;
+    }
     const QHash<QString, QString> titulos = {
         {QStringLiteral("RUN"), tr("Grupo de matéria-prima")},
         {QStringLiteral("LINHA"), tr("Linha")},

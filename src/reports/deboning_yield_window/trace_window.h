@@ -24,8 +24,8 @@ class JanelaRastreio : public QDialog {
 
   public:
     // `chave` is the clicked line's data key: it tells what the header names.
-    JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas, bool contrato,
-                   const QVariantMap& chave, TF_Print_Form5& exportador, QWidget* parent = nullptr);
+    JanelaRastreio(deboning_yield::LinhasRastreio linhas, bool contrato, const QVariantMap& chave,
+                   TF_Print_Form5& exportador, QWidget* parent = nullptr);
     ~JanelaRastreio() override;
 
     QLabel* lblLinha;
@@ -34,7 +34,7 @@ class JanelaRastreio : public QDialog {
     QPushButton* B_Exportar;
     QPushButton* B_Sair;
 
-    const std::vector<deboning_yield::LinhaRastreio>& linhas() const { return linhas_; }
+    const deboning_yield::LinhasRastreio& linhas() const { return linhas_; }
 
     // Asks for a file and writes the list there.
     void B_ExportarClick();
@@ -55,7 +55,7 @@ class JanelaRastreio : public QDialog {
     static QStringList titulosColunas();
     static QString nomeKind(const QString& kind);
 
-    std::vector<deboning_yield::LinhaRastreio> linhas_;
+    deboning_yield::LinhasRastreio linhas_;
     bool contrato_;
     QVariantMap chave_;
     TF_Print_Form5& exportador_;
