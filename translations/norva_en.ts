@@ -125,11 +125,11 @@
     </message>
     <message>
         <source>Informe a pasta da planta de demonstração.</source>
-        <translation>Give the demo plant's folder.</translation>
+        <translation>Give the demo plant&apos;s folder.</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é uma pasta.</source>
-        <translation>'%1' is not a folder.</translation>
+        <translation>&apos;%1&apos; is not a folder.</translation>
     </message>
     <message>
         <source>Falha ao gerar a planta de demonstração: %1</source>
@@ -137,47 +137,47 @@
     </message>
     <message>
         <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
-        <translation>Could not open the plant database file '%1': %2</translation>
+        <translation>Could not open the plant database file &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
-        <translation>Plant database file '%1' not found.</translation>
+        <translation>Plant database file &apos;%1&apos; not found.</translation>
     </message>
     <message>
         <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
-        <translation>No permission to read the plant database file '%1'.</translation>
+        <translation>No permission to read the plant database file &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
-        <translation>The file '%1' is not a valid plant database: %2</translation>
+        <translation>The file &apos;%1&apos; is not a valid plant database: %2</translation>
     </message>
     <message>
         <source>Esquema &apos;%1&apos; ausente.</source>
-        <translation>Schema '%1' missing.</translation>
+        <translation>Schema &apos;%1&apos; missing.</translation>
     </message>
     <message>
         <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
-        <translation>Could not create the file '%1': %2</translation>
+        <translation>Could not create the file &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
-        <translation>Could not write the plant to the folder '%1'.</translation>
+        <translation>Could not write the plant to the folder &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
-        <translation>Could not create the folder '%1'.</translation>
+        <translation>Could not create the folder &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
-        <translation>Could not write the file '%1'.</translation>
+        <translation>Could not write the file &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
-        <translation>Could not create a temporary folder in '%1': %2</translation>
+        <translation>Could not create a temporary folder in &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
-        <translation>The folder '%1' already holds a plant database.</translation>
+        <translation>The folder &apos;%1&apos; already holds a plant database.</translation>
     </message>
     <message>
         <source>nulo</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>servidor: as páginas ficam a cargo do servidor; verificados os tipos das colunas.</source>
-        <translation>server: the server looks after its own pages; the columns' types were checked.</translation>
+        <translation>server: the server looks after its own pages; the columns&apos; types were checked.</translation>
     </message>
     <message>
         <source>%1.%2: tabela ausente do servidor.</source>
@@ -728,6 +728,149 @@
     </message>
 </context>
 <context>
+    <name>norva::JanelaRastreio</name>
+    <message>
+        <source>Origem da linha</source>
+        <translation>Origin of the line</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Gravar a lista em uma planilha</source>
+        <translation>Save the list to a spreadsheet</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Matéria-prima %1 - %2 (%3, %4)</source>
+        <translation>Raw material %1 - %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>Produto %1 - %2</source>
+        <translation>Product %1 - %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Grupo pai %1</source>
+        <translation>Parent group %1</translation>
+    </message>
+    <message>
+        <source>Contrato %1</source>
+        <translation>Contract %1</translation>
+    </message>
+    <message>
+        <source>Família %1, operação %2</source>
+        <translation>Family %1, operation %2</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>OP</source>
+        <translation>PO</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contract</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Boxes</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Sobra do período</source>
+        <translation>Period leftovers</translation>
+    </message>
+    <message>
+        <source>Sobra anterior</source>
+        <translation>Previous leftovers</translation>
+    </message>
+    <message>
+        <source>Condenação</source>
+        <translation>Condemnation</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Planilhas (*.xlsx)</source>
+        <translation>Spreadsheets (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Grupo de matéria-prima</source>
+        <translation>Raw-material group</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Source rows</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totals by kind</translation>
+    </message>
+</context>
+<context>
     <name>norva::LookupForm</name>
     <message>
         <source>Iniciado</source>
@@ -800,6 +943,17 @@
     <message>
         <source>Resultados da pesquisa</source>
         <translation>Search results</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Process Finished ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Warning ::.</translation>
     </message>
 </context>
 <context>
@@ -1303,7 +1457,7 @@ Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>A data final do período é anterior à data inicial!</source>
-        <translation>The period's last date is before its first date!</translation>
+        <translation>The period&apos;s last date is before its first date!</translation>
     </message>
     <message>
         <source>Início do período</source>
@@ -1449,6 +1603,35 @@ Do you want to view the spreadsheet?</translation>
     </message>
 </context>
 <context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>The database server only allows reading (a standby server, or a read-only session): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>The plant is open read-only and cannot be changed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>The standby server cancelled the read twice to apply the primary server&apos;s changes (conflict with recovery); try again later: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::deboning_yield::Rastreio</name>
+    <message>
+        <source>Não foi possível criar um arquivo temporário em %1: %2</source>
+        <translation>Could not create a temporary file in %1: %2</translation>
+    </message>
+    <message>
+        <source>Falha no arquivo temporário %1: %2</source>
+        <translation>The temporary file %1 failed: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Render</name>
     <message>
         <source>Não foi possível iniciar a página %1 da saída.</source>
@@ -1468,7 +1651,7 @@ Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
-        <translation>Could not write &apos;%1&apos;: %2</translation>
+        <translation type="vanished">Could not write &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
@@ -1710,7 +1893,7 @@ Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>Não foi possível gravar %1: %2</source>
-        <translation>Could not write %1: %2</translation>
+        <translation type="vanished">Could not write %1: %2</translation>
     </message>
     <message>
         <source>Gera o relatório Rendimento Desossa sem janela.</source>
@@ -1758,7 +1941,7 @@ Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>Não foi possível gravar %1</source>
-        <translation>Could not write %1</translation>
+        <translation type="vanished">Could not write %1</translation>
     </message>
     <message>
         <source>%1 página(s)</source>
@@ -1794,11 +1977,11 @@ Do you want to view the spreadsheet?</translation>
     </message>
     <message>
         <source>Formato desconhecido: &apos;%1&apos; (csv, pdf, png ou xlsx)</source>
-        <translation>Unknown format: '%1' (csv, pdf, png or xlsx)</translation>
+        <translation>Unknown format: &apos;%1&apos; (csv, pdf, png or xlsx)</translation>
     </message>
     <message>
         <source>--by deve ser week ou month: &apos;%1&apos;</source>
-        <translation>--by must be week or month: '%1'</translation>
+        <translation>--by must be week or month: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--from depois de --to.</source>
@@ -1813,8 +1996,8 @@ Do you want to view the spreadsheet?</translation>
         <translation>only the lines of this product</translation>
     </message>
     <message>
-        <source>Formato desconhecido: '%1' (csv ou xlsx)</source>
-        <translation>Unknown format: '%1' (csv or xlsx)</translation>
+        <source>Formato desconhecido: &apos;%1&apos; (csv ou xlsx)</source>
+        <translation>Unknown format: &apos;%1&apos; (csv or xlsx)</translation>
     </message>
     <message>
         <source>%1 linha(s) gravada(s) em %2</source>
@@ -1934,177 +2117,9 @@ Do you want to view the spreadsheet?</translation>
         <source>Períodos lidos</source>
         <translation>Periods read</translation>
     </message>
-</context>
-<context>
-    <name>norva::JanelaRastreio</name>
     <message>
-        <source>Origem da linha</source>
-        <translation>Origin of the line</translation>
-    </message>
-    <message>
-        <source>E&amp;xportar</source>
-        <translation>E&amp;xport</translation>
-    </message>
-    <message>
-        <source>Gravar a lista em uma planilha</source>
-        <translation>Save the list to a spreadsheet</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>E&amp;xit</translation>
-    </message>
-    <message>
-        <source>Matéria-prima %1 - %2 (%3, %4)</source>
-        <translation>Raw material %1 - %2 (%3, %4)</translation>
-    </message>
-    <message>
-        <source>Produto %1 - %2</source>
-        <translation>Product %1 - %2</translation>
-    </message>
-    <message>
-        <source>Grupo %1</source>
-        <translation>Group %1</translation>
-    </message>
-    <message>
-        <source>Grupo pai %1</source>
-        <translation>Parent group %1</translation>
-    </message>
-    <message>
-        <source>Contrato %1</source>
-        <translation>Contract %1</translation>
-    </message>
-    <message>
-        <source>Família %1, operação %2</source>
-        <translation>Family %1, operation %2</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Source</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>OP</source>
-        <translation>PO</translation>
-    </message>
-    <message>
-        <source>Lote</source>
-        <translation>Lot</translation>
-    </message>
-    <message>
-        <source>Id</source>
-        <translation>Id</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>Contrato</source>
-        <translation>Contract</translation>
-    </message>
-    <message>
-        <source>Caixas</source>
-        <translation>Boxes</translation>
-    </message>
-    <message>
-        <source>Peças</source>
-        <translation>Pieces</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Weight</translation>
-    </message>
-    <message>
-        <source>Produção</source>
-        <translation>Production</translation>
-    </message>
-    <message>
-        <source>Sobra do período</source>
-        <translation>Period leftovers</translation>
-    </message>
-    <message>
-        <source>Sobra anterior</source>
-        <translation>Previous leftovers</translation>
-    </message>
-    <message>
-        <source>Condenação</source>
-        <translation>Condemnation</translation>
-    </message>
-    <message>
-        <source>Entrada</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>Exportar</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>Planilhas (*.xlsx)</source>
-        <translation>Spreadsheets (*.xlsx)</translation>
-    </message>
-    <message>
-        <source>Grupo de matéria-prima</source>
-        <translation>Raw-material group</translation>
-    </message>
-    <message>
-        <source>Linha</source>
-        <translation>Line</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Relatório</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>Linhas de origem</source>
-        <translation>Source rows</translation>
-    </message>
-    <message>
-        <source>Totais por tipo</source>
-        <translation>Totals by kind</translation>
-    </message>
-</context>
-<context>
-    <name>norva::Mensagens</name>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Process Finished ::.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Warning ::.</translation>
-    </message>
-</context>
-<context>
-    <name>norva::db::Snapshot</name>
-    <message>
-        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
-        <translation>The standby server cancelled the read twice to apply the primary server&apos;s changes (conflict with recovery); try again later: %1</translation>
-    </message>
-</context>
-<context>
-    <name>norva::db::Connection</name>
-    <message>
-        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
-        <translation>The database server only allows reading (a standby server, or a read-only session): %1</translation>
-    </message>
-    <message>
-        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
-        <translation>The plant is open read-only and cannot be changed: %1</translation>
+        <source>A leitura da planta recomeçou depois de linhas já escritas na saída: rode o comando de novo.</source>
+        <translation>Reading the plant started over after rows had already been written to the output: run the command again.</translation>
     </message>
 </context>
 </TS>

@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>&apos;%1&apos; não é uma pasta.</source>
-        <translation>'%1' no es una carpeta.</translation>
+        <translation>&apos;%1&apos; no es una carpeta.</translation>
     </message>
     <message>
         <source>Falha ao gerar a planta de demonstração: %1</source>
@@ -137,47 +137,47 @@
     </message>
     <message>
         <source>Não foi possível abrir o arquivo &apos;%1&apos; do banco de dados da planta: %2</source>
-        <translation>No fue posible abrir el archivo '%1' de la base de datos de la planta: %2</translation>
+        <translation>No fue posible abrir el archivo &apos;%1&apos; de la base de datos de la planta: %2</translation>
     </message>
     <message>
         <source>Arquivo &apos;%1&apos; do banco de dados da planta não encontrado.</source>
-        <translation>Archivo '%1' de la base de datos de la planta no encontrado.</translation>
+        <translation>Archivo &apos;%1&apos; de la base de datos de la planta no encontrado.</translation>
     </message>
     <message>
         <source>Sem permissão de leitura no arquivo &apos;%1&apos; do banco de dados da planta.</source>
-        <translation>Sin permiso de lectura en el archivo '%1' de la base de datos de la planta.</translation>
+        <translation>Sin permiso de lectura en el archivo &apos;%1&apos; de la base de datos de la planta.</translation>
     </message>
     <message>
         <source>O arquivo &apos;%1&apos; não é um banco de dados da planta válido: %2</source>
-        <translation>El archivo '%1' no es una base de datos de la planta válida: %2</translation>
+        <translation>El archivo &apos;%1&apos; no es una base de datos de la planta válida: %2</translation>
     </message>
     <message>
         <source>Esquema &apos;%1&apos; ausente.</source>
-        <translation>Esquema '%1' ausente.</translation>
+        <translation>Esquema &apos;%1&apos; ausente.</translation>
     </message>
     <message>
         <source>Não foi possível criar o arquivo &apos;%1&apos;: %2</source>
-        <translation>No fue posible crear el archivo '%1': %2</translation>
+        <translation>No fue posible crear el archivo &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>Não foi possível gravar a planta na pasta &apos;%1&apos;.</source>
-        <translation>No fue posible grabar la planta en la carpeta '%1'.</translation>
+        <translation>No fue posible grabar la planta en la carpeta &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível criar a pasta &apos;%1&apos;.</source>
-        <translation>No fue posible crear la carpeta '%1'.</translation>
+        <translation>No fue posible crear la carpeta &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível gravar o arquivo &apos;%1&apos;.</source>
-        <translation>No fue posible grabar el archivo '%1'.</translation>
+        <translation>No fue posible grabar el archivo &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Não foi possível criar uma pasta temporária em &apos;%1&apos;: %2</source>
-        <translation>No fue posible crear una carpeta temporal en '%1': %2</translation>
+        <translation>No fue posible crear una carpeta temporal en &apos;%1&apos;: %2</translation>
     </message>
     <message>
         <source>A pasta &apos;%1&apos; já contém um banco de dados da planta.</source>
-        <translation>La carpeta '%1' ya contiene una base de datos de la planta.</translation>
+        <translation>La carpeta &apos;%1&apos; ya contiene una base de datos de la planta.</translation>
     </message>
     <message>
         <source>nulo</source>
@@ -728,6 +728,149 @@
     </message>
 </context>
 <context>
+    <name>norva::JanelaRastreio</name>
+    <message>
+        <source>Origem da linha</source>
+        <translation>Origen de la línea</translation>
+    </message>
+    <message>
+        <source>E&amp;xportar</source>
+        <translation>E&amp;xportar</translation>
+    </message>
+    <message>
+        <source>Gravar a lista em uma planilha</source>
+        <translation>Grabar la lista en una hoja de cálculo</translation>
+    </message>
+    <message>
+        <source>&amp;Sair</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Matéria-prima %1 - %2 (%3, %4)</source>
+        <translation>Materia prima %1 - %2 (%3, %4)</translation>
+    </message>
+    <message>
+        <source>Produto %1 - %2</source>
+        <translation>Producto %1 - %2</translation>
+    </message>
+    <message>
+        <source>Grupo %1</source>
+        <translation>Grupo %1</translation>
+    </message>
+    <message>
+        <source>Grupo pai %1</source>
+        <translation>Grupo padre %1</translation>
+    </message>
+    <message>
+        <source>Contrato %1</source>
+        <translation>Contrato %1</translation>
+    </message>
+    <message>
+        <source>Família %1, operação %2</source>
+        <translation>Familia %1, operación %2</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Origem</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>OP</source>
+        <translation>OP</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lote</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Cajas</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Piezas</translation>
+    </message>
+    <message>
+        <source>Peso</source>
+        <translation>Peso</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Sobra do período</source>
+        <translation>Sobras del período</translation>
+    </message>
+    <message>
+        <source>Sobra anterior</source>
+        <translation>Sobras previas</translation>
+    </message>
+    <message>
+        <source>Condenação</source>
+        <translation>Decomiso</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Planilhas (*.xlsx)</source>
+        <translation>Hojas de cálculo (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Grupo de matéria-prima</source>
+        <translation>Grupo de materia prima</translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Linhas de origem</source>
+        <translation>Líneas de origen</translation>
+    </message>
+    <message>
+        <source>Totais por tipo</source>
+        <translation>Totales por tipo</translation>
+    </message>
+</context>
+<context>
     <name>norva::LookupForm</name>
     <message>
         <source>Iniciado</source>
@@ -800,6 +943,17 @@
     <message>
         <source>Resultados da pesquisa</source>
         <translation>Resultados de la búsqueda</translation>
+    </message>
+</context>
+<context>
+    <name>norva::Mensagens</name>
+    <message>
+        <source>.:: Processo Concluído ::.</source>
+        <translation>.:: Proceso Concluido ::.</translation>
+    </message>
+    <message>
+        <source>.:: Advertência ::.</source>
+        <translation>.:: Advertencia ::.</translation>
     </message>
 </context>
 <context>
@@ -1449,6 +1603,35 @@ Deseja visualizar a planilha?</source>
     </message>
 </context>
 <context>
+    <name>norva::db::Connection</name>
+    <message>
+        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
+        <translation>El servidor de base de datos solo permite lectura (un servidor en espera, o una sesión de solo lectura): %1</translation>
+    </message>
+    <message>
+        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
+        <translation>La planta está abierta solo para lectura y no se puede modificar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::db::Snapshot</name>
+    <message>
+        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
+        <translation>El servidor en espera canceló la lectura dos veces para aplicar los cambios del servidor principal (conflicto con la recuperación); inténtelo de nuevo más tarde: %1</translation>
+    </message>
+</context>
+<context>
+    <name>norva::deboning_yield::Rastreio</name>
+    <message>
+        <source>Não foi possível criar um arquivo temporário em %1: %2</source>
+        <translation>No se pudo crear un archivo temporal en %1: %2</translation>
+    </message>
+    <message>
+        <source>Falha no arquivo temporário %1: %2</source>
+        <translation>Falló el archivo temporal %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>norva::engine::Render</name>
     <message>
         <source>Não foi possível iniciar a página %1 da saída.</source>
@@ -1468,7 +1651,7 @@ Deseja visualizar a planilha?</source>
     </message>
     <message>
         <source>Não foi possível gravar &apos;%1&apos;: %2</source>
-        <translation>No fue posible grabar &apos;%1&apos;: %2</translation>
+        <translation type="vanished">No fue posible grabar &apos;%1&apos;: %2</translation>
     </message>
 </context>
 <context>
@@ -1710,7 +1893,7 @@ Deseja visualizar a planilha?</source>
     </message>
     <message>
         <source>Não foi possível gravar %1: %2</source>
-        <translation>No fue posible grabar %1: %2</translation>
+        <translation type="vanished">No fue posible grabar %1: %2</translation>
     </message>
     <message>
         <source>Gera o relatório Rendimento Desossa sem janela.</source>
@@ -1758,7 +1941,7 @@ Deseja visualizar a planilha?</source>
     </message>
     <message>
         <source>Não foi possível gravar %1</source>
-        <translation>No fue posible grabar %1</translation>
+        <translation type="vanished">No fue posible grabar %1</translation>
     </message>
     <message>
         <source>%1 página(s)</source>
@@ -1794,11 +1977,11 @@ Deseja visualizar a planilha?</source>
     </message>
     <message>
         <source>Formato desconhecido: &apos;%1&apos; (csv, pdf, png ou xlsx)</source>
-        <translation>Formato desconocido: '%1' (csv, pdf, png o xlsx)</translation>
+        <translation>Formato desconocido: &apos;%1&apos; (csv, pdf, png o xlsx)</translation>
     </message>
     <message>
         <source>--by deve ser week ou month: &apos;%1&apos;</source>
-        <translation>--by debe ser week o month: '%1'</translation>
+        <translation>--by debe ser week o month: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>--from depois de --to.</source>
@@ -1813,8 +1996,8 @@ Deseja visualizar a planilha?</source>
         <translation>solo las líneas de este producto</translation>
     </message>
     <message>
-        <source>Formato desconhecido: '%1' (csv ou xlsx)</source>
-        <translation>Formato desconocido: '%1' (csv o xlsx)</translation>
+        <source>Formato desconhecido: &apos;%1&apos; (csv ou xlsx)</source>
+        <translation>Formato desconocido: &apos;%1&apos; (csv o xlsx)</translation>
     </message>
     <message>
         <source>%1 linha(s) gravada(s) em %2</source>
@@ -1934,177 +2117,9 @@ Deseja visualizar a planilha?</source>
         <source>Períodos lidos</source>
         <translation>Períodos leídos</translation>
     </message>
-</context>
-<context>
-    <name>norva::JanelaRastreio</name>
     <message>
-        <source>Origem da linha</source>
-        <translation>Origen de la línea</translation>
-    </message>
-    <message>
-        <source>E&amp;xportar</source>
-        <translation>E&amp;xportar</translation>
-    </message>
-    <message>
-        <source>Gravar a lista em uma planilha</source>
-        <translation>Grabar la lista en una hoja de cálculo</translation>
-    </message>
-    <message>
-        <source>&amp;Sair</source>
-        <translation>&amp;Salir</translation>
-    </message>
-    <message>
-        <source>Matéria-prima %1 - %2 (%3, %4)</source>
-        <translation>Materia prima %1 - %2 (%3, %4)</translation>
-    </message>
-    <message>
-        <source>Produto %1 - %2</source>
-        <translation>Producto %1 - %2</translation>
-    </message>
-    <message>
-        <source>Grupo %1</source>
-        <translation>Grupo %1</translation>
-    </message>
-    <message>
-        <source>Grupo pai %1</source>
-        <translation>Grupo padre %1</translation>
-    </message>
-    <message>
-        <source>Contrato %1</source>
-        <translation>Contrato %1</translation>
-    </message>
-    <message>
-        <source>Família %1, operação %2</source>
-        <translation>Familia %1, operación %2</translation>
-    </message>
-    <message>
-        <source>Tipo</source>
-        <translation>Tipo</translation>
-    </message>
-    <message>
-        <source>Origem</source>
-        <translation>Origen</translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation>Fecha</translation>
-    </message>
-    <message>
-        <source>OP</source>
-        <translation>OP</translation>
-    </message>
-    <message>
-        <source>Lote</source>
-        <translation>Lote</translation>
-    </message>
-    <message>
-        <source>Id</source>
-        <translation>Id</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>Contrato</source>
-        <translation>Contrato</translation>
-    </message>
-    <message>
-        <source>Caixas</source>
-        <translation>Cajas</translation>
-    </message>
-    <message>
-        <source>Peças</source>
-        <translation>Piezas</translation>
-    </message>
-    <message>
-        <source>Peso</source>
-        <translation>Peso</translation>
-    </message>
-    <message>
-        <source>Produção</source>
-        <translation>Producción</translation>
-    </message>
-    <message>
-        <source>Sobra do período</source>
-        <translation>Sobras del período</translation>
-    </message>
-    <message>
-        <source>Sobra anterior</source>
-        <translation>Sobras previas</translation>
-    </message>
-    <message>
-        <source>Condenação</source>
-        <translation>Decomiso</translation>
-    </message>
-    <message>
-        <source>Entrada</source>
-        <translation>Entrada</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>Exportar</source>
-        <translation>Exportar</translation>
-    </message>
-    <message>
-        <source>Planilhas (*.xlsx)</source>
-        <translation>Hojas de cálculo (*.xlsx)</translation>
-    </message>
-    <message>
-        <source>Grupo de matéria-prima</source>
-        <translation>Grupo de materia prima</translation>
-    </message>
-    <message>
-        <source>Linha</source>
-        <translation>Línea</translation>
-    </message>
-    <message>
-        <source>Descrição</source>
-        <translation>Descripción</translation>
-    </message>
-    <message>
-        <source>Relatório</source>
-        <translation>Informe</translation>
-    </message>
-    <message>
-        <source>Linhas de origem</source>
-        <translation>Líneas de origen</translation>
-    </message>
-    <message>
-        <source>Totais por tipo</source>
-        <translation>Totales por tipo</translation>
-    </message>
-</context>
-<context>
-    <name>norva::Mensagens</name>
-    <message>
-        <source>.:: Processo Concluído ::.</source>
-        <translation>.:: Proceso Concluido ::.</translation>
-    </message>
-    <message>
-        <source>.:: Advertência ::.</source>
-        <translation>.:: Advertencia ::.</translation>
-    </message>
-</context>
-<context>
-    <name>norva::db::Snapshot</name>
-    <message>
-        <source>O servidor em espera cancelou a leitura duas vezes para aplicar as alterações do servidor principal (conflito com a recuperação); tente de novo mais tarde: %1</source>
-        <translation>El servidor en espera canceló la lectura dos veces para aplicar los cambios del servidor principal (conflicto con la recuperación); inténtelo de nuevo más tarde: %1</translation>
-    </message>
-</context>
-<context>
-    <name>norva::db::Connection</name>
-    <message>
-        <source>O servidor de banco de dados só permite leitura (um servidor em espera, ou uma sessão somente leitura): %1</source>
-        <translation>El servidor de base de datos solo permite lectura (un servidor en espera, o una sesión de solo lectura): %1</translation>
-    </message>
-    <message>
-        <source>A planta está aberta somente para leitura e não pode ser alterada: %1</source>
-        <translation>La planta está abierta solo para lectura y no se puede modificar: %1</translation>
+        <source>A leitura da planta recomeçou depois de linhas já escritas na saída: rode o comando de novo.</source>
+        <translation>La lectura de la planta volvió a empezar después de escribir filas en la salida: ejecute el comando de nuevo.</translation>
     </message>
 </context>
 </TS>

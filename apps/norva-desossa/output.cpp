@@ -46,24 +46,29 @@ QTextStream& closingLine(const QString& output) {
     return toStandardOutput(output) ? err() : out();
 }
 
-namespace {
-
-QByteArray csvField(const db::Value& value) {
+void appendCsvField(QByteArray& out, const db::Value& value) {
     switch (value.type()) {
         case db::Type::Null:
-            return {};
-        case db::Type::Integer:
-            return QByteArray::number(qlonglong(value.toInt()));
+            return;
+        case db::Type::Integer: {
+            char buffer[24];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toInt());
+            out.append(buffer, int(result.ptr - buffer));
+            return;
+        }
         case db::Type::Double: {
             // Shortest text that reads back as the same double, '.' as the decimal point.
             char buffer[32];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
-            return QByteArray(buffer, int(result.ptr - buffer));
+            out.append(buffer, int(result.ptr - buffer));
+            return;
         }
         case db::Type::DateTime:
-            return value.toDateTime().toIso().toUtf8();
+            out += value.toDateTime().toIso().toUtf8();
+            return;
         case db::Type::Boolean:
-            return value.toBool() ? "1" : "0";
+            out += value.toBool() ? '1' : '0';
+            return;
         case db::Type::Text:
             break;
     }
@@ -72,8 +77,10 @@ QByteArray csvField(const db::Value& value) {
         text.replace("\"", "\"\"");
         text = '"' + text + '"';
     }
-    return text;
+    out += text;
 }
+
+namespace {
 
 // "report.png" → "report-3.png".
 QString pagePath(const QString& path, int page) {
@@ -130,7 +137,7 @@ void writeCsvRows(QByteArray& out, const db::Query& q, int run) {
         for (int c = 0; c < q.fieldCount(); ++c) {
             if (c > 0)
                 out += ',';
-            out += csvField(q.value(r, c));
+            appendCsvField(out, q.value(r, c));
         }
         out += '\n';
     }

@@ -27,6 +27,9 @@ QTextStream& closingLine(const QString& output);
 // Without a file or with "-": standard output.
 bool toStandardOutput(const QString& output);
 
+// Appends a value as a CSV field: numbers as their shortest exact text, '.' as the decimal
+// point; text quoted where it must be.
+void appendCsvField(QByteArray& out, const db::Value& value);
 // A query's rows as CSV: '.' decimals that read back to the same double, ISO dates.
 void writeCsvHeader(QByteArray& out, const db::Query& q, bool withRun);
 void writeCsvRows(QByteArray& out, const db::Query& q, int run);

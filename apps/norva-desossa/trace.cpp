@@ -1,7 +1,9 @@
 // trace: the rows behind every line the report prints.
 #include <optional>
+#include <vector>
 
 #include "commands.h"
+#include "core/output_file.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "output.h"
@@ -13,6 +15,109 @@
 namespace norva::desossa {
 
 namespace {
+
+// The trace's rows as CSV, written as they come: to standard output, or to a file that takes
+// the target's place once complete.
+class TraceCsv : public deboning_yield::DestinoRastreio {
+  public:
+    TraceCsv(const QString& output, bool contrato)
+        : path_(output.isEmpty() ? QStringLiteral("-") : output), contrato_(contrato) {
+        start();
+    }
+    void linha(const deboning_yield::LinhaRastreio& l) override {
+        cells_.clear();
+        deboning_yield::celulasRastreio(l, contrato_, cells_);
+        for (size_t c = 0; c < cells_.size(); ++c) {
+            if (c > 0)
+                buffer_ += ',';
+            // Rows of a line mostly share their day: its text is made once.
+            if (cells_[c].type() == db::Type::DateTime) {
+                if (!(cells_[c] == lastDay_)) {
+                    lastDay_ = cells_[c];
+                    lastDayText_.clear();
+                    appendCsvField(lastDayText_, lastDay_);
+                }
+                buffer_ += lastDayText_;
+            } else {
+                appendCsvField(buffer_, cells_[c]);
+            }
+        }
+        buffer_ += '\n';
+        ++rows_;
+        if (buffer_.size() >= (1 << 20))
+            flush();
+    }
+    void recomecar() override {
+        if (file_->inPlace() && written_)
+            throw core::Error(
+                Texto::tr("A leitura da planta recomeçou depois de linhas já "
+                          "escritas na saída: rode o comando de novo."));
+        file_.reset();
+        start();
+    }
+    void commit() {
+        flush();
+        file_->commit();
+    }
+    qsizetype rows() const { return rows_; }
+
+  private:
+    void start() {
+        out().flush();
+        file_.emplace(path_);
+        buffer_.clear();
+        rows_ = 0;
+        QStringList names;
+        for (const auto& column : deboning_yield::colunasRastreio(contrato_))
+            names << column.first;
+        buffer_ = names.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    void flush() {
+        file_->write(buffer_);
+        written_ = written_ || !buffer_.isEmpty();
+        buffer_.clear();
+    }
+
+    QString path_;
+    bool contrato_;
+    std::optional<core::OutputFile> file_;
+    QByteArray buffer_;
+    std::vector<db::Value> cells_;
+    db::Value lastDay_;
+    QByteArray lastDayText_;
+    qsizetype rows_ = 0;
+    bool written_ = false;
+};
+
+// The trace's rows into a workbook written row by row in constant memory.
+class TraceXlsx : public deboning_yield::DestinoRastreio {
+  public:
+    TraceXlsx(const QString& output, bool contrato) : path_(output), contrato_(contrato) {
+        start();
+    }
+    void linha(const deboning_yield::LinhaRastreio& l) override {
+        cells_.clear();
+        deboning_yield::celulasRastreio(l, contrato_, cells_);
+        writer_->addRow(cells_);
+    }
+    void recomecar() override {
+        writer_.reset();
+        start();
+    }
+    void commit() { writer_->commit(); }
+    int rows() const { return writer_->rows(); }
+
+  private:
+    void start() {
+        writer_.emplace(path_, QStringLiteral("Relatório"), true,
+                        deboning_yield::colunasRastreio(contrato_));
+    }
+
+    QString path_;
+    bool contrato_;
+    std::optional<output::XlsxRowWriter> writer_;
+    std::vector<db::Value> cells_;
+};
 
 int trace(const QCommandLineParser& parser) {
     // Every argument is checked before the plant is opened.
@@ -31,30 +136,36 @@ int trace(const QCommandLineParser& parser) {
     openSession(database, parser, p.filtros.empresa, QString());
     checkLine(p.filtros);
     deboning_yield::completarParametros(p);
+    deboning_yield::RecorteRastreio recorte;
+    recorte.produto = produto;
     Progress progress(quiet(parser));
-    std::vector<deboning_yield::LinhaRastreio> linhas;
-    {
-        const auto reading = readingProgress(database, progress);
-        linhas = deboning_yield::rastrear(p);
-    }
-    progress.clear();
-    if (produto)
-        std::erase_if(linhas, [&](const deboning_yield::LinhaRastreio& l) {
-            return l.codigoProduto.isNull() || l.codigoProduto.toDouble() != *produto;
-        });
-
-    db::Query tabela;
-    tabela.openWith(deboning_yield::tabelaRastreio(linhas, p.quebraContrato));
+    qsizetype linhas = 0;
     if (format == QLatin1String("xlsx")) {
+        TraceXlsx destino(output, p.quebraContrato);
         {
             const WriterNotesHeld notes;
-            output::writeQueryByFieldType(tabela, output);
+            {
+                const auto reading = readingProgress(database, progress);
+                deboning_yield::rastrear(p, recorte, destino);
+            }
+            progress.clear();
+            destino.commit();
         }
-        closingLine(output)
-            << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas.size()).arg(output) << "\n";
-        return Ok;
+        linhas = destino.rows();
+    } else {
+        TraceCsv destino(output, p.quebraContrato);
+        {
+            const auto reading = readingProgress(database, progress);
+            deboning_yield::rastrear(p, recorte, destino);
+        }
+        progress.clear();
+        destino.commit();
+        linhas = destino.rows();
+        if (toStandardOutput(output))
+            return Ok;
     }
-    writeCsvOutput(tabela, output, qsizetype(linhas.size()));
+    closingLine(output) << Texto::tr("%1 linha(s) gravada(s) em %2").arg(linhas).arg(output)
+                        << "\n";
     return Ok;
 }
 

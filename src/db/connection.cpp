@@ -31,6 +31,11 @@ const QRegularExpression& keyValuePair() {
 
 void Connection::setProgressHandler(std::function<bool()>) {}
 
+void Connection::executeInBatches(const QString& sql, const std::vector<Value>& args,
+                                  const std::function<void(const Result& batch)>& rows) {
+    rows(execute(sql, args));
+}
+
 bool Connection::inTransaction() const {
     return false;
 }

@@ -33,6 +33,13 @@ class Connection {
     // The handle that describes this connection (kept alive with it).
     virtual NorvaDbHandle* handle() = 0;
 
+    // Runs a statement that returns rows and hands them to `rows` in batches as they are
+    // read (each a Result with the columns and some hundreds of rows), so a large result is
+    // never held whole. An exception from `rows` stops the reading and is raised. `rows` must
+    // not use this connection. The default reads the whole result and hands it over once.
+    virtual void executeInBatches(const QString& sql, const std::vector<Value>& args,
+                                  const std::function<void(const Result& batch)>& rows);
+
     // Called every so often while a statement of this connection runs, on the thread that
     // runs it; returning false stops the statement, which raises Interrupted. An exception
     // from the handler stops it too and is raised in its place. The handler must not use

@@ -185,6 +185,8 @@ class PostgresConnection final : public Connection {
     NorvaDbHandle* handle() override { return &handle_; }
 
     Result execute(const QString& sql, const std::vector<Value>& args) override;
+    void executeInBatches(const QString& sql, const std::vector<Value>& args,
+                          const std::function<void(const Result& batch)>& rows) override;
 
     void setProgressHandler(std::function<bool()> handler) override {
         progress_ = std::move(handler);
@@ -249,6 +251,8 @@ class PostgresConnection final : public Connection {
     bool transactionLost_ = false;  // a session given up inside a transaction, not yet told
     bool needsSetUp_ = false;       // a session opened again, not yet set up
     bool settingUp_ = false;
+    std::uint64_t cursors_ = 0;  // cursors declared, to name the next one
+    static constexpr int kBatchRows = 2000;
 };
 
 PostgresConnection::StatementMark::StatementMark(PostgresConnection& c) : c_(c) {
@@ -575,6 +579,35 @@ Result PostgresConnection::execute(const QString& sql, const std::vector<Value>&
         }
     result.rowCount = rows;
     return result;
+}
+
+void PostgresConnection::executeInBatches(const QString& sql, const std::vector<Value>& args,
+                                          const std::function<void(const Result& batch)>& rows) {
+    // A cursor lives only inside a transaction (a run's snapshot is one); outside one the
+    // result is read whole.
+    if (!inTransaction()) {
+        Connection::executeInBatches(sql, args, rows);
+        return;
+    }
+    const QString cursor = QStringLiteral("norva_lotes_%1").arg(++cursors_);
+    execute(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(cursor) + sql, args);
+    const auto close = qScopeGuard([&] {
+        // Gone with the transaction if it failed; else closed so a host's transaction,
+        // which the run never ends, keeps no cursor of ours.
+        try {
+            execute(QStringLiteral("CLOSE ") + cursor, {});
+        } catch (const std::exception&) {
+        }
+    });
+    const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kBatchRows).arg(cursor);
+    for (bool first = true;; first = false) {
+        const Result batch = execute(fetch, {});
+        if (batch.rowCount == 0 && !first)
+            break;
+        rows(batch);
+        if (batch.rowCount < kBatchRows)
+            break;
+    }
 }
 
 }  // namespace

@@ -140,6 +140,19 @@ void Query::open() {
     first();
 }
 
+void Query::stream(const std::function<void(const Result& batch)>& rows) {
+    close();
+    prepare();
+    Connection& connection = database_->connection();
+    connection.executeInBatches(
+        parsed_.rewrite([&](int n) { return connection.placeholder(n); }), paramValues_,
+        [&](const Result& batch) {
+            if (batch.columns.isEmpty())
+                throw DbError(QStringLiteral("O comando não retorna registros."));
+            rows(batch);
+        });
+}
+
 void Query::openWith(Result result) {
     close();
     result_ = std::move(result);

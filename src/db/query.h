@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "db/connection.h"
@@ -46,6 +47,10 @@ class Query {
     // Prepares when needed and runs the statement; does nothing when already open. Raises
     // DbError when the statement returns no rows set. A parameter left unbound is null.
     void open();
+    // Runs the statement and hands its rows to `rows` in batches as they are read
+    // (Connection::executeInBatches), keeping none: for results too large to hold. The query
+    // stays closed; a batch's fields are found by its column names.
+    void stream(const std::function<void(const Result& batch)>& rows);
     void execSQL();  // for statements that change data; closes an open result first
     // execSQL for a statement that sets state of the session (its company, its user): the
     // database keeps it under `key`, so a session the server dropped gets it again (see

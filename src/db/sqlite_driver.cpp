@@ -174,6 +174,8 @@ class SqliteConnection final : public Connection {
     NorvaDbHandle* handle() override { return &handle_; }
 
     Result execute(const QString& sql, const std::vector<Value>& args) override;
+    void executeInBatches(const QString& sql, const std::vector<Value>& args,
+                          const std::function<void(const Result& batch)>& rows) override;
 
     void setProgressHandler(std::function<bool()> handler) override {
         progress_ = std::move(handler);
@@ -192,6 +194,12 @@ class SqliteConnection final : public Connection {
         qsizetype rowHint = 0;  // rows of the last run, to size the next one
     };
     static constexpr qsizetype kMaxCached = 64;
+    static constexpr qsizetype kBatchRows = 512;
+
+    // Runs a statement and hands its rows to `deliver`: all at once when `batchRows` is 0,
+    // else in batches of that many (the last one shorter, and none empty but a first).
+    void run(const QString& sql, const std::vector<Value>& args, qsizetype batchRows,
+             const std::function<void(Result&)>& deliver);
 
     [[noreturn]] void fail(int rc);
     static int onProgress(void* self);
@@ -301,6 +309,18 @@ void SqliteConnection::bind(sqlite3_stmt* st, const std::vector<Value>& args) {
 }
 
 Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& args) {
+    Result result;
+    run(sql, args, 0, [&](Result& all) { result = std::move(all); });
+    return result;
+}
+
+void SqliteConnection::executeInBatches(const QString& sql, const std::vector<Value>& args,
+                                        const std::function<void(const Result& batch)>& rows) {
+    run(sql, args, kBatchRows, [&](Result& batch) { rows(batch); });
+}
+
+void SqliteConnection::run(const QString& sql, const std::vector<Value>& args, qsizetype batchRows,
+                           const std::function<void(Result&)>& deliver) {
     const ExecuteScope scope(*this);
     // Only a progress handler can get here while a statement runs; starting another one
     // would reset or re-prepare under the running one.
@@ -312,8 +332,10 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
     Result result;
     Cached& cached = statement(sql);
     sqlite3_stmt* st = cached.stmt;
-    if (!st)  // only whitespace or comments
-        return result;
+    if (!st) {  // only whitespace or comments
+        deliver(result);
+        return;
+    }
     // Leaves the statement reusable and lock-free whatever happens while it runs.
     const auto reset = qScopeGuard([st] {
         sqlite3_reset(st);
@@ -331,43 +353,68 @@ Result SqliteConnection::execute(const QString& sql, const std::vector<Value>& a
         info[size_t(i)] = columnInfo(sqlite3_column_decltype(st, i));
         result.columnTypes.push_back(info[size_t(i)].type);
     }
+    const std::vector<Type> declared = result.columnTypes;
     const size_t rowCells = size_t(columns);
-    reserveCells(result.cells, size_t(std::max<qsizetype>(cached.rowHint, 16)) * rowCells);
+    reserveCells(
+        result.cells,
+        size_t(batchRows > 0 ? batchRows : std::max<qsizetype>(cached.rowHint, 16)) * rowCells);
 
-    int rc;
-    {
-        // Held across the whole read: the engine's own calls then re-enter it cheaply, and
-        // the cell values read below stay consistent.
-        MutexLock lock(sqlite3_db_mutex(db_));
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            reserveCells(result.cells, result.cells.size() + rowCells);
-            for (int i = 0; i < columns; ++i)
-                result.cells.push_back(
-                    cellValue(sqlite3_column_value(st, i), info[size_t(i)].kind));
-            ++result.rowCount;
+    // Expression columns declare nothing: take the class of their first value.
+    const auto typeExpressions = [&] {
+        for (int i = 0; i < columns; ++i) {
+            if (declared[size_t(i)] != Type::Null)
+                continue;
+            result.columnTypes[size_t(i)] = Type::Null;
+            for (qsizetype row = 0; row < result.rowCount; ++row) {
+                const Value& v = result.cells[size_t(row * columns + i)];
+                if (!v.isNull()) {
+                    result.columnTypes[size_t(i)] = v.type();
+                    break;
+                }
+            }
+        }
+    };
+    int rc = SQLITE_DONE;
+    qsizetype total = 0;
+    bool delivered = false;
+    for (;;) {
+        {
+            // Held across the read of a batch (the whole result when not in batches): the
+            // engine's own calls then re-enter it cheaply, and the cell values read below
+            // stay consistent.
+            MutexLock lock(sqlite3_db_mutex(db_));
+            while ((batchRows == 0 || result.rowCount < batchRows) &&
+                   (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                reserveCells(result.cells, result.cells.size() + rowCells);
+                for (int i = 0; i < columns; ++i)
+                    result.cells.push_back(
+                        cellValue(sqlite3_column_value(st, i), info[size_t(i)].kind));
+                ++result.rowCount;
+            }
+        }
+        if (batchRows > 0 && result.rowCount == batchRows) {
+            total += result.rowCount;
+            typeExpressions();
+            deliver(result);
+            delivered = true;
+            result.cells.clear();
+            result.rowCount = 0;
+            continue;
         }
         if (rc != SQLITE_DONE)
             fail(rc);
+        break;
     }
-    cached.rowHint = result.rowCount;
-
-    // Expression columns declare nothing: take the class of their first value.
-    for (int i = 0; i < columns; ++i) {
-        if (info[size_t(i)].type != Type::Null)
-            continue;
-        for (qsizetype row = 0; row < result.rowCount; ++row) {
-            const Value& v = result.cells[size_t(row * columns + i)];
-            if (!v.isNull()) {
-                result.columnTypes[size_t(i)] = v.type();
-                break;
-            }
-        }
-    }
+    total += result.rowCount;
+    if (batchRows == 0)
+        cached.rowHint = total;
+    typeExpressions();
     // sqlite3_changes64 keeps the count of the last data change, so a statement that
     // changed nothing (DDL, a select) reports 0 rather than a stale count.
     if (sqlite3_total_changes64(db_) != changesBefore)
         result.changes = sqlite3_changes64(db_);
-    return result;
+    if (result.rowCount > 0 || !delivered)
+        deliver(result);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ void XlsxSheet::setAutoFilter(int firstRow, int firstColumn, int lastRow, int la
 
 // ---------------------------------------------------------------------------------------
 
-XlsxFile::XlsxFile(const QString& targetPath) : target_(targetPath) {
+XlsxFile::XlsxFile(const QString& targetPath, bool constantMemory) : target_(targetPath) {
     if (core::writesInPlace(targetPath)) {
         // A device, a FIFO or the standard output gets the finished workbook's bytes; the
         // writer needs a file of its own to seek in first.
@@ -206,7 +206,13 @@ XlsxFile::XlsxFile(const QString& targetPath) : target_(targetPath) {
         temp_ = spreadsheetWrite([&] { return core::reserveTemporary(target_, tempSlot_); });
     }
     const QByteArray native = QFile::encodeName(temp_);
-    workbook_ = workbook_new(native.constData());
+    // Constant memory: each row goes to the writer's own temporary file as soon as the next
+    // one starts, so a sheet of millions of rows holds one in memory.
+    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    workbook_ = workbook_new_opt(native.constData(), &options);
     if (!workbook_) {
         fail(lxwReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
     }
@@ -459,6 +465,29 @@ void writeRowsByFieldType(db::Query& query, const QString& path, const QString& 
 }
 
 }  // namespace
+
+XlsxRowWriter::XlsxRowWriter(const QString& path, const QString& sheetName, bool emptySheetAfter,
+                             const std::vector<std::pair<QString, db::Type>>& columns)
+    : file_(path, true), sheet_(file_.addSheet(sheetName)) {
+    if (emptySheetAfter) {
+        file_.addSheet();
+    }
+    for (const auto& [name, type] : columns) {
+        sheet_.writeText(0, int(types_.size()), name);
+        types_.push_back(type);
+    }
+}
+
+void XlsxRowWriter::addRow(const std::vector<db::Value>& cells) {
+    ++rows_;
+    for (size_t c = 0; c < types_.size() && c < cells.size(); ++c) {
+        writeByFieldType(sheet_, rows_, int(c), types_[c], cells[c]);
+    }
+}
+
+void XlsxRowWriter::commit() {
+    file_.commit();
+}
 
 void writeQueryByFieldType(db::Query& query, const QString& path) {
     writeRowsByFieldType(query, path, QStringLiteral("Relatório"), true);

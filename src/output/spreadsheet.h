@@ -4,6 +4,7 @@
 #include <QString>
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -13,6 +14,8 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 struct lxw_chart;
+
+#include "db/value.h"
 
 namespace norva::db {
 class Query;
@@ -100,7 +103,9 @@ class XlsxFile {
     // Reserves the temporary file in the target's folder (in the temporary folder when the
     // target is written in place: "-", a device, a FIFO); raises core::WriteError when it
     // cannot be made.
-    explicit XlsxFile(const QString& targetPath);
+    // `constantMemory` writes each row out as the next one starts (libxlsxwriter's constant
+    // memory mode): rows must then be written top to bottom, each row's cells left to right.
+    explicit XlsxFile(const QString& targetPath, bool constantMemory = false);
     ~XlsxFile();
     XlsxFile(const XlsxFile&) = delete;
     XlsxFile& operator=(const XlsxFile&) = delete;
@@ -131,6 +136,26 @@ class XlsxFile {
     lxw_format* date_ = nullptr;
     lxw_format* dateTime_ = nullptr;
     std::map<decltype(CellStyle().key()), lxw_format*> formats_;
+};
+
+// A table written row by row as its rows come, in constant memory (XlsxFile's mode), into the
+// sheet `sheetName` of a new workbook at `path` (followed by an empty sheet when
+// `emptySheetAfter`): row 1 holds the column names, cells are typed by their column's type as
+// writeQueryByFieldType types them. Nothing is at `path` until commit(); a writer destroyed
+// before leaves the target as it was.
+class XlsxRowWriter {
+  public:
+    XlsxRowWriter(const QString& path, const QString& sheetName, bool emptySheetAfter,
+                  const std::vector<std::pair<QString, db::Type>>& columns);
+    void addRow(const std::vector<db::Value>& cells);
+    void commit();
+    int rows() const { return rows_; }
+
+  private:
+    XlsxFile file_;
+    XlsxSheet sheet_;
+    std::vector<db::Type> types_;
+    int rows_ = 0;
 };
 
 // Writes the rows of `query` from its first row on into the first sheet of a new workbook at

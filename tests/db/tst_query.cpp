@@ -50,6 +50,7 @@ class TestQuery : public QObject {
     void stopsFromProgressHandler();
     void handlerRunsOnlyWhileInstalled();
     void interruptFromAnotherThread();
+    void streamsInBatches();
 
   private:
     sqlite3* raw_ = nullptr;
@@ -584,6 +585,56 @@ void TestQuery::interruptFromAnotherThread() {
     q.setParam(QStringLiteral("n"), 10);
     q.open();
     QCOMPARE(q.field(0), Value(10));
+}
+
+// A streamed statement hands over the same rows as an opened one, in batches, keeping none;
+// an error from the receiver stops it and leaves the statement ready for the next run.
+void TestQuery::streamsInBatches() {
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :ate) "
+        "SELECT i, 'r' || i AS texto FROM n");
+    Query q;
+    q.setSql(sql);
+    q.setParam(QStringLiteral("ate"), 1300);
+    q.open();
+    std::vector<Value> aberto = q.result().cells;
+    q.close();
+
+    std::vector<Value> lido;
+    int lotes = 0;
+    qsizetype maior = 0;
+    q.stream([&](const norva::db::Result& lote) {
+        QCOMPARE(lote.columns, QStringList({QStringLiteral("i"), QStringLiteral("texto")}));
+        lido.insert(lido.end(), lote.cells.begin(), lote.cells.end());
+        maior = std::max(maior, lote.rowCount);
+        ++lotes;
+    });
+    QVERIFY(!q.active());
+    QCOMPARE(lido, aberto);
+    QVERIFY(lotes >= 3);
+    QVERIFY(maior < 1300);
+
+    // An empty result: one batch, with its columns.
+    q.setParam(QStringLiteral("ate"), 0);
+    lotes = 0;
+    q.setSql(QStringLiteral("SELECT 1 AS um WHERE 1 = :ate"));
+    q.stream([&](const norva::db::Result& lote) {
+        QCOMPARE(lote.rowCount, qsizetype(0));
+        QCOMPARE(lote.columns, QStringList{QStringLiteral("um")});
+        ++lotes;
+    });
+    QCOMPARE(lotes, 1);
+
+    q.setSql(sql);
+    q.setParam(QStringLiteral("ate"), 1300);
+    lotes = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, q.stream([&](const norva::db::Result&) {
+        ++lotes;
+        throw std::runtime_error("stop");
+    }));
+    QCOMPARE(lotes, 1);
+    q.open();
+    QCOMPARE(q.recordCount(), 1300);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

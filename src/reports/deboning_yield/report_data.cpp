@@ -7,7 +7,6 @@
 #include "core/error.h"
 #include "db/database.h"
 #include "plantdb/dialect.h"
-#include "reports/deboning_yield/report_layout.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -417,6 +416,46 @@ bool RelatorioDados::bindGrupo(db::Query& q) {
     return mudou;
 }
 
+const QStringList& chavesGrupoMateriaPrima() {
+    static const QStringList chaves = {QStringLiteral("TIPO_PROCESSO"),
+                                       QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("TIPO")};
+    return chaves;
+}
+
+std::vector<int> numerarRuns(const db::Query& principal) {
+    std::vector<int> grupo;
+    for (const QString& campo : chavesGrupoMateriaPrima())
+        grupo.push_back(principal.fieldIndex(campo));
+    std::vector<int> runs;
+    if (!principal.active())
+        return runs;
+    runs.reserve(size_t(principal.recordCount()));
+    for (int m = 0; m < principal.recordCount(); ++m) {
+        bool mesmo = m > 0;
+        for (size_t c = 0; mesmo && c < grupo.size(); ++c)
+            mesmo = principal.value(m, grupo[c]) == principal.value(m - 1, grupo[c]);
+        runs.push_back(m == 0 ? 1 : runs.back() + (mesmo ? 0 : 1));
+    }
+    return runs;
+}
+
+bool linhaComputada(const QString& apuracao) {
+    return !apuracao.isEmpty() &&
+           (apuracao.at(0) == QLatin1Char('D') || apuracao.at(0) == QLatin1Char('R'));
+}
+
+QString textoChave(const db::Value& v) {
+    switch (v.type()) {
+        case db::Type::Integer:
+        case db::Type::Double:
+            return QString::number(v.toDouble(), 'g', 15);
+        case db::Type::Null:
+            return QString();
+        default:
+            return v.toString().trimmed();
+    }
+}
+
 QString RelatorioDados::rastreioProducao(const Filtros&, bool porContrato) const {
     return statementRastreio(porContrato ? QStringLiteral("Q_SubRelatorioContrato")
                                          : QStringLiteral("Q_SubRelatorio"));
@@ -484,18 +523,26 @@ db::Query& RelatorioDados::reabrirProducao(bool porContrato) {
 
 void RelatorioDados::percorrerGrupos(bool porContrato,
                                      const std::function<void(db::Query&)>& grupo) {
-    db::Query& producao = porContrato ? Q_SubRelatorioContrato : Q_SubRelatorio;
-    QList<db::Value> anterior;
-    for (Q_Relatorio.first(); !Q_Relatorio.eof(); Q_Relatorio.next()) {
-        QList<db::Value> atual;
-        for (const QString& campo : chavesGrupoMateriaPrima())
-            atual << Q_Relatorio.fieldByName(campo);
-        if (!anterior.isEmpty() && atual == anterior)
+    percorrerGrupos(porContrato,
+                    [&](db::Query& producao, const GrupoMateriaPrima&) { grupo(producao); });
+}
+
+void RelatorioDados::percorrerGrupos(
+    bool porContrato, const std::function<void(db::Query&, const GrupoMateriaPrima&)>& grupo,
+    int soRun) {
+    const std::vector<int> runs = numerarRuns(Q_Relatorio);
+    for (size_t m = 0; m < runs.size();) {
+        GrupoMateriaPrima g{runs[m], int(m), int(m)};
+        while (size_t(g.ultima) + 1 < runs.size() && runs[size_t(g.ultima) + 1] == g.run)
+            ++g.ultima;
+        m = size_t(g.ultima) + 1;
+        if (soRun != 0 && g.run != soRun)
             continue;
-        if (!anterior.isEmpty())
-            reabrirProducao(porContrato);
-        anterior = atual;
-        grupo(producao);
+        Q_Relatorio.setRecNo(g.primeira);
+        // The first group's opening abrirProducao made; the report re-opens at every group.
+        grupo(reabrirProducao(porContrato), g);
+        if (soRun != 0)
+            break;
     }
 }
 

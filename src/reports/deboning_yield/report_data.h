@@ -108,6 +108,30 @@ Ordens ordensOpMae(Codigo opMae);
 // The orders as the order list's lines, one per line.
 QString linhasOrdens(const Ordens& ordens);
 
+// The break fields of the groups over a raw-material group (operation, family, type) in the
+// main query, outermost first: the production query is opened once for each change of any of
+// them, and the report's layout breaks its groups on them.
+const QStringList& chavesGrupoMateriaPrima();
+
+// The raw-material group (its "run", from 1 in the report's order) of each row of the open
+// main query: a new one at each change of a field of chavesGrupoMateriaPrima.
+std::vector<int> numerarRuns(const db::Query& principal);
+
+// One raw-material group of the open main query: its run and its rows [primeira, ultima].
+struct GrupoMateriaPrima {
+    int run = 0;
+    int primeira = 0;
+    int ultima = 0;
+};
+
+// Whether a production line with this APURACAO_RENDIMENTO belongs to a group whose weight is
+// computed (standard or complementary): such lines never print.
+bool linhaComputada(const QString& apuracao);
+
+// A value of a data key as text: numbers by value (15 significant digits) whatever type the
+// engine gave them, text trimmed, null empty.
+QString textoChave(const db::Value& v);
+
 // Run data of one report window: its queries live as long as it does.
 class RelatorioDados {
   public:
@@ -159,6 +183,12 @@ class RelatorioDados {
     // after the first, whose opening abrirProducao made, and calls `grupo` with the main
     // query on the group's first row.
     void percorrerGrupos(bool porContrato, const std::function<void(db::Query& producao)>& grupo);
+    // The same with each group's run and rows; with `soRun` only that run's group is opened
+    // and called (the main query's rows before it are not read).
+    void percorrerGrupos(
+        bool porContrato,
+        const std::function<void(db::Query& producao, const GrupoMateriaPrima&)>& grupo,
+        int soRun = 0);
 
     // Closes the main query and the production queries.
     void fecharConsultas();

@@ -3,22 +3,11 @@
 #include <QCoreApplication>
 
 #include "db/query.h"
+#include "reports/deboning_yield/report_data.h"
 
 namespace norva::deboning_yield {
 
 using namespace engine;
-
-namespace {
-
-// The break fields of the operation, family and type groups, outermost first.
-const QStringList kChavesGrupoMateriaPrima = {
-    QStringLiteral("TIPO_PROCESSO"), QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("TIPO")};
-
-}  // namespace
-
-const QStringList& chavesGrupoMateriaPrima() {
-    return kChavesGrupoMateriaPrima;
-}
 
 namespace {
 
@@ -202,7 +191,7 @@ Component colunaTitulo(const QString& name, const QString& caption, const Coluna
 Group grupoOperacao() {
     Group g;
     g.name = QStringLiteral("ppGroup11");
-    g.breakField = kChavesGrupoMateriaPrima[0];
+    g.breakField = chavesGrupoMateriaPrima()[0];
     g.header = banda(QStringLiteral("ppGroupHeaderBand11"), BandKind::GroupHeader, 9.5);
     g.header.add(legenda(QStringLiteral("ppLblOperacao"),
                          QT_TRANSLATE_NOOP("RelatorioRendimentoDesossa", "Operação:"), 0.8, 19.3,
@@ -217,7 +206,7 @@ Group grupoOperacao() {
 Group grupoFamilia() {
     Group g;
     g.name = QStringLiteral("ppGroup6");
-    g.breakField = kChavesGrupoMateriaPrima[1];
+    g.breakField = chavesGrupoMateriaPrima()[1];
     g.header = banda(QStringLiteral("ppGroupHeaderBand6"), BandKind::GroupHeader, 4.8);
     const FontSpec f = arial(9, true, true);
     g.header.add(rotulo(QStringLiteral("ppLblMateriaPrima"),
@@ -235,7 +224,7 @@ Group grupoTipo(const QString& nomeProducao, std::shared_ptr<const ReportDefinit
                 std::shared_ptr<const ReportDefinition> producaoContrato) {
     Group g;
     g.name = QStringLiteral("ppGroup4");
-    g.breakField = kChavesGrupoMateriaPrima[2];
+    g.breakField = chavesGrupoMateriaPrima()[2];
     g.reprintHeader = false;
 
     g.header = banda(QStringLiteral("ppGroupHeaderBand4"), BandKind::GroupHeader, 5.6);

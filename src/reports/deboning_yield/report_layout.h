@@ -72,9 +72,6 @@ LayoutRelatorio layoutRelatorio(db::Query& relatorio, db::Query& producao,
 engine::Band cabecalhoPagina();
 engine::Band rodapePagina();
 
-// The break fields of the groups over a raw-material group (operation, family, type),
-// outermost first: the production sub-report runs once for each change of any of them.
-const QStringList& chavesGrupoMateriaPrima();
 
 // A column of the report's data laid flat, one row per printed production line: a field of
 // the main query's current row (`principal`) or of the production line, its title (a source

@@ -13,7 +13,6 @@
 #include "plantdb/dialect.h"
 #include "reports/deboning_yield/printed_values.h"
 #include "reports/deboning_yield/report_layout.h"
-#include "reports/deboning_yield/report_trace.h"
 #include "shared/U_NORVA.h"
 #include "shared/dialect_sql.h"
 
@@ -406,11 +405,6 @@ void RelatorioRendimentoDesossa::registrarChavesDados() {
 int RelatorioRendimentoDesossa::runDaLinha() const {
     const int row = dados_.Q_Relatorio.recNo();
     return row >= 0 && size_t(row) < runs_.size() ? runs_[size_t(row)] : 0;
-}
-
-bool linhaComputada(const QString& apuracao) {
-    return !apuracao.isEmpty() &&
-           (apuracao.at(0) == QLatin1Char('D') || apuracao.at(0) == QLatin1Char('R'));
 }
 
 // Rows and GRUPO lines of groups whose weight is computed do not print.

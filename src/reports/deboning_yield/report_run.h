@@ -42,9 +42,6 @@ void cabecalhoSemLinhas(engine::Report& report, const Filtros& filtros);
 // order list), for the parameters of a run and their captions.
 void legendasCabecalho(engine::Report& report, const ParametrosRelatorio& parametros,
                        const Legendas& legendas);
-// Rows and group lines of a group whose weight is computed (its yield method starts with
-// "D" or "R") never print.
-bool linhaComputada(const QString& apuracao);
 
 class RelatorioRendimentoDesossa {
   public:

@@ -900,7 +900,7 @@ void TF_RRendimentoDesossa::ligarRastreio(PageView& viewer,
             return;
         dispatch(this, [&] {
             const QPointer<QWidget> previa = viewer.window();
-            std::vector<deboning_yield::LinhaRastreio> linhas;
+            deboning_yield::LinhasRastreio linhas;
             if (!lerRastreio(previa, p, chave, linhas) || !previa || !previa->isVisible())
                 return;
             JanelaRastreio janela(std::move(linhas), p.quebraContrato, chave, *this, previa);
@@ -945,7 +945,7 @@ class EscCancela : public QObject {
 bool TF_RRendimentoDesossa::lerRastreio(QWidget* previa,
                                         const deboning_yield::ParametrosRelatorio& p,
                                         const QVariantMap& chave,
-                                        std::vector<deboning_yield::LinhaRastreio>& linhas) {
+                                        deboning_yield::LinhasRastreio& linhas) {
     rastreando_ = true;
     relogio_.start();
     eventos_.invalidate();
@@ -967,7 +967,11 @@ bool TF_RRendimentoDesossa::lerRastreio(QWidget* previa,
     if (database)
         database->setProgressHandler(passo);
     try {
-        linhas = deboning_yield::rastrearLinha(dados, p.filtros, p.quebraContrato, chave, passo);
+        deboning_yield::RecorteRastreio recorte;
+        recorte.linha = &chave;
+        recorte.progresso = passo;
+        deboning_yield::ListaRastreio lista(linhas);
+        deboning_yield::rastrear(dados, p.filtros, p.quebraContrato, recorte, lista);
     } catch (const db::Interrupted&) {
         return false;
     }

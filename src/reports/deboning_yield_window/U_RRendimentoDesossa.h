@@ -190,7 +190,7 @@ class TF_RRendimentoDesossa : public TF_Print_Form5 {
     // through meanwhile; past the delay a progress window over `previa` offers Cancel, and
     // Esc cancels from the start. False when cancelled.
     bool lerRastreio(QWidget* previa, const deboning_yield::ParametrosRelatorio& p,
-                     const QVariantMap& chave, std::vector<deboning_yield::LinhaRastreio>& linhas);
+                     const QVariantMap& chave, deboning_yield::LinhasRastreio& linhas);
 
     std::unique_ptr<deboning_yield::RelatorioRendimentoDesossa> relatorio_;
     DocumentHook previewHook_;

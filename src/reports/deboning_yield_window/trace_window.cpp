@@ -1,5 +1,6 @@
 #include "reports/deboning_yield_window/trace_window.h"
 
+#include <QAbstractTableModel>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <map>
@@ -42,7 +44,46 @@ QTableWidgetItem* celula(const QString& text, bool numerica) {
 
 }  // namespace
 
-JanelaRastreio::JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas, bool contrato,
+// The rows behind the line as the table shows them, each cell's text made when it is shown:
+// a large line has hundreds of thousands of rows.
+class ModeloRastreio : public QAbstractTableModel {
+  public:
+    explicit ModeloRastreio(const JanelaRastreio& janela)
+        : QAbstractTableModel(const_cast<JanelaRastreio*>(&janela)), janela_(janela) {}
+
+    int rowCount(const QModelIndex& pai = {}) const override {
+        return pai.isValid() ? 0 : int(janela_.linhas().size());
+    }
+    int columnCount(const QModelIndex& pai = {}) const override {
+        return pai.isValid() ? 0 : int(titulos_.size());
+    }
+    QVariant data(const QModelIndex& indice, int papel) const override {
+        if (!indice.isValid())
+            return {};
+        if (papel == Qt::TextAlignmentRole)
+            return indice.column() >= 8 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        if (papel != Qt::DisplayRole)
+            return {};
+        return janela_.texto(janela_.linhas()[size_t(indice.row())], indice.column());
+    }
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override {
+        if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 &&
+            secao < int(titulos_.size()))
+            return titulos_[secao];
+        return {};
+    }
+    void retitular(const QStringList& titulos) {
+        beginResetModel();
+        titulos_ = titulos;
+        endResetModel();
+    }
+
+  private:
+    const JanelaRastreio& janela_;
+    QStringList titulos_;
+};
+
+JanelaRastreio::JanelaRastreio(deboning_yield::LinhasRastreio linhas, bool contrato,
                                const QVariantMap& chave, TF_Print_Form5& exportador,
                                QWidget* parent)
     : QDialog(parent),
@@ -57,11 +98,13 @@ JanelaRastreio::JanelaRastreio(std::vector<deboning_yield::LinhaRastreio> linhas
     QFont negrito = lblLinha->font();
     negrito.setBold(true);
     lblLinha->setFont(negrito);
-    tabela = new QTableWidget(this);
+    tabela = new QTableView(this);
     tabela->setObjectName(QStringLiteral("tabela"));
+    modelo_ = new ModeloRastreio(*this);
+    tabela->setModel(modelo_);
     totais = new QTableWidget(this);
     totais->setObjectName(QStringLiteral("totais"));
-    for (QTableWidget* t : {tabela, totais}) {
+    for (QTableView* t : {static_cast<QTableView*>(tabela), static_cast<QTableView*>(totais)}) {
         t->verticalHeader()->hide();
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,34 +174,12 @@ void JanelaRastreio::preencher() {
                       tr("Família %1, operação %2")
                           .arg(k("familia"), deboning_yield::nomeOperacao(k("operacao"))));
 
-    const QStringList titulos = titulosColunas();
-    tabela->clear();
-    tabela->setColumnCount(int(titulos.size()));
-    tabela->setHorizontalHeaderLabels(titulos);
-    tabela->setRowCount(int(linhas_.size()));
+    modelo_->retitular(titulosColunas());
     struct Soma {
         double caixas = 0, pecas = 0, peso = 0;
     };
     std::map<int, std::pair<QString, Soma>> somas;  // in the order of the kinds
-    for (int r = 0; r < int(linhas_.size()); ++r) {
-        const deboning_yield::LinhaRastreio& l = linhas_[size_t(r)];
-        const QString data = l.data.type() == db::Type::DateTime
-                                 ? core::formatShortDate(l.data.toDateTime())
-                                 : l.data.toString();
-        const QStringList textos = {nomeKind(l.kind),
-                                    deboning_yield::nomeOrigem(l.origem),
-                                    data,
-                                    deboning_yield::textoChave(l.idTabelaPcp),
-                                    deboning_yield::textoChave(l.idLoteEntrada),
-                                    deboning_yield::textoChave(l.idOrigem),
-                                    deboning_yield::textoChave(l.codigoProduto) +
-                                        QStringLiteral(" - ") + l.descricaoProduto,
-                                    deboning_yield::textoChave(l.contrato),
-                                    numero(l.caixas, kContagem),
-                                    numero(l.pecas, kContagem),
-                                    numero(l.peso, kPeso)};
-        for (int c = 0; c < int(textos.size()); ++c)
-            tabela->setItem(r, c, celula(textos[c], c >= 8));
+    for (const deboning_yield::LinhaRastreio& l : linhas_) {
         int ordem = 0;
         for (const char* kind : deboning_yield::kKindsRastreio) {
             if (l.kind == QLatin1String(kind))
@@ -166,12 +187,15 @@ void JanelaRastreio::preencher() {
             ++ordem;
         }
         auto& [nome, soma] = somas[ordem];
-        nome = nomeKind(l.kind);
+        if (nome.isEmpty())
+            nome = nomeKind(l.kind);
         soma.caixas += l.caixas.toDouble();
         soma.pecas += l.pecas.toDouble();
         soma.peso += l.peso.toDouble();
     }
     tabela->setColumnHidden(7, !contrato_);
+    // Sized from the first rows: measuring every row of a large line takes seconds.
+    tabela->horizontalHeader()->setResizeContentsPrecision(200);
     tabela->resizeColumnsToContents();
 
     totais->clear();
@@ -188,6 +212,37 @@ void JanelaRastreio::preencher() {
         ++r;
     }
     totais->resizeColumnsToContents();
+}
+
+QString JanelaRastreio::texto(const deboning_yield::LinhaRastreio& l, int coluna) const {
+    switch (coluna) {
+        case 0:
+            return nomeKind(l.kind);
+        case 1:
+            return deboning_yield::nomeOrigem(l.origem);
+        case 2:
+            return l.data.type() == db::Type::DateTime ? core::formatShortDate(l.data.toDateTime())
+                                                       : l.data.toString();
+        case 3:
+            return deboning_yield::textoChave(l.idTabelaPcp);
+        case 4:
+            return deboning_yield::textoChave(l.idLoteEntrada);
+        case 5:
+            return deboning_yield::textoChave(l.idOrigem);
+        case 6:
+            return deboning_yield::textoChave(l.codigoProduto) + QStringLiteral(" - ") +
+                   l.descricaoProduto;
+        case 7:
+            return deboning_yield::textoChave(l.contrato);
+        case 8:
+            return numero(l.caixas, kContagem);
+        case 9:
+            return numero(l.pecas, kContagem);
+        case 10:
+            return numero(l.peso, kPeso);
+        default:
+            return {};
+    }
 }
 
 QStringList JanelaRastreio::titulosColunas() {
@@ -209,7 +264,15 @@ QString JanelaRastreio::nomeKind(const QString& kind) {
 
 db::Result JanelaRastreio::tabelaExportada() const {
     // The rows as the tool lists them, headed and worded as this window shows them.
-    db::Result t = deboning_yield::tabelaRastreio(linhas_, contrato_);
+    db::Result t;
+    for (const auto& [nome, tipo] : deboning_yield::colunasRastreio(contrato_)) {
+        t.columns << nome;
+        t.columnTypes.push_back(tipo);
+    }
+    for (const deboning_yield::LinhaRastreio& l : linhas_) {
+        deboning_yield::celulasRastreio(l, contrato_, t.cells);
+        ++t.rowCount;
+    }
     const QHash<QString, QString> titulos = {
         {QStringLiteral("RUN"), tr("Grupo de matéria-prima")},
         {QStringLiteral("LINHA"), tr("Linha")},

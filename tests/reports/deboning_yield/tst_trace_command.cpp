@@ -1,5 +1,9 @@
 // `norva-desossa trace` run as a user runs it on the demo plant: the rows it lists behind each
 // printed line add up to what `query` gives for that line.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,6 +11,7 @@
 #include <cmath>
 
 #include "../../support/readers.h"
+#include "../../support/test_server.h"
 
 namespace {
 
@@ -115,7 +120,33 @@ class TestTraceCommand : public QObject {
         return run.exitCode == 0 ? parseCsv(run.out) : Csv{};
     }
 
+    // A copy of the demo plant with `sql` run on its weighings' file.
+    QString alteredPlant(const QString& name, const char* sql) {
+        const QString copy = work_.filePath(name);
+        QDir().mkpath(copy);
+        for (const QString& file : QDir(plant_).entryList(QDir::Files)) {
+            QFile::remove(copy + '/' + file);
+            if (!QFile::copy(plant_ + '/' + file, copy + '/' + file))
+                return {};
+        }
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(copy + QStringLiteral("/norva_pec.db"));
+        const bool ok = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok)
+            qWarning("%s", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return ok ? copy : QString();
+    }
+
   private slots:
+    // The server pass runs the server's case only; the rest runs in the first pass.
+    void init() {
+        if (!testServer().isEmpty() &&
+            qstrcmp(QTest::currentTestFunction(), "bothEnginesGiveTheSameCsv") != 0)
+            QSKIP("a plant-file case: it runs in the pass without a server");
+    }
+
     void initTestCase() {
         QVERIFY(work_.isValid());
         plant_ = work_.filePath(QStringLiteral("plant"));
@@ -253,6 +284,62 @@ class TestTraceCommand : public QObject {
         const QStringList got = QString::fromUtf8(python.readAllStandardOutput()).split(' ');
         QCOMPARE(got.value(0).toInt(), csv.rows.size());
         QVERIFY(near(got.value(1).toDouble(), total));
+    }
+
+    // A weighing's day is its production order's programming day: a plant whose weighings
+    // carry another time, or no time at all, lists the same rows.
+    void weighingDayFromTheOrder_data() {
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("weighed on another day")
+            << QByteArray("UPDATE pesagem_desossa SET data_pesagem = '2020-01-01 08:00:00'");
+        QTest::newRow("no weighing time")
+            << QByteArray("ALTER TABLE pesagem_desossa DROP COLUMN data_pesagem");
+    }
+    void weighingDayFromTheOrder() {
+        QFETCH(QByteArray, sql);
+        const Run expected = exec(QStringList{"trace"} + month({}));
+        QCOMPARE(expected.exitCode, 0);
+        const QString plant = alteredPlant(QStringLiteral("altered"), sql.constData());
+        QVERIFY(!plant.isEmpty());
+        QStringList arguments = QStringList{"trace"} + month({});
+        arguments[arguments.indexOf("--db") + 1] = plant;
+        const Run run = exec(arguments);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(run.out.contains(",PESAGEM_DESOSSA,"));
+        QCOMPARE(run.out, expected.out);
+    }
+
+    // The same plant on a server lists the same bytes: days as days, weights to the gram.
+    void bothEnginesGiveTheSameCsv_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("production") << QStringList{};
+        QTest::newRow("contract") << QStringList{"--contract"};
+    }
+    void bothEnginesGiveTheSameCsv() {
+        QFETCH(QStringList, options);
+        const QString server = testServerDatabase();
+        if (server.isEmpty())
+            QSKIP("no server: NORVA_TEST_PG is empty (scripts/with-postgres)");
+        static bool copied = false;
+        if (!copied) {
+            const Run copy = exec({"copy", plant_, server, "--force"});
+            QVERIFY2(copy.exitCode == 0, copy.err.constData());
+            copied = true;
+        }
+        const Run files = exec(QStringList{"trace"} + month(options));
+        QStringList arguments = QStringList{"trace"} + month(options);
+        arguments[arguments.indexOf("--db") + 1] = server;
+        const Run onServer = exec(arguments);
+        QVERIFY2(files.exitCode == 0, files.err.constData());
+        QVERIFY2(onServer.exitCode == 0, onServer.err.constData());
+        const QList<QByteArray> a = files.out.split('\n'), b = onServer.out.split('\n');
+        QCOMPARE(b.size(), a.size());
+        QVERIFY(a.size() > 1000);
+        for (qsizetype i = 0; i < a.size(); ++i)
+            QVERIFY2(a[i] == b[i],
+                     qPrintable(QStringLiteral("line %1: %2 | %3")
+                                    .arg(i + 1)
+                                    .arg(QString::fromUtf8(a[i]), QString::fromUtf8(b[i]))));
     }
 
     // Bad arguments end with 1 before the plant is read, a missing plant with 3; one line

@@ -88,9 +88,9 @@ class TestTraceWindow : public QObject {
             } else if (auto* janela = qobject_cast<JanelaRastreio*>(&dialog)) {
                 Aberta a;
                 a.linha = janela->lblLinha->text();
-                a.linhas = janela->tabela->rowCount();
+                a.linhas = janela->tabela->model()->rowCount();
                 for (int r = 0; r < a.linhas; ++r)
-                    a.origens << janela->tabela->item(r, 1)->text();
+                    a.origens << janela->tabela->model()->index(r, 1).data().toString();
                 for (const auto& l : janela->linhas()) {
                     a.kinds << l.kind;
                     a.peso[l.kind] += l.peso.toDouble();

@@ -25,7 +25,7 @@ pesagens AS MATERIALIZED (
            op.operacao,
            p.peso - NVL(edr.peso_retorno, 0) + 0.0 AS peso
 --@rastreio
-           , p.id_pesagem_desossa, p.data_pesagem, o.id_tabela_pcp, p.id_lote_entrada
+           , p.id_pesagem_desossa, op.data_programacao, o.id_tabela_pcp, p.id_lote_entrada
 --@comum
       FROM norva_pec.pesagem_desossa p
       -- The returns summed per lot once, rather than looked up for every weighing.
@@ -70,14 +70,14 @@ chaves AS (
            sum(peso) AS peso
 --@rastreio
            /* The trace keeps the weighings one by one. */
-           , id_pesagem_desossa, data_pesagem, id_tabela_pcp, id_lote_entrada
+           , id_pesagem_desossa, data_programacao, id_tabela_pcp, id_lote_entrada
 --@comum
       FROM pesagens
      WHERE peso > 0
      GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
               id_familia, operacao
 --@rastreio
-              , id_pesagem_desossa, data_pesagem, id_tabela_pcp, id_lote_entrada
+              , id_pesagem_desossa, data_programacao, id_tabela_pcp, id_lote_entrada
 --@comum
 ),
 linhas AS (
@@ -98,7 +98,7 @@ linhas AS (
            k.quantidade,
            k.peso
 --@rastreio
-           , k.id_pesagem_desossa, k.data_pesagem, k.id_tabela_pcp, k.id_lote_entrada
+           , k.id_pesagem_desossa, k.data_programacao, k.id_tabela_pcp, k.id_lote_entrada
 --@comum
       FROM chaves k
       -- The family's code and name once per key, not carried by every weighing.
@@ -189,9 +189,11 @@ SELECT codigo_familia AS CODIGO_FAMILIA, id_linha_abate AS ID_LINHA_ABATE,
        tipo AS TIPO, grupo AS GRUPO, codigo_produto AS CODIGO_PRODUTO,
        descricao_produto AS DESCRICAO_PRODUTO, procedencia AS PROCEDENCIA,
        classificacao AS CLASSIFICACAO, tipo_processo AS TIPO_PROCESSO, operacao AS OPERACAO,
-       'PESAGEM_DESOSSA' AS ORIGEM, data_pesagem AS DATA, id_tabela_pcp AS ID_TABELA_PCP,
+       'PESAGEM_DESOSSA' AS ORIGEM, data_programacao AS DATA, id_tabela_pcp AS ID_TABELA_PCP,
        id_lote_entrada AS ID_LOTE_ENTRADA, id_pesagem_desossa AS ID_ORIGEM,
        quantidade AS QUANTIDADE, peso AS PESO
   FROM linhas
- ORDER BY data_pesagem, id_pesagem_desossa
+ -- Each line's weighings together: the trace writes them out line by line.
+ ORDER BY codigo_familia, operacao, codigo_produto, procedencia, classificacao, id_linha_abate,
+          data_programacao, id_pesagem_desossa
 --@comum

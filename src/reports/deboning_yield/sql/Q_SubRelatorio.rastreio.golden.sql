@@ -669,5 +669,8 @@ SELECT y.codigo_familia AS CODIGO_FAMILIA,
                 decode(:rastreio_grupo, 0, round(y.codigo_grupo, 1), :rastreio_grupo)
             AND nvl(y.grupo_pai, 999) =
                 decode(:rastreio_grupo_pai, 0, nvl(y.grupo_pai, 999), :rastreio_grupo_pai)))
- ORDER BY y.origem, y.data, y.id_origem
+ /* Each line's rows together, by kind: the trace writes them out line by line. */
+ ORDER BY y.codigo_familia, y.id_grupo, y.sequencial_produto, y.rendimento_padrao_produto,
+          y.rendimento_padrao_grupo,
+          KIND, y.origem, y.data, y.id_origem
 
