@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "forms/date_edit.h"
+#include "forms/db_lookup_combo_box.h"
 #include "report_engine/document.h"
 #include "report_windows/C_Print_Form5.h"
 #include "reports/deboning_yield/report_data.h"
@@ -28,38 +29,6 @@ namespace deboning_yield {
 class RelatorioRendimentoDesossa;
 struct ParametrosRelatorio;
 }  // namespace deboning_yield
-
-// A combo box over the rows of a query: it shows one column and is keyed by another. The row
-// it selects is the query's current row; a key that is not in the list selects nothing.
-class TDBLookupComboBox : public QComboBox {
-    Q_OBJECT
-
-  public:
-    TDBLookupComboBox(db::Query& query, const QString& keyField, const QString& listField,
-                      QWidget* parent = nullptr);
-
-    // Re-reads the rows of the query (after it was opened again); keeps the key selected when
-    // it is still there.
-    void reload();
-    void setKeyValue(const db::Value& key);
-    db::Value keyValue() const;  // null when nothing is selected
-    // Puts the query on the selected row, or on its first row when nothing is selected.
-    void syncQuery();
-
-    void showPopup() override;
-    // Closing the open list is the close-up.
-    void hidePopup() override;
-
-  signals:
-    void closeUp();
-
-  private:
-    db::Query& query_;
-    QString keyField_;
-    QString listField_;
-    db::Value key_;
-    bool dropped_ = false;
-};
 
 // The deboning-yield report window: company, line, period and the narrower filters, the two
 // break options and the product order; Visualiza previews and Imprime prints the report.
