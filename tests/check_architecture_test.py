@@ -47,10 +47,10 @@ def change_layers(root):
     path = os.path.join(root, "tests", "check_layers.py")
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    old = '"src/output": ["src/report_engine"],'
+    old = '"src/spreadsheet": ["src/report_engine"],'
     assert old in text
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text.replace(old, '"src/output": ["src/report_engine", "src/shared"],'))
+        f.write(text.replace(old, '"src/spreadsheet": ["src/report_engine", "src/shared"],'))
 
 
 # name, what it does to the copy, text the failure must show

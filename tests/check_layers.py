@@ -19,19 +19,19 @@ import sys
 
 # folder -> the layers it uses directly
 LAYERS = {
-    "apps/norva-desossa": ["src/reports/deboning_yield", "src/output", "src/services"],
+    "apps/norva-desossa": ["src/reports/deboning_yield", "src/spreadsheet", "src/services"],
     # The host program has what an ERP host has of its own: no part of the library.
     "apps/norva-host": ["src/shared"],
     "src/library": ["src/reports/deboning_yield_window", "src/library_windows"],
     "src/reports/deboning_yield_window": [
         "src/reports/deboning_yield", "src/report_windows", "src/lookup"],
     "src/library_windows": ["src/report_windows"],
-    "src/report_windows": ["src/forms", "src/output"],
+    "src/report_windows": ["src/forms", "src/spreadsheet"],
     "src/lookup": ["src/forms"],
     "src/forms": ["src/services"],
     # The report writes its own trend workbook through the spreadsheet writers.
-    "src/reports/deboning_yield": ["src/report_engine", "src/output", "src/shared"],
-    "src/output": ["src/report_engine"],
+    "src/reports/deboning_yield": ["src/report_engine", "src/spreadsheet", "src/shared"],
+    "src/spreadsheet": ["src/report_engine"],
     "src/report_engine": ["src/db"],
     "src/services": ["src/shared"],
     "src/shared": ["src/plantdb"],

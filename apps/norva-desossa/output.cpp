@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "options.h"
-#include "output/document_xlsx.h"
 #include "report_engine/render.h"
+#include "spreadsheet/document_xlsx.h"
 
 namespace norva::desossa {
 
@@ -194,7 +194,7 @@ int writeDocument(const engine::Document& document, const QString& format, const
         engine::writePdf(document, output);
     } else if (format == QLatin1String("xlsx")) {
         const WriterNotesHeld notes;
-        output::writeDocumentXlsx(document, output, QStringLiteral("Report"));
+        spreadsheet::writeDocumentXlsx(document, output, QStringLiteral("Report"));
     } else if (format == QLatin1String("png")) {
         if (core::writesInPlace(output)) {
             core::OutputFile file(output);

@@ -7,10 +7,10 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "output.h"
-#include "output/spreadsheet.h"
 #include "progress.h"
 #include "reports/deboning_yield/report_run.h"
 #include "reports/deboning_yield/report_trace.h"
+#include "spreadsheet/spreadsheet.h"
 
 namespace norva::desossa {
 
@@ -115,7 +115,7 @@ class TraceXlsx : public deboning_yield::DestinoRastreio {
 
     QString path_;
     bool contrato_;
-    std::optional<output::XlsxRowWriter> writer_;
+    std::optional<spreadsheet::XlsxRowWriter> writer_;
     std::vector<db::Value> cells_;
 };
 

@@ -19,13 +19,13 @@
 #include "forms/dispatch.h"
 #include "forms/key_preview.h"
 #include "forms/toolbar_button.h"
-#include "output/document_xlsx.h"
-#include "output/spreadsheet.h"
 #include "report_engine/render.h"
 #include "report_engine/report.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/U_RelatorioExportar.h"
 #include "services/modal_hook.h"
+#include "spreadsheet/document_xlsx.h"
+#include "spreadsheet/spreadsheet.h"
 
 namespace norva {
 
@@ -273,24 +273,24 @@ void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminh
     }
     {
         WaitCursor wait(this);
-        output::writeQueryByText(Q_Registro, caminho, NumeroTotalColunas);
+        spreadsheet::writeQueryByText(Q_Registro, caminho, NumeroTotalColunas);
     }
     ask({QMessageBox::Information, MessageKind::Done,
          tr(kExportadoArquivo).arg(arquivoMostrado(caminho)), QMessageBox::Ok});
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
-    writeSpreadsheet([&] { output::writeQueryByFieldType(Q_Registro, caminho); }, caminho);
+    writeSpreadsheet([&] { spreadsheet::writeQueryByFieldType(Q_Registro, caminho); }, caminho);
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho,
                                      const QString& planilha) {
-    writeSpreadsheet([&] { output::writeTableByFieldType(Q_Registro, caminho, planilha); },
+    writeSpreadsheet([&] { spreadsheet::writeTableByFieldType(Q_Registro, caminho, planilha); },
                      caminho);
 }
 
 void TF_Print_Form5::exportar_excel2(const engine::Document& documento, const QString& caminho) {
-    writeSpreadsheet([&] { output::writeDocumentXlsx(documento, caminho); }, caminho);
+    writeSpreadsheet([&] { spreadsheet::writeDocumentXlsx(documento, caminho); }, caminho);
 }
 
 void TF_Print_Form5::writeSpreadsheet(const std::function<void()>& write, const QString& caminho) {

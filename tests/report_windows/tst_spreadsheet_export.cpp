@@ -19,8 +19,8 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sqlite_driver.h"
-#include "output/spreadsheet.h"
 #include "report_windows/C_Print_Form5.h"
+#include "spreadsheet/spreadsheet.h"
 
 using norva::TF_Print_Form5;
 using norva::db::Database;
@@ -298,7 +298,7 @@ void TestSpreadsheetExport::excelColumnCount() {
     script(window, {});
     const QString path = dir_->filePath(QStringLiteral("colunas.xlsx"));
     if (cellCount < 0) {
-        QVERIFY_THROWS_EXCEPTION(norva::output::SpreadsheetError,
+        QVERIFY_THROWS_EXCEPTION(norva::spreadsheet::SpreadsheetError,
                                  window.exportar_excel(*q, path, columns));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(messages().isEmpty());
@@ -541,7 +541,7 @@ void TestSpreadsheetExport::unwritableTargetKeepsExistingFile() {
         try {
             window.exportar_excel(*q, path, 0);
             QFAIL("the export did not fail");
-        } catch (const norva::output::SpreadsheetError& e) {
+        } catch (const norva::spreadsheet::SpreadsheetError& e) {
             QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
         }
         QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);  // the wait cursor is gone

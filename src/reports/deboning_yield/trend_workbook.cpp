@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "output/spreadsheet.h"
 #include "reports/deboning_yield/printed_values.h"
+#include "spreadsheet/spreadsheet.h"
 
 namespace norva::deboning_yield {
 
@@ -17,11 +17,11 @@ struct Textos {
 }  // namespace
 
 void gravarLivroTendencia(const Tendencia& t, const QString& path) {
-    output::XlsxFile file(path);
+    spreadsheet::XlsxFile file(path);
     const QString rowsName = QStringLiteral("Tendência");
     const QString chartsName = QStringLiteral("Gráficos");
-    output::XlsxSheet rows = file.addSheet(rowsName);
-    output::XlsxSheet charts = file.addSheet(chartsName);
+    spreadsheet::XlsxSheet rows = file.addSheet(rowsName);
+    spreadsheet::XlsxSheet charts = file.addSheet(chartsName);
 
     const db::Result table = tabelaTendencia(t);
     const qsizetype width = table.columns.size();
@@ -94,7 +94,7 @@ void gravarLivroTendencia(const Tendencia& t, const QString& path) {
                                        {QStringLiteral("0.00"), false, QColor()});
             }
         }
-        output::XlsxLineChart chart;
+        spreadsheet::XlsxLineChart chart;
         chart.title = title;
         chart.valueAxisTitle = Textos::tr("Rendimento (%)");
         chart.categories = {chartsName, 1, std::max(1, periods), 0};

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "output/spreadsheet.h"
 #include "report_engine/document.h"
+#include "spreadsheet/spreadsheet.h"
 
-namespace norva::output {
+namespace norva::spreadsheet {
 
 // Writes the document's bands as rows of the sheet `sheetName` of a new workbook at `path`,
 // then each of its data tables as a sheet of its own, and gives the workbook the document's
@@ -28,4 +28,4 @@ namespace norva::output {
 void writeDocumentXlsx(const engine::Document& document, const QString& path,
                        const QString& sheetName = QStringLiteral("Report"));
 
-}  // namespace norva::output
+}  // namespace norva::spreadsheet

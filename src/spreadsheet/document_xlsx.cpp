@@ -1,4 +1,4 @@
-#include "output/document_xlsx.h"
+#include "spreadsheet/document_xlsx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/format_float.h"
 #include "db/value.h"
 
-namespace norva::output {
+namespace norva::spreadsheet {
 
 namespace {
 
@@ -369,4 +369,4 @@ void writeDocumentXlsx(const engine::Document& document, const QString& path,
     file.commit();
 }
 
-}  // namespace norva::output
+}  // namespace norva::spreadsheet

@@ -21,7 +21,7 @@ namespace norva::db {
 class Query;
 }
 
-namespace norva::output {
+namespace norva::spreadsheet {
 
 // A workbook or its file could not be written. The message names the file.
 class SpreadsheetError : public core::Error {
@@ -176,4 +176,4 @@ void writeQueryByFieldType(db::Query& query, const QString& path);
 // reader (say, in the session's language), with no empty sheet after it.
 void writeTableByFieldType(db::Query& query, const QString& path, const QString& sheetName);
 
-}  // namespace norva::output
+}  // namespace norva::spreadsheet

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "../support/readers.h"
-#include "output/document_xlsx.h"
+#include "spreadsheet/document_xlsx.h"
 
 using norva::core::DateTime;
 using norva::db::Value;
@@ -19,8 +19,8 @@ using norva::engine::Align;
 using norva::engine::BandKind;
 using norva::engine::Document;
 using norva::engine::Element;
-using norva::output::SpreadsheetError;
-using norva::output::writeDocumentXlsx;
+using norva::spreadsheet::SpreadsheetError;
+using norva::spreadsheet::writeDocumentXlsx;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output/spreadsheet.h"
+#include "spreadsheet/spreadsheet.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@
 #include "db/query.h"
 #include "db/value.h"
 
-namespace norva::output {
+namespace norva::spreadsheet {
 
 namespace {
 
@@ -497,4 +497,4 @@ void writeTableByFieldType(db::Query& query, const QString& path, const QString&
     writeRowsByFieldType(query, path, sheetName, false);
 }
 
-}  // namespace norva::output
+}  // namespace norva::spreadsheet
