@@ -21,8 +21,8 @@
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/lookup_form.h"
 #include "plantdb/dialect.h"
-#include "report_fixture.h"
-#include "report_plant.h"
+#include "../deboning_yield/report_fixture.h"
+#include "../deboning_yield/report_plant.h"
 #include "reports/deboning_yield/report_run.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 

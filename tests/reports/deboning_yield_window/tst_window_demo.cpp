@@ -17,7 +17,7 @@
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
 #include "plantdb/demo.h"
-#include "report_plant.h"
+#include "../deboning_yield/report_plant.h"
 #include "report_window.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/page_view.h"
