@@ -2,6 +2,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
 
 #include "commands.h"
 #include "core/output_file.h"
@@ -40,12 +41,14 @@ int makeDemo(const QCommandLineParser& parser) {
     if (db::isServerText(target)) {
         // The same rows as a folder's: written to a folder first, then copied to the server
         // in one transaction.
+        std::optional<core::EndingSignalsHeld> held(std::in_place);
         QTemporaryDir work;
         if (!work.isValid())
             throw core::Error(Texto::tr("Não foi possível criar uma pasta temporária: %1")
                                   .arg(work.errorString()));
         // Ctrl+C takes the rows made so far with it.
         const int guard = core::guardTemporaryFolder(work.path());
+        held.reset();
         const auto release = qScopeGuard([guard] { core::releaseTemporaryFolder(guard); });
         const QString folder = work.filePath(QStringLiteral("plant"));
         const bool force = options.force;

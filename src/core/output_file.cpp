@@ -102,13 +102,7 @@ int publish(const QString& path) {
 // Opens a fresh file beside `target` for writing and publishes its path to the signal
 // handler; -1 with errno set when none can be made.
 int createTemporary(const QString& target, QString& path, int& slot) {
-    // A signal between creating the file and publishing its path would leave the file
-    // behind: signals wait until the path is published.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    const EndingSignalsHeld held;  // until the file is published
     const QFileInfo info(target);
     int fd = -1;
     int error = EEXIST;
@@ -122,7 +116,6 @@ int createTemporary(const QString& target, QString& path, int& slot) {
     }
     if (fd >= 0)
         slot = publish(path);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return fd;
 }
@@ -333,6 +326,18 @@ int guardTemporaryFolder(const QString& path) {
 void releaseTemporaryFolder(int slot) {
     if (slot >= 0 && std::size_t(slot) < kFolderSlots)
         delete[] folders[size_t(slot)].exchange(nullptr);
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void removeTemporariesOnSignals() {

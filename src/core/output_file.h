@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -90,6 +92,19 @@ void forgetTemporary(int slot);
 // when too many are guarded.
 int guardTemporaryFolder(const QString& path);
 void releaseTemporaryFolder(int slot);
+
+// Holds SIGINT and SIGTERM back while it lives: around making a temporary and guarding it, so
+// a signal between the two cannot leave it behind.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_;
+};
 
 // From now on SIGINT and SIGTERM remove the reserved temporaries before the process ends
 // as the signal ends it. For programs, not for a library loaded by a host.

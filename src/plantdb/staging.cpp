@@ -25,6 +25,7 @@ PlantStaging::PlantStaging(const QString& target, bool force, const QString& kin
     if (!QDir().mkpath(parent))
         throw core::Error(Textos::tr("Não foi possível criar a pasta '%1'.")
                               .arg(QDir::toNativeSeparators(parent)));
+    const core::EndingSignalsHeld held;  // until the folder is guarded
     dir_ = std::make_unique<QTemporaryDir>(QDir(parent).filePath(
         QLatin1Char('.') + info.fileName() + QLatin1Char('.') + kind + QStringLiteral("-XXXXXX")));
     if (!dir_->isValid())
