@@ -86,17 +86,26 @@ extern "C" void removeTemporariesAndEnd(int signal) {
     std::raise(signal);
 }
 
-int publish(const QString& path) {
+// Puts a copy of `path` in a free slot of `table` for the signal handler; -1 when none is free
+// (the path is then only removed by its owner).
+template <std::size_t N>
+int publish(std::array<std::atomic<char*>, N>& table, const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     char* copy = new char[size_t(native.size()) + 1];
     std::memcpy(copy, native.constData(), size_t(native.size()) + 1);
-    for (std::size_t i = 0; i < kSlots; ++i) {
+    for (auto& slot : table) {
         char* expected = nullptr;
-        if (temporaries[i].compare_exchange_strong(expected, copy))
-            return int(i);
+        if (slot.compare_exchange_strong(expected, copy))
+            return int(&slot - table.data());
     }
-    delete[] copy;  // more temporaries than slots: this one is only removed by its owner
+    delete[] copy;
     return -1;
+}
+
+template <std::size_t N>
+void withdraw(std::array<std::atomic<char*>, N>& table, int slot) {
+    if (slot >= 0 && std::size_t(slot) < N)
+        delete[] table[size_t(slot)].exchange(nullptr);
 }
 
 // Opens a fresh file beside `target` for writing and publishes its path to the signal
@@ -115,7 +124,7 @@ int createTemporary(const QString& target, QString& path, int& slot) {
         error = fd >= 0 ? 0 : errno;
     }
     if (fd >= 0)
-        slot = publish(path);
+        slot = publish(temporaries, path);
     errno = error;
     return fd;
 }
@@ -306,26 +315,15 @@ QString reserveTemporary(const QString& target, int& slot) {
 }
 
 void forgetTemporary(int slot) {
-    if (slot >= 0 && std::size_t(slot) < kSlots)
-        delete[] temporaries[size_t(slot)].exchange(nullptr);
+    withdraw(temporaries, slot);
 }
 
 int guardTemporaryFolder(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    char* copy = new char[size_t(native.size()) + 1];
-    std::memcpy(copy, native.constData(), size_t(native.size()) + 1);
-    for (std::size_t i = 0; i < kFolderSlots; ++i) {
-        char* expected = nullptr;
-        if (folders[i].compare_exchange_strong(expected, copy))
-            return int(i);
-    }
-    delete[] copy;
-    return -1;
+    return publish(folders, path);
 }
 
 void releaseTemporaryFolder(int slot) {
-    if (slot >= 0 && std::size_t(slot) < kFolderSlots)
-        delete[] folders[size_t(slot)].exchange(nullptr);
+    withdraw(folders, slot);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {
