@@ -84,6 +84,15 @@ db::Value dia(const db::Value& v) {
     return v;
 }
 
+// A row's moment, whether the engine gives dates as dates or as ISO text: kept as a date,
+// not as one more text to remember.
+db::Value instante(const db::Value& v) {
+    if (v.type() == db::Type::Text)
+        if (const auto d = core::DateTime::fromIso(v.toString()))
+            return db::Value(*d);
+    return v;
+}
+
 // A weight to the gram, as the report reads it: the same figure whatever binary noise the
 // engine's arithmetic left in it.
 db::Value aoGrama(const db::Value& v) {
@@ -191,12 +200,12 @@ struct ColunasOrigem {
         peso = c("PESO");
     }
 
-    // The day is kept as the source gave it, for the rows' order (made the day on reading).
+    // The moment is kept whole, for the rows' order (made the day on reading back).
     Origem ler(const db::Value* row) const {
         const auto v = [&](int c) { return c < 0 ? db::Value() : row[c]; };
         return Origem{kind < 0 ? QString::fromLatin1(kKindsRastreio[0]) : v(kind).toString(),
                       v(origem).toString(),
-                      v(data),
+                      instante(v(data)),
                       v(tabela),
                       v(lote),
                       v(id),
