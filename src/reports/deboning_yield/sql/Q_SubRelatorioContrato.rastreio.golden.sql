@@ -88,16 +88,16 @@ pesagens_sobra AS MATERIALIZED (
 /* 1: produced lots */
 SELECT 1 AS fonte,
        op.id_tabela_pcp,
-       MAX(op.operacao) AS operacao,
-       MAX(f.codigo_familia) AS familia_filtro,
+       /* The trace reads the lots one by one, each its own row: no grouping. */
+       op.operacao,
+       f.codigo_familia AS familia_filtro,
        le.sequencial_produto,
        le.id_ordem_venda,
-       MAX(l.numero_lote) AS numero_lote,
-       COUNT(*) AS caixas,
-       SUM(le.quantidade) AS pecas,
-       SUM(le.peso) * 1.0 AS peso
-       /* The trace reads the lots one by one. */
-       , le.id_lote_entrada,
+       l.numero_lote,
+       1 AS caixas,
+       le.quantidade AS pecas,
+       le.peso * 1.0 AS peso,
+       le.id_lote_entrada,
        le.data_producao AS data
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
@@ -134,9 +134,6 @@ SELECT 1 AS fonte,
                   AND nvl(trunc(g.codigo_grupo), 999) =
                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
                              :rastreio_grupo_pai)))
- GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto,
-          le.id_ordem_venda
-          , le.id_lote_entrada, le.data_producao
 
 UNION ALL
 
