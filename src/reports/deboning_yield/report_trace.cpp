@@ -283,8 +283,10 @@ class Reserva {
                     ordem.push_back(ordemDe(bloco.constData() + i * kRegistro, inicio + feito + i));
                 feito += agora;
             }
-        std::stable_sort(ordem.begin(), ordem.end(),
-                         [this](const Ordem& a, const Ordem& b) { return antes(a, b); });
+        const auto emOrdem = [this](const Ordem& a, const Ordem& b) { return antes(a, b); };
+        // Rows often arrive in order already (an index read in that order).
+        if (!std::is_sorted(ordem.begin(), ordem.end(), emOrdem))
+            std::stable_sort(ordem.begin(), ordem.end(), emOrdem);
         const auto entregar = [&](const char* p) {
             Origem o;
             o.kind = lerTexto(p);
