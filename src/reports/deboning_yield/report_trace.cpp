@@ -84,6 +84,15 @@ db::Value dia(const db::Value& v) {
     return v;
 }
 
+// A row's moment, whether the engine gives dates as dates or as ISO text: kept as a date,
+// not as one more text to remember.
+db::Value instante(const db::Value& v) {
+    if (v.type() == db::Type::Text)
+        if (const auto d = core::DateTime::fromIso(v.toString()))
+            return db::Value(*d);
+    return v;
+}
+
 // A weight to the gram, as the report reads it: the same figure whatever binary noise the
 // engine's arithmetic left in it.
 db::Value aoGrama(const db::Value& v) {
@@ -191,11 +200,12 @@ struct ColunasOrigem {
         peso = c("PESO");
     }
 
+    // The moment is kept whole, for the rows' order (made the day on reading back).
     Origem ler(const db::Value* row) const {
         const auto v = [&](int c) { return c < 0 ? db::Value() : row[c]; };
         return Origem{kind < 0 ? QString::fromLatin1(kKindsRastreio[0]) : v(kind).toString(),
                       v(origem).toString(),
-                      dia(v(data)),
+                      instante(v(data)),
                       v(tabela),
                       v(lote),
                       v(id),
@@ -220,8 +230,9 @@ void preencher(LinhaRastreio& l, Origem o) {
 // ---- rows waiting for their turn ---------------------------------------------------------
 
 // Source rows kept in a temporary file as they are read, each under a numbered place (a
-// printed line and kind), and read back place by place in the order they came. Memory holds
-// only where each place's runs of rows lie, and the few texts the rows repeat.
+// printed line and kind), and read back place by place by source table, day and id, so the
+// statements need not sort the month's rows. Memory holds where each place's runs of rows
+// lie, the few texts the rows repeat, and while a place is read back its rows' sort keys.
 class Reserva {
   public:
     Reserva() {
@@ -254,29 +265,73 @@ class Reserva {
             descarregar();
     }
 
-    // The rows of `lugar` in the order they were kept.
+    // The rows of `lugar` by source table, day and id (as kept when those tie), the day
+    // made the row's day.
     void ler(int lugar, const std::function<void(Origem&&)>& linha) {
         if (size_t(lugar) >= trechos_.size())
             return;
         descarregar();
+        // First the sort keys, a fraction of the rows' size, then the rows in that order.
+        std::vector<Ordem> ordem;
         QByteArray bloco;
-        for (const auto& [inicio, quantos] : trechos_[size_t(lugar)]) {
+        for (const auto& [inicio, quantos] : trechos_[size_t(lugar)])
             for (std::uint64_t feito = 0; feito < quantos;) {
                 const std::uint64_t agora = std::min<std::uint64_t>(quantos - feito, kLote);
                 bloco.resize(qsizetype(agora * kRegistro));
                 lerBloco(bloco.data(), (inicio + feito) * kRegistro, agora * kRegistro);
-                for (std::uint64_t i = 0; i < agora; ++i) {
-                    const char* p = bloco.constData() + i * kRegistro;
-                    Origem o;
-                    o.kind = lerTexto(p);
-                    o.origem = lerTexto(p);
-                    for (db::Value* v : {&o.data, &o.idTabelaPcp, &o.idLoteEntrada, &o.idOrigem,
-                                         &o.caixas, &o.pecas, &o.peso})
-                        *v = lerValor(p);
-                    linha(std::move(o));
-                }
+                for (std::uint64_t i = 0; i < agora; ++i)
+                    ordem.push_back(ordemDe(bloco.constData() + i * kRegistro, inicio + feito + i));
                 feito += agora;
             }
+        const auto emOrdem = [this](const Ordem& a, const Ordem& b) { return antes(a, b); };
+        // Rows often arrive in order already (an index read in that order).
+        if (!std::is_sorted(ordem.begin(), ordem.end(), emOrdem))
+            std::stable_sort(ordem.begin(), ordem.end(), emOrdem);
+        const auto entregar = [&](const char* p) {
+            Origem o;
+            o.kind = lerTexto(p);
+            o.origem = lerTexto(p);
+            for (db::Value* v : {&o.data, &o.idTabelaPcp, &o.idLoteEntrada, &o.idOrigem, &o.caixas,
+                                 &o.pecas, &o.peso})
+                *v = lerValor(p);
+            o.data = dia(o.data);
+            linha(std::move(o));
+        };
+        if (ordem.size() <= kNaMemoria) {
+            // The place's rows in memory at once, read where they lie in the file.
+            QByteArray todas(qsizetype(ordem.size() * kRegistro), Qt::Uninitialized);
+            qsizetype escrito = 0;
+            for (const auto& [inicio, quantos] : trechos_[size_t(lugar)]) {
+                lerBloco(todas.data() + escrito, inicio * kRegistro, quantos * kRegistro);
+                escrito += qsizetype(quantos * kRegistro);
+            }
+            // The file's record numbers in the order read, to find each in `todas`.
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> lidos;
+            std::uint64_t antesDoTrecho = 0;
+            for (const auto& [inicio, quantos] : trechos_[size_t(lugar)]) {
+                lidos.emplace_back(inicio, antesDoTrecho);
+                antesDoTrecho += quantos;
+            }
+            for (const Ordem& o : ordem) {
+                const auto trecho = std::prev(std::upper_bound(
+                    lidos.begin(), lidos.end(), std::pair(o.registro, ~std::uint64_t(0))));
+                entregar(todas.constData() +
+                         (trecho->second + o.registro - trecho->first) * kRegistro);
+            }
+            return;
+        }
+        // A place too large for memory: read row by row, rows next to each other in one go.
+        for (size_t i = 0; i < ordem.size();) {
+            size_t fim = i + 1;
+            while (fim < ordem.size() && fim - i < size_t(kLote) &&
+                   ordem[fim].registro == ordem[fim - 1].registro + 1)
+                ++fim;
+            const std::uint64_t quantos = fim - i;
+            bloco.resize(qsizetype(quantos * kRegistro));
+            lerBloco(bloco.data(), ordem[i].registro * kRegistro, quantos * kRegistro);
+            for (std::uint64_t k = 0; k < quantos; ++k)
+                entregar(bloco.constData() + k * kRegistro);
+            i = fim;
         }
     }
 
@@ -289,6 +344,87 @@ class Reserva {
     static constexpr qsizetype kRegistro = 2 * 4 + 7 * 9;
     static constexpr qsizetype kBuffer = 1 << 20;
     static constexpr std::uint64_t kLote = 4096;
+    // Rows of a place read back in memory at once (about 35 MB of them).
+    static constexpr size_t kNaMemoria = size_t(1) << 19;
+
+    // A row's place in its place's order: its source table's text, day and id as kept.
+    struct Ordem {
+        std::uint64_t registro;
+        std::uint64_t data, id;
+        std::uint32_t origem;
+        char tipoData, tipoId;
+    };
+    static constexpr qsizetype kOrigem = 4, kData = 8, kId = 8 + 3 * 9;
+
+    static Ordem ordemDe(const char* registro, std::uint64_t numero) {
+        Ordem o{};
+        o.registro = numero;
+        std::memcpy(&o.origem, registro + kOrigem, 4);
+        o.tipoData = registro[kData];
+        std::memcpy(&o.data, registro + kData + 1, 8);
+        o.tipoId = registro[kId];
+        std::memcpy(&o.id, registro + kId + 1, 8);
+        return o;
+    }
+    // Values in the order an ascending sort gives them: empty first, then numbers, days and
+    // texts.
+    int comparar(char tipoA, std::uint64_t a, char tipoB, std::uint64_t b) const {
+        const auto classe = [](db::Type t) {
+            switch (t) {
+                case db::Type::Null:
+                    return 0;
+                case db::Type::Integer:
+                case db::Type::Double:
+                case db::Type::Boolean:
+                    return 1;
+                case db::Type::DateTime:
+                    return 2;
+                case db::Type::Text:
+                    return 3;
+            }
+            return 4;
+        };
+        const auto ta = db::Type(tipoA), tb = db::Type(tipoB);
+        const int ca = classe(ta), cb = classe(tb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
+        if (ca == 3)
+            return textos_[qsizetype(a)].compare(textos_[qsizetype(b)]);
+        const auto numero = [](db::Type t, std::uint64_t bits) {
+            double d;
+            std::int64_t i;
+            switch (t) {
+                case db::Type::Integer:
+                    std::memcpy(&i, &bits, 8);
+                    return double(i);
+                case db::Type::Boolean:
+                    return double(bits);
+                default:
+                    std::memcpy(&d, &bits, 8);
+                    return d;
+            }
+        };
+        if (ta == db::Type::Integer && tb == db::Type::Integer) {
+            std::int64_t x, y;
+            std::memcpy(&x, &a, 8);
+            std::memcpy(&y, &b, 8);
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        const double x = numero(ta, a), y = numero(tb, b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    bool antes(const Ordem& a, const Ordem& b) const {
+        if (a.origem != b.origem) {
+            const int c = textos_[qsizetype(a.origem)].compare(textos_[qsizetype(b.origem)]);
+            if (c != 0)
+                return c < 0;
+        }
+        if (const int c = comparar(a.tipoData, a.data, b.tipoData, b.data); c != 0)
+            return c < 0;
+        return comparar(a.tipoId, a.id, b.tipoId, b.id) < 0;
+    }
 
     std::uint32_t numeroTexto(const QString& t) {
         const auto achado = numeros_.constFind(t);

@@ -244,6 +244,33 @@ class TestTraceCommand : public QObject {
         QVERIFY(checked > 100);
     }
 
+    // A line's rows of a kind are listed by source table, then day, however the statements
+    // hand them over.
+    void rowsOfALineInOrder() {
+        for (const QStringList& extra : {QStringList{}, QStringList{"--contract"}}) {
+            const Csv csv = csvOf(QStringList{"trace"} + month(extra));
+            QVERIFY(csv.rows.size() > 100);
+            int ordered = 0;
+            for (int r = 1; r < csv.rows.size(); ++r) {
+                const auto block = [&](int row) {
+                    return QStringList{csv.at(row, "RUN"), csv.at(row, "LINHA"),
+                                       csv.at(row, "KIND")};
+                };
+                if (block(r) != block(r - 1))
+                    continue;
+                const auto key = [&](int row) {
+                    return std::pair(csv.at(row, "ORIGEM"), csv.at(row, "DATA"));
+                };
+                QVERIFY2(
+                    !(key(r) < key(r - 1)),
+                    qPrintable(QStringLiteral("row %1 of %2").arg(r + 1).arg(extra.join(' '))));
+                if (key(r) != key(r - 1))
+                    ++ordered;
+            }
+            QVERIFY(ordered > 10);
+        }
+    }
+
     // --product keeps that product's rows, the same rows as in the whole list.
     void oneProduct() {
         const Csv all = csvOf(QStringList{"trace"} + month({}));

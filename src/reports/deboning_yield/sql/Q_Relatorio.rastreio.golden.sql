@@ -62,15 +62,12 @@ pesagens AS MATERIALIZED (
 chaves AS (
     SELECT sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
            id_familia, operacao,
-           count(*) AS quantidade,
-           sum(peso) AS peso
-           /* The trace keeps the weighings one by one. */
-           , id_pesagem_desossa, data_programacao, id_tabela_pcp, id_lote_entrada
+           /* The trace keeps the weighings one by one, each its own key: no grouping. */
+           1 AS quantidade,
+           peso,
+           id_pesagem_desossa, data_programacao, id_tabela_pcp, id_lote_entrada
       FROM pesagens
      WHERE peso > 0
-     GROUP BY sequencial_produto, id_procedencia, id_qualidade_carcaca, id_linha_abate,
-              id_familia, operacao
-              , id_pesagem_desossa, data_programacao, id_tabela_pcp, id_lote_entrada
 ),
 linhas AS (
     SELECT kf.codigo_familia,
@@ -109,7 +106,5 @@ SELECT codigo_familia AS CODIGO_FAMILIA, id_linha_abate AS ID_LINHA_ABATE,
        id_lote_entrada AS ID_LOTE_ENTRADA, id_pesagem_desossa AS ID_ORIGEM,
        quantidade AS QUANTIDADE, peso AS PESO
   FROM linhas
- -- Each line's weighings together: the trace writes them out line by line.
- ORDER BY codigo_familia, operacao, codigo_produto, procedencia, classificacao, id_linha_abate,
-          data_programacao, id_pesagem_desossa
+ -- In no order: the trace keeps each line's weighings apart and puts them in order itself.
 

@@ -88,15 +88,15 @@ pesagens_sobra AS MATERIALIZED (
 /* 1: produced lots */
 SELECT 1 AS fonte,
        op.id_tabela_pcp,
-       MAX(op.operacao) AS operacao,
-       MAX(f.codigo_familia) AS familia_filtro,
+       /* The trace reads the lots one by one, each its own row: no grouping. */
+       op.operacao,
+       f.codigo_familia AS familia_filtro,
        le.sequencial_produto,
-       MAX(l.numero_lote) AS numero_lote,
-       COUNT(*) AS caixas,
-       SUM(le.quantidade) AS pecas,
-       SUM(le.peso) * 1.0 AS peso
-       /* The trace reads the lots one by one. */
-       , le.id_lote_entrada,
+       l.numero_lote,
+       1 AS caixas,
+       le.quantidade AS pecas,
+       le.peso * 1.0 AS peso,
+       le.id_lote_entrada,
        le.data_producao AS data
   FROM norva_pcp.tabela_pcp op
   JOIN norva_pcp.linha_producao lp ON lp.id_linha_producao = op.id_linha_producao
@@ -137,8 +137,6 @@ SELECT 1 AS fonte,
                   AND nvl(trunc(g.codigo_grupo), 999) =
                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
                              :rastreio_grupo_pai)))
- GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
-          , le.id_lote_entrada, le.data_producao
 
 UNION ALL
 
@@ -669,8 +667,6 @@ SELECT y.codigo_familia AS CODIGO_FAMILIA,
                 decode(:rastreio_grupo, 0, round(y.codigo_grupo, 1), :rastreio_grupo)
             AND nvl(y.grupo_pai, 999) =
                 decode(:rastreio_grupo_pai, 0, nvl(y.grupo_pai, 999), :rastreio_grupo_pai)))
- /* Each line's rows together, by kind: the trace writes them out line by line. */
- ORDER BY y.codigo_familia, y.id_grupo, y.sequencial_produto, y.rendimento_padrao_produto,
-          y.rendimento_padrao_grupo,
-          KIND, y.origem, y.data, y.id_origem
+ /* In no order: the trace keeps each line's rows apart by kind and puts them in order
+    itself. */
 

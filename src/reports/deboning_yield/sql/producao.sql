@@ -1106,11 +1106,6 @@ SELECT y.codigo_familia AS CODIGO_FAMILIA,
                 decode(:rastreio_grupo, 0, round(y.codigo_grupo, 1), :rastreio_grupo)
             AND nvl(y.grupo_pai, 999) =
                 decode(:rastreio_grupo_pai, 0, nvl(y.grupo_pai, 999), :rastreio_grupo_pai)))
- /* Each line's rows together, by kind: the trace writes them out line by line. */
- ORDER BY y.codigo_familia, y.id_grupo, y.sequencial_produto, y.rendimento_padrao_produto,
-          y.rendimento_padrao_grupo,
---@contrato
-          y.numero_referencia_frigorifico, y.cliente,
---@ambas
-          KIND, y.origem, y.data, y.id_origem
+ /* In no order: the trace keeps each line's rows apart by kind and puts them in order
+    itself. */
 --@comum

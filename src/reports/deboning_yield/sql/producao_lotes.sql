@@ -24,19 +24,29 @@ pesagens_sobra AS MATERIALIZED (
 /* 1: produced lots */
 SELECT 1 AS fonte,
        op.id_tabela_pcp,
+--@relatorio
        MAX(op.operacao) AS operacao,
        MAX(f.codigo_familia) AS familia_filtro,
+--@rastreio
+       /* The trace reads the lots one by one, each its own row: no grouping. */
+       op.operacao,
+       f.codigo_familia AS familia_filtro,
+--@comum
        le.sequencial_produto,
 --@contrato
        le.id_ordem_venda,
 --@ambas
+--@relatorio
        MAX(l.numero_lote) AS numero_lote,
        COUNT(*) AS caixas,
        SUM(le.quantidade) AS pecas,
        SUM(le.peso) * 1.0 AS peso
 --@rastreio
-       /* The trace reads the lots one by one. */
-       , le.id_lote_entrada,
+       l.numero_lote,
+       1 AS caixas,
+       le.quantidade AS pecas,
+       le.peso * 1.0 AS peso,
+       le.id_lote_entrada,
        le.data_producao AS data
 --@comum
   FROM norva_pcp.tabela_pcp op
@@ -87,14 +97,13 @@ SELECT 1 AS fonte,
                       decode(:rastreio_grupo_pai, 0, nvl(trunc(g.codigo_grupo), 999),
                              :rastreio_grupo_pai)))
 --@comum
+--@relatorio
 --@producao
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto
 --@contrato
  GROUP BY op.id_tabela_pcp, le.id_parametro_lote, le.sequencial_produto,
           le.id_ordem_venda
 --@ambas
---@rastreio
-          , le.id_lote_entrada, le.data_producao
 --@comum
 
 UNION ALL
