@@ -168,9 +168,9 @@ double peakMemoryMb() {
 
 // The report's data phase for the demo's month, as a run reads it: the order filter, the
 // main query, and the production query (or its contract variant) once per raw-material
-// group. Each phase is timed; the raw scan of the plant files is timed in the same
-// iteration, so the ratio holds on a busy machine. On a server, x_files is the ratio to
-// the same phase on the plant files, run before it.
+// group, in one snapshot with the run's settings. Each phase is timed; the raw scan of the
+// plant files is timed in the same iteration, so the ratio holds on a busy machine. On a server,
+// x_files is the ratio to the same phase on the plant files, run before it.
 void reportData(benchmark::State& state) {
     const double scale = double(state.range(0));
     const bool contrato = state.range(1) != 0;
@@ -192,26 +192,29 @@ void reportData(benchmark::State& state) {
         resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
-        deboning_yield::RelatorioDados dados;
-        dados.carregarFiltro(f);
-        const double tFilter = msSince(timer);
-        dados.abrirRelatorio(f);
-        const double tMain = msSince(timer);
-        db::Query& q = dados.Q_Relatorio;
-        lines += dados.abrirProducao(f, contrato).recordCount();
-        ++openings;
-        QList<db::Value> previous;
-        int rows = 0;
-        for (q.first(); !q.eof(); q.next()) {
-            const QList<db::Value> key = {q.fieldByName(QStringLiteral("TIPO_PROCESSO")),
-                                          q.fieldByName(QStringLiteral("CODIGO_FAMILIA"))};
-            if (rows++ > 0 && key != previous) {
-                lines += dados.reabrirProducao(contrato).recordCount();
-                ++openings;
+        double tFilter = 0, tMain = 0;
+        db::runInSnapshot(p.database.get(), [&](db::Snapshot&) {
+            deboning_yield::RelatorioDados dados;
+            dados.carregarFiltro(f);
+            tFilter = msSince(timer);
+            dados.abrirRelatorio(f);
+            tMain = msSince(timer);
+            db::Query& q = dados.Q_Relatorio;
+            lines += dados.abrirProducao(f, contrato).recordCount();
+            ++openings;
+            QList<db::Value> previous;
+            int rows = 0;
+            for (q.first(); !q.eof(); q.next()) {
+                const QList<db::Value> key = {q.fieldByName(QStringLiteral("TIPO_PROCESSO")),
+                                              q.fieldByName(QStringLiteral("CODIGO_FAMILIA"))};
+                if (rows++ > 0 && key != previous) {
+                    lines += dados.reabrirProducao(contrato).recordCount();
+                    ++openings;
+                }
+                previous = key;
             }
-            previous = key;
-        }
-        dados.fecharConsultas();
+            dados.fecharConsultas();
+        });
         const double total = msSince(timer);
         peak = std::max(peak, peakMemoryMb());
         filter += tFilter;

@@ -238,8 +238,12 @@ Snapshot::Snapshot(Database* database)
             // READ ONLY: a run writes nothing in it, so it also runs on a hot standby.
             c.execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), {});
             connection_ = &c;
-            // Compiling the report's statements costs seconds and gains nothing on them.
-            c.execute(QStringLiteral("SET LOCAL jit = off"), {});
+            // Compiling the report's statements costs seconds and gains nothing on them. Their
+            // sorts, hashes and materialized rows spill to disk at the server's default work
+            // memory from a mid-sized plant on; both for this transaction only.
+            c.execute(QStringLiteral("SELECT set_config('jit', 'off', true), "
+                                     "set_config('work_mem', '64MB', true)"),
+                      {});
         } else {
             c.execute(QStringLiteral("BEGIN"), {});
             connection_ = &c;

@@ -125,6 +125,26 @@ class TestRunSnapshot : public QObject {
         QCOMPARE(paginas(), paginas());
     }
 
+    // On a server the run's statements read with the planner's compiler off and room to sort
+    // in memory, and the session has its own settings back once the run ends.
+    void serverSettingsLastTheRun() {
+        if (!plant_->onServer())
+            QSKIP("settings of a server's session");
+        db::Connection& c = shared::dataBase()->connection();
+        const auto settings = [&c] {
+            const db::Result r =
+                c.execute(QStringLiteral("SELECT current_setting('work_mem') || ' ' || "
+                                         "current_setting('jit')"),
+                          {});
+            return r.cells.at(0).toString();
+        };
+        const QString before = settings();
+        QString during;
+        paginas([&] { during = settings(); });
+        QCOMPARE(during, QStringLiteral("64MB off"));
+        QCOMPARE(settings(), before);
+    }
+
     // Inside the host's transaction the run reads what the host wrote there, and the
     // transaction stays the host's to end.
     void readsInTheHostsTransaction() {
