@@ -72,7 +72,6 @@ LayoutRelatorio layoutRelatorio(db::Query& relatorio, db::Query& producao,
 engine::Band cabecalhoPagina();
 engine::Band rodapePagina();
 
-
 // A column of the report's data laid flat, one row per printed production line: a field of
 // the main query's current row (`principal`) or of the production line, its title (a source
 // text of the report's translation context) and the mask its figures print with.

@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include "../../support/dialog_hook.h"
+#include "../deboning_yield/report_fixture.h"
+#include "../deboning_yield/report_plant.h"
 #include "core/format_settings.h"
 #include "forms/dispatch.h"
 #include "library_windows/U_Erro.h"
@@ -17,8 +19,6 @@
 #include "lookup/U_PesquisaGlobal5.h"
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/lookup_form.h"
-#include "../deboning_yield/report_fixture.h"
-#include "../deboning_yield/report_plant.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/U_RelatorioExportar.h"
 #include "reports/deboning_yield/report_run.h"

@@ -22,6 +22,8 @@
 #include <QtTest>
 
 #include "../../support/dialog_hook.h"
+#include "../deboning_yield/report_fixture.h"
+#include "../deboning_yield/report_plant.h"
 #include "core/format_settings.h"
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
@@ -30,8 +32,6 @@
 #include "library_windows/U_ProcessarContabilizacaoInconsistencia.h"
 #include "lookup/U_PesquisaMultiplaSelecao.h"
 #include "plantdb/dialect.h"
-#include "../deboning_yield/report_fixture.h"
-#include "../deboning_yield/report_plant.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/U_RelatorioExportar.h"
 #include "reports/deboning_yield/report_run.h"

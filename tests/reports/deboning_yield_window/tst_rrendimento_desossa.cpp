@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include "../../support/dialog_hook.h"
+#include "../deboning_yield/report_fixture.h"
+#include "../deboning_yield/report_plant.h"
 #include "core/format_settings.h"
 #include "forms/NumEdit.h"
 #include "forms/dispatch.h"
@@ -21,8 +23,6 @@
 #include "lookup/U_PesquisaGlobal5Report.h"
 #include "lookup/lookup_form.h"
 #include "plantdb/dialect.h"
-#include "../deboning_yield/report_fixture.h"
-#include "../deboning_yield/report_plant.h"
 #include "reports/deboning_yield/report_run.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"
 

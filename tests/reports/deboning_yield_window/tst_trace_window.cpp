@@ -12,11 +12,11 @@
 
 #include "../../support/dialog_hook.h"
 #include "../../support/readers.h"
+#include "../deboning_yield/report_fixture.h"
+#include "../deboning_yield/report_plant.h"
 #include "core/format_settings.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
-#include "../deboning_yield/report_fixture.h"
-#include "../deboning_yield/report_plant.h"
 #include "report_window.h"
 #include "report_windows/U_Preview.h"
 #include "reports/deboning_yield_window/U_RRendimentoDesossa.h"

@@ -12,12 +12,12 @@
 #include <QtTest>
 
 #include "../../support/dialog_hook.h"
+#include "../deboning_yield/report_plant.h"
 #include "core/format_settings.h"
 #include "db/database.h"
 #include "forms/dispatch.h"
 #include "forms/toolbar_button.h"
 #include "plantdb/demo.h"
-#include "../deboning_yield/report_plant.h"
 #include "report_window.h"
 #include "report_windows/U_Preview.h"
 #include "report_windows/page_view.h"
