@@ -2121,5 +2121,9 @@ Do you want to view the spreadsheet?</translation>
         <source>A leitura da planta recomeçou depois de linhas já escritas na saída: rode o comando de novo.</source>
         <translation>Reading the plant started over after rows had already been written to the output: run the command again.</translation>
     </message>
+    <message>
+        <source>Linhas gravadas</source>
+        <translation>Rows written</translation>
+    </message>
 </context>
 </TS>

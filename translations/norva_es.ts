@@ -2121,5 +2121,9 @@ Deseja visualizar a planilha?</source>
         <source>A leitura da planta recomeçou depois de linhas já escritas na saída: rode o comando de novo.</source>
         <translation>La lectura de la planta volvió a empezar después de escribir filas en la salida: ejecute el comando de nuevo.</translation>
     </message>
+    <message>
+        <source>Linhas gravadas</source>
+        <translation>Filas grabadas</translation>
+    </message>
 </context>
 </TS>

@@ -119,6 +119,27 @@ class TraceXlsx : public deboning_yield::DestinoRastreio {
     std::vector<db::Value> cells_;
 };
 
+// Shows on the progress line how many rows went to the output.
+class RowsShown : public deboning_yield::DestinoRastreio {
+  public:
+    RowsShown(deboning_yield::DestinoRastreio& to, Progress& progress)
+        : to_(to), progress_(progress) {}
+    void linha(const deboning_yield::LinhaRastreio& l) override {
+        to_.linha(l);
+        if (progress_.enabled())
+            progress_.show(Texto::tr("Linhas gravadas"), ++rows_);
+    }
+    void recomecar() override {
+        rows_ = 0;
+        to_.recomecar();
+    }
+
+  private:
+    deboning_yield::DestinoRastreio& to_;
+    Progress& progress_;
+    qint64 rows_ = 0;
+};
+
 int trace(const QCommandLineParser& parser) {
     // Every argument is checked before the plant is opened.
     const auto [format, output] = formatAndOutput(
@@ -146,7 +167,8 @@ int trace(const QCommandLineParser& parser) {
             const WriterNotesHeld notes;
             {
                 const auto reading = readingProgress(database, progress);
-                deboning_yield::rastrear(p, recorte, destino);
+                RowsShown shown(destino, progress);
+                deboning_yield::rastrear(p, recorte, shown);
             }
             progress.clear();
             destino.commit();
@@ -156,7 +178,8 @@ int trace(const QCommandLineParser& parser) {
         TraceCsv destino(output, p.quebraContrato);
         {
             const auto reading = readingProgress(database, progress);
-            deboning_yield::rastrear(p, recorte, destino);
+            RowsShown shown(destino, progress);
+            deboning_yield::rastrear(p, recorte, shown);
         }
         progress.clear();
         destino.commit();
